@@ -1,0 +1,16 @@
+// Facts about the running program: its file, folder, name and title.
+#pragma once
+#ifdef _WIN32
+#include <string>
+
+namespace rt {
+
+std::wstring ProgramPath();    // full path of the running executable
+std::wstring ProgramFolder();  // its folder, without a trailing backslash
+std::wstring ProgramName();    // file name without extension
+// The title message boxes carry; the program name unless the program set another.
+std::wstring ProgramTitle();
+void SetProgramTitle(std::wstring title);
+
+}  // namespace rt
+#endif

@@ -1,0 +1,39 @@
+#include "runtime/message_box.h"
+#include "runtime/app_info.h"
+
+namespace rt {
+namespace {
+
+class SystemMessageBoxes : public MessageBoxes {
+public:
+    int Show(const MessageBoxRequest& r) override {
+        return ::MessageBoxW(r.owner, r.text.c_str(), r.title.c_str(), r.flags);
+    }
+};
+
+MessageBoxes& SystemBoxes() {
+    static SystemMessageBoxes boxes;
+    return boxes;
+}
+
+MessageBoxes* g_current = nullptr;
+
+}  // namespace
+
+int ShowMessageBox(HWND owner, std::wstring_view text, std::wstring_view title, UINT flags) {
+    MessageBoxRequest r{owner, std::wstring(text), title.empty() ? ProgramTitle() : std::wstring(title), flags};
+    return (g_current ? *g_current : SystemBoxes()).Show(r);
+}
+
+int RecordingMessageBoxes::Show(const MessageBoxRequest& request) {
+    shown_.push_back(request);
+    if (answers_.empty()) return fallback;
+    int a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+ScopedMessageBoxes::ScopedMessageBoxes(MessageBoxes& boxes) : previous_(g_current) { g_current = &boxes; }
+ScopedMessageBoxes::~ScopedMessageBoxes() { g_current = previous_; }
+
+}  // namespace rt

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native tests and the Windows tests under Wine, in one
+# ctest run whose summary ends the output.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" x86_64 i686 native
+# One test tree over both tested configurations, so ctest reports them together.
+printf 'subdirs("native" "x86_64")\n' >"$root/build/CTestTestfile.cmake"
+cd "$root/build"
+exec ctest --output-on-failure --timeout 600 -j "$(( $(nproc) + 1 ))"

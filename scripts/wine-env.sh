@@ -1,0 +1,21 @@
+# Sourced: the environment every Wine process of the suite runs with.
+#   . scripts/wine-env.sh <state folder>
+suite_wine_state=$1
+export WINEPREFIX="$suite_wine_state/prefix"
+export WINEDEBUG=-all
+export LANG=C.UTF-8
+export LC_ALL=C.UTF-8
+# No sound driver; no .NET or HTML engine installers; no desktop menu entries.
+export WINEDLLOVERRIDES="winealsa.drv=d;winepulse.drv=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
+export WINESERVER=/usr/lib/wine/wineserver
+if [ -z "${DISPLAY:-}" ] && [ -s "$suite_wine_state/display" ]; then
+  export DISPLAY=":$(cat "$suite_wine_state/display")"
+fi
+# Passed through to Windows programs: where tests may write, and the dedicated wipe drive.
+export SUITE_SCRATCH='C:\scratch'
+if [ -e "$WINEPREFIX/dosdevices/w:" ]; then
+  export SUITE_WIPE_DRIVE='W:'
+else
+  unset SUITE_WIPE_DRIVE
+fi
+SUITE_WINE=/usr/lib/wine/wine64

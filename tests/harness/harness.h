@@ -1,0 +1,84 @@
+// What every Windows test may use of the Wine session: a private scratch folder, the dedicated wipe
+// drive, a throw-away registry key, a plain window, and the installation folder of this build.
+#pragma once
+#include <windows.h>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace harness {
+
+// The session's scratch root (C:\scratch under the harness). Tests write nowhere else.
+std::wstring ScratchRoot();
+
+// True when `path` is the scratch root or lies below it (compared after full-path resolution).
+bool IsBelowScratch(std::wstring_view path);
+
+// A fresh folder below the scratch root, deleted with its contents when the scope ends. Reparse
+// points inside it are never followed.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::wstring_view name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& path() const { return path_; }
+    std::wstring operator/(std::wstring_view name) const { return path_ + L"\\" + std::wstring(name); }
+    // Creates a file with the given bytes and returns its path.
+    std::wstring WriteFile(std::wstring_view name, std::string_view bytes) const;
+private:
+    std::wstring path_;
+};
+
+// Reads a whole file; nullopt when it cannot be opened.
+std::optional<std::string> ReadFileBytes(const std::wstring& path);
+
+// Removes a folder tree without following reparse points; refuses anything outside the scratch root.
+bool RemoveScratchTree(const std::wstring& path);
+
+// The harness's wipe drive ("W:") when it is mapped, marked as ours and at most 256 MiB; otherwise
+// nullopt and `why` says what is missing.
+std::optional<std::wstring> WipeDrive(std::string* why = nullptr);
+
+// HKEY_CURRENT_USER\Software\SuiteTests\<name>-<pid>, created now and deleted with its subtree.
+class TestRegistryKey {
+public:
+    explicit TestRegistryKey(std::wstring_view name, HKEY root = HKEY_CURRENT_USER);
+    ~TestRegistryKey();
+    TestRegistryKey(const TestRegistryKey&) = delete;
+    TestRegistryKey& operator=(const TestRegistryKey&) = delete;
+    HKEY root() const { return root_; }
+    const std::wstring& subKey() const { return subKey_; }
+    // The same key as a key path text, "HKEY_CURRENT_USER\Software\SuiteTests\...".
+    std::wstring keyPath() const;
+    // Writes raw bytes as a value of any type, as another (ANSI) program could.
+    void WriteRaw(std::wstring_view sub, std::wstring_view name, DWORD type, const void* data, DWORD size) const;
+private:
+    HKEY root_;
+    std::wstring subKey_;
+};
+
+// A plain top-level window (not shown) on the session's display.
+class TestWindow {
+public:
+    explicit TestWindow(DWORD style = WS_OVERLAPPEDWINDOW, DWORD exStyle = 0);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    HWND hwnd() const { return hwnd_; }
+private:
+    HWND hwnd_ = nullptr;
+};
+
+// The installation folder of this build (x:\suite), holding the deliverables and their assets.
+std::wstring SuiteFolder();
+// Test data copied into the build folder (x:\tests\data).
+std::wstring TestDataFolder();
+
+}  // namespace harness
+
+// Skips the current test with the reason when the session has no wipe drive.
+#define SKIP_WITHOUT_WIPE_DRIVE(var)                                       \
+    std::string var##_why;                                                 \
+    auto var = ::harness::WipeDrive(&var##_why);                           \
+    if (!var) GTEST_SKIP() << "no wipe drive: " << var##_why

@@ -1,0 +1,80 @@
+// The Wine session is what the other tests rely on: these show it is in place.
+#include <gtest/gtest.h>
+#include "harness/harness.h"
+
+namespace {
+
+TEST(WineSession, NoDriveReachesTheLinuxRoot) {
+    EXPECT_EQ(::GetDriveTypeW(L"Z:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+}
+
+TEST(WineSession, ScratchFolderIsWritableAndCleanedUp) {
+    std::wstring kept;
+    {
+        harness::ScratchFolder dir(L"session");
+        kept = dir.path();
+        std::wstring f = dir.WriteFile(L"a.bin", "abc");
+        ASSERT_TRUE(::CreateDirectoryW((dir / L"sub").c_str(), nullptr));
+        dir.WriteFile(L"sub\\b.bin", "x");
+        ::SetFileAttributesW((dir / L"sub\\b.bin").c_str(), FILE_ATTRIBUTE_READONLY);
+        auto bytes = harness::ReadFileBytes(f);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(*bytes, "abc");
+        EXPECT_TRUE(harness::IsBelowScratch(dir.path()));
+    }
+    EXPECT_EQ(::GetFileAttributesW(kept.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(WineSession, ScratchGuardRefusesOtherPlaces) {
+    EXPECT_FALSE(harness::IsBelowScratch(L"C:\\windows"));
+    EXPECT_FALSE(harness::IsBelowScratch(harness::ScratchRoot() + L"\\..\\windows"));
+    EXPECT_FALSE(harness::IsBelowScratch(harness::ScratchRoot() + L"-other"));
+    EXPECT_FALSE(harness::RemoveScratchTree(L"C:\\windows\\system32\\drivers"));
+    EXPECT_NE(::GetFileAttributesW(L"C:\\windows\\system32"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(WineSession, WipeDriveIsSmallAndOurs) {
+    SKIP_WITHOUT_WIPE_DRIVE(drive);
+    ULARGE_INTEGER total{};
+    ASSERT_TRUE(::GetDiskFreeSpaceExW((*drive + L"\\").c_str(), nullptr, &total, nullptr));
+    EXPECT_LE(total.QuadPart, 256ull * 1024 * 1024);
+    EXPECT_NE(::GetFileAttributesW((*drive + L"\\.suite-wipe-drive").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(WineSession, WindowsGetADisplayAndTheInstalledFonts) {
+    harness::TestWindow w;
+    ASSERT_NE(w.hwnd(), nullptr);
+    HDC dc = ::GetDC(w.hwnd());
+    ASSERT_NE(dc, nullptr);
+    bool tahoma = false;
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(lf.lfFaceName, L"Tahoma");
+    ::EnumFontFamiliesExW(dc, &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) -> int {
+        *reinterpret_cast<bool*>(p) = true;
+        return 0;
+    }, reinterpret_cast<LPARAM>(&tahoma), 0);
+    ::ReleaseDC(w.hwnd(), dc);
+    EXPECT_TRUE(tahoma);
+}
+
+TEST(WineSession, InstallationFolderHoldsTheDeliverables) {
+    std::wstring suite = harness::SuiteFolder();
+    for (const wchar_t* name : {L"Tidewell6.exe", L"Gaugeline.exe", L"Hollowmark.dll", L"zlib.dll"})
+        EXPECT_NE(::GetFileAttributesW((suite + L"\\" + name).c_str()), INVALID_FILE_ATTRIBUTES) << "missing";
+}
+
+TEST(WineSession, TestRegistryKeyIsMadeAndRemoved) {
+    std::wstring sub;
+    {
+        harness::TestRegistryKey key(L"session");
+        sub = key.subKey();
+        HKEY k = nullptr;
+        ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, sub.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+        ::RegCloseKey(k);
+    }
+    HKEY k = nullptr;
+    EXPECT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, sub.c_str(), 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+}
+
+}  // namespace
