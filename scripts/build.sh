@@ -3,7 +3,7 @@
 # The builds run side by side; each writes its log to build/<name>.log.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+build="${SUITE_BUILD_DIR:-$root/build}"
 jobs=$(nproc)
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(x86_64 i686 native)

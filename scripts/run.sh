@@ -5,19 +5,20 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" x86_64
-state="$root/build/x86_64/wine"
+build="${SUITE_BUILD_DIR:-$root/build}"
+state="$build/x86_64/wine"
 headless=0
 [ -n "${DISPLAY:-}" ] || headless=1
-"$root/scripts/wine-harness" start "$state" "$root/build/x86_64" >/dev/null
+"$root/scripts/wine-harness" start "$state" "$build/x86_64" >/dev/null
 trap '"$root/scripts/wine-harness" stop "$state"' EXIT
 . "$root/scripts/wine-env.sh" "$state"
-cd "$root/build/x86_64/suite"
+cd "$build/x86_64/suite"
 if [ $headless -eq 0 ]; then
   "$SUITE_WINE" Tidewell6.exe
   exit 0
 fi
 "$SUITE_WINE" Tidewell6.exe </dev/null >/dev/null 2>&1 &
-shot="$root/build/launcher.png"
+shot="$build/launcher.png"
 for _ in $(seq 1 200); do
   xwininfo -root -tree 2>/dev/null | grep -q '"Tidewell 6' && break
   sleep 0.1

@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" x86_64 i686 native
 # One test tree over both tested configurations, so ctest reports them together.
-printf 'subdirs("native" "x86_64")\n' >"$root/build/CTestTestfile.cmake"
-cd "$root/build"
+build="${SUITE_BUILD_DIR:-$root/build}"
+printf 'subdirs("native" "x86_64")\n' >"$build/CTestTestfile.cmake"
+cd "$build"
 exec ctest --output-on-failure --timeout 600 -j "$(( $(nproc) + 1 ))"
