@@ -1,3 +1,4 @@
+#ifdef _WIN32
 #include "common/advanced_registry.h"
 
 #include "common/registry_key_path.h"
@@ -96,3 +97,4 @@ rt::Variant AdvancedRegistryCM::KeyValueExist(const std::wstring& sKey, const st
 }
 
 }  // namespace common
+#endif

@@ -1,3 +1,4 @@
+#ifdef _WIN32
 #include "common/registry_helpers.h"
 
 #include <vector>
@@ -78,3 +79,4 @@ void DeleteValue(HKEY root, const std::wstring& subKey, const std::wstring& valu
 }
 
 }  // namespace common
+#endif

@@ -1,3 +1,4 @@
+#ifdef _WIN32
 #include "common/registry_text.h"
 #include "runtime/text.h"
 
@@ -16,3 +17,4 @@ std::wstring RegistryTextFromBytes(std::string_view bytes) {
 }
 
 }  // namespace common
+#endif

@@ -1,3 +1,4 @@
+#ifdef _WIN32
 #include "common/window_alpha.h"
 
 namespace common {
@@ -16,3 +17,4 @@ int32_t SetWindowAlpha(HWND hwnd, int16_t alpha) {
 }
 
 }  // namespace common
+#endif
