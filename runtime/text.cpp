@@ -1,5 +1,25 @@
 #include "runtime/text.h"
 
+namespace rt {
+
+std::wstring LTrim(std::wstring_view text) {
+    size_t first = text.find_first_not_of(L' ');
+    return first == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(first));
+}
+
+std::wstring RTrim(std::wstring_view text) {
+    size_t last = text.find_last_not_of(L' ');
+    return last == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(0, last + 1));
+}
+
+std::wstring Trim(std::wstring_view text) {
+    size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring_view::npos) return {};
+    return std::wstring(text.substr(first, text.find_last_not_of(L' ') - first + 1));
+}
+
+}  // namespace rt
+
 #ifdef _WIN32
 #include <windows.h>
 #include <climits>

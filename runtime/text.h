@@ -13,4 +13,9 @@ std::wstring FromAnsi(std::string_view bytes);
 std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view bytes);
 
+// Leading and trailing blanks removed; only the space character counts (TAB and others stay).
+std::wstring Trim(std::wstring_view text);
+std::wstring LTrim(std::wstring_view text);
+std::wstring RTrim(std::wstring_view text);
+
 }  // namespace rt

@@ -1,0 +1,78 @@
+#include "common/language_file.h"
+
+#include <cstdint>
+#include <optional>
+#include "runtime/text.h"
+
+namespace common {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+bool IsUtf16(std::string_view bytes) { return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"); }
+
+// The id field, stripped of spaces: an optional sign and decimal digits that fit 16 bits.
+std::optional<int> IdFromField(std::wstring_view field) {
+    std::wstring digits = rt::Trim(field);
+    size_t i = 0;
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == L'-' || digits[0] == L'+')) {
+        negative = digits[0] == L'-';
+        i = 1;
+    }
+    if (i == digits.size()) return std::nullopt;
+    int value = 0;
+    for (; i < digits.size(); ++i) {
+        if (digits[i] < L'0' || digits[i] > L'9') return std::nullopt;
+        value = value * 10 + (digits[i] - L'0');
+        if (value > INT16_MAX + 1) return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value > INT16_MAX) return std::nullopt;
+    return value;
+}
+
+// One line, already decoded. Returns false for a bad entry line.
+bool ReadLine(std::wstring_view raw, const LanguageEntrySink& store) {
+    std::wstring line = rt::Trim(raw);
+    if (line.empty() || line[0] == L';' || line == L"\t") return true;
+    std::optional<int> id = IdFromField(std::wstring_view(line).substr(0, 4));
+    if (!id) return false;
+    std::wstring text = line.size() > 4 ? line.substr(4) : std::wstring();
+    for (wchar_t& c : text) {
+        if (c == L'_') c = L'\r';
+    }
+    return store(*id, rt::Trim(text));
+}
+
+}  // namespace
+
+bool ReadLanguageEntries(std::string_view bytes, LineDecoder decode, const LanguageEntrySink& store) {
+    if (IsUtf16(bytes)) return false;
+    if (StartsWith(bytes, kUtf8Mark)) {
+        bytes.remove_prefix(kUtf8Mark.size());
+        decode = &rt::FromUtf8;
+    }
+    bool good = true;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        // CR and LF never occur inside a multi-byte character of an ANSI code page, so lines can be
+        // cut on bytes before decoding.
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        if (!ReadLine(decode(bytes.substr(start, end - start)), store)) good = false;
+        start = end;
+        if (start < bytes.size() && bytes[start] == '\r') ++start;
+        if (start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+    return good;
+}
+
+bool IsBareFileName(std::wstring_view name) {
+    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos &&
+           name.find(L"..") == std::wstring_view::npos;
+}
+
+}  // namespace common
