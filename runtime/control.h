@@ -1,0 +1,127 @@
+// A control on a form as the form sees it: name, index in a control array, Tag, Visible, Enabled,
+// position in twips within its container, properties by name and events by name.
+// Intrinsic controls and the user-control host both derive from it.
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "runtime/property_table.h"
+#include "runtime/property_value.h"
+#include "runtime/twips.h"
+
+namespace rt {
+
+class Control;
+class Form;
+struct ControlSpec;
+
+// A handler of a control's event; `sender` tells which control (and Index of a control array)
+// raised it. Arguments come by reference in the order the control declares them.
+using ControlEventHandler = std::function<void(Control& sender, EventArgs& args)>;
+
+class Control {
+public:
+    Control(Form& form, const ControlSpec& spec);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::wstring& Name() const { return name_; }
+    int Index() const { return index_; }            // -1 outside a control array
+    const std::wstring& TypeName() const { return typeName_; }  // "Label", "StyleButton", ...
+    Form& ParentForm() const { return form_; }
+    // The frame, picture box or parent menu holding this control; nullptr when the form does.
+    Control* Container() const { return container_; }
+
+    const std::wstring& Tag() const { return tag_; }
+    void SetTag(std::wstring tag) { tag_ = std::move(tag); }
+
+    // The control's window; nullptr for controls without one (timer, menu) and before load.
+    virtual HWND Hwnd() const { return nullptr; }
+    // The window that holds this control's children (frames, picture boxes); else nullptr.
+    virtual HWND ChildHostHwnd() const { return nullptr; }
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool enabled);
+
+    // Position and size in twips relative to the container's client area.
+    const TwipsRect& Bounds() const { return bounds_; }
+    virtual void Move(const TwipsRect& bounds);
+    // The same in pixels, as the window is placed.
+    RECT PixelBounds() const { return TwipsRectToPixels(bounds_); }
+
+    // Late binding. Every control answers Name, Tag, Visible, Enabled, Left, Top, Width, Height,
+    // Index and hWnd, plus what its kind lists. SetProperty is false when the control has no such
+    // property or refused the value; the control is then unchanged.
+    bool SetProperty(std::wstring_view name, const PropertyValue& value);
+    std::optional<PropertyValue> GetProperty(std::wstring_view name) const;
+    bool HasProperty(std::wstring_view name) const;
+
+    // Events by name. On() registers a listener until Off(); listeners run before the form's
+    // own handler for the event, in the order they were added.
+    int On(std::wstring_view event, ControlEventHandler handler);
+    void Off(int listenerId);
+    void Raise(std::wstring_view event, EventArgs& args);
+    void Raise(std::wstring_view event);
+
+    // --- used by the form ---
+    // Builds the window(s) under the container's window. Runs once per load, after the stored
+    // settings of the control table have been applied.
+    virtual void CreateWindows(HWND parent) { (void)parent; }
+    // Window teardown at unload (windows only; the object stays until the form lets it go).
+    virtual void DestroyWindows() {}
+    // Applies the stored settings of the control table before CreateWindows. Intrinsic controls
+    // set them as properties by name; the user-control host keeps them as its stored bag.
+    virtual void ApplyStoredSettings(const ControlSpec& spec);
+    // A notification that the parent window received about this control's window (WM_COMMAND,
+    // WM_CTLCOLOR*, WM_DRAWITEM ...). True when handled; `result` is then returned.
+    virtual bool OnParentNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The form's ambient value `name` (Font, BackColor, ForeColor, DisplayAsDefault) changed.
+    virtual void OnAmbientChanged(std::wstring_view name) { (void)name; }
+    // The form is shown or hidden (user controls hear Show and Hide).
+    virtual void OnFormShown(bool shown) { (void)shown; }
+
+    // The control whose window is `hwnd` (any control kind made by this runtime), or nullptr.
+    static Control* FromHwnd(HWND hwnd);
+
+protected:
+    // Properties of the kind, added in the constructor of the derived class.
+    PropertyTable& Properties() { return properties_; }
+    // Links a window to this control for FromHwnd(); done by every kind that makes a window.
+    void Attach(HWND hwnd);
+    // While true, Raise() does nothing: design values are being applied at load.
+    bool ApplyingDesign() const { return applyingDesign_; }
+    // The pixel rectangle of the bounds, for CreateWindowEx and SetWindowPos.
+    void PlaceWindow(HWND hwnd) const;
+
+private:
+    void AddCommonProperties();
+
+    Form& form_;
+    Control* container_ = nullptr;
+    std::wstring name_;
+    std::wstring typeName_;
+    int index_ = -1;
+    std::wstring tag_;
+    TwipsRect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool applyingDesign_ = false;
+    PropertyTable properties_;
+    struct Listener {
+        int id;
+        std::wstring event;
+        ControlEventHandler handler;
+    };
+    std::vector<Listener> listeners_;
+    int nextListenerId_ = 1;
+};
+
+}  // namespace rt
+#endif

@@ -1,0 +1,263 @@
+// Forms: top-level windows holding controls in a fixed order, declared as a table in the form's
+// own source file, with the runtime's life cycle (Load once, Show, modal Show, Hide, Unload).
+//
+//   const rt::ControlSpec kControls[] = {
+//       // kind          name          left  top   width height  Tag     stored settings
+//       {rt::kLabel,     L"Label1",    {120, 240, 3000, 255},    L"998", {{L"Caption", L"Pick"}}},
+//       {rt::kFileList,  L"File1",     {120, 600, 3000, 1800},   L"",    {{L"Pattern", L"*.lng"}}},
+//       {kStyleButton,   L"SaveLangCB", {120, 2520, 1335, 375},  L"997"},
+//   };
+//   class LangForm : public rt::Form {
+//   public:
+//       LangForm() : Form(L"LangForm", {{L"Caption", L"..."}, {L"ClientWidth", 3375}}, kControls) {
+//           Handle(L"SaveLangCB", L"Click", [this](rt::Control&, rt::EventArgs&) { Save(); });
+//       }
+//   protected:
+//       void OnLoad() override { ... }
+//   };
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "runtime/control.h"
+#include "runtime/font_object.h"
+#include "runtime/handles.h"
+#include "runtime/ole_color.h"
+#include "runtime/picture_object.h"
+#include "runtime/property_value.h"
+#include "runtime/twips.h"
+
+namespace rt {
+
+class Form;
+class Menu;
+class MouseTracker;
+struct ControlSpec;
+
+// One stored setting of a control table or a form design: a key and its value.
+struct StoredSetting {
+    std::wstring key;
+    PropertyValue value;
+};
+using StoredSettings = std::vector<StoredSetting>;
+
+// A kind of control: its type name and how to make one. Intrinsic kinds are rt::kLabel and its
+// neighbours (intrinsic_controls.h); user controls get theirs from rt::UserControlKind<T>().
+struct ControlKind {
+    const wchar_t* typeName = L"";
+    std::unique_ptr<Control> (*create)(Form& form, const ControlSpec& spec) = nullptr;
+};
+
+// One row of a form's control table.
+struct ControlSpec {
+    ControlSpec(ControlKind kind, std::wstring name, TwipsRect bounds, std::wstring tag = {},
+                StoredSettings settings = {}, std::wstring container = {}, int index = -1)
+        : kind(kind), name(std::move(name)), bounds(bounds), tag(std::move(tag)),
+          settings(std::move(settings)), container(std::move(container)), index(index) {}
+
+    ControlKind kind;
+    std::wstring name;
+    TwipsRect bounds;            // relative to the container's client area
+    std::wstring tag;
+    StoredSettings settings;     // design values (intrinsic) or the stored bag (user controls)
+    std::wstring container;      // a frame, picture box or parent menu declared earlier; "" = the form
+    int index = -1;              // position in a control array, -1 outside one
+    // User controls: a newly placed instance (InitProperties instead of ReadProperties).
+    bool newInstance = false;
+};
+
+// The form's own handler of a form event: Load, Unload, QueryUnload, Resize, Activate, Deactivate,
+// MouseDown, MouseMove, MouseUp, Click, DblClick (arguments as the hooks below).
+using FormEventHandler = std::function<void(Form& form, EventArgs& args)>;
+
+class Form {
+public:
+    // `design`: Caption, Left, Top, Width, Height (outer, twips), ClientWidth, ClientHeight (inner,
+    // twips), BorderStyle (0 none, 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window,
+    // 5 sizable tool window), ControlBox, MinButton, MaxButton, ShowInTaskbar, StartUpPosition
+    // (0 manual, 1 centre of owner, 2 centre of screen, 3 system default), BackColor, ForeColor,
+    // Font, Picture, ScaleMode (1 twips, 3 pixels), WindowState, Enabled, Tag.
+    Form(std::wstring name, StoredSettings design, std::vector<ControlSpec> controls);
+    template <size_t N>
+    Form(std::wstring name, StoredSettings design, const ControlSpec (&controls)[N])
+        : Form(std::move(name), std::move(design), std::vector<ControlSpec>(controls, controls + N)) {}
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::wstring& Name() const { return name_; }
+
+    // --- life cycle ---
+    // Creates the window (hidden) and the controls in table order, then runs the load handler.
+    // Does nothing when the form is loaded. A load handler that unloads the form is allowed.
+    void Load();
+    // Loads when needed, then shows modeless.
+    void Show();
+    // Loads when needed, shows, disables the program's other forms and pumps messages until the
+    // form is hidden or unloaded (or End is called); then enables them again. Returns at once when
+    // the form is already visible.
+    void ShowModal();
+    void Hide();
+    // QueryUnload and Unload events, then the windows go. False when a handler cancelled.
+    // The control objects stay valid until the form's next Load or its destruction, so a handler
+    // may unload its own form.
+    bool Unload(int16_t unloadMode = 1);
+    bool IsLoaded() const { return hwnd_.get() != nullptr; }
+    bool IsVisible() const;
+    bool IsModal() const { return modalDepth_ > 0; }
+    HWND Hwnd() const { return hwnd_.get(); }
+
+    // --- controls ---
+    const std::vector<Control*>& Controls() const { return order_; }
+    Control* FindControl(std::wstring_view name, int index = -1) const;
+    template <typename T>
+    T* Find(std::wstring_view name, int index = -1) const { return dynamic_cast<T*>(FindControl(name, index)); }
+    // Registers the form's handler of `event` on the control `controlName` (every index of a
+    // control array). Kept across loads; one handler per control and event, a later one replaces.
+    void Handle(std::wstring controlName, std::wstring event, ControlEventHandler handler);
+    // Called by Control::Raise after the control's own listeners.
+    void DispatchControlEvent(Control& sender, std::wstring_view event, EventArgs& args);
+    // Form events by name, for code that does not derive (tests): run after the virtual hook.
+    int On(std::wstring_view event, FormEventHandler handler);
+
+    // --- properties ---
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring caption);
+    // Outer position and size in twips; setting any loads the form.
+    TwipsRect Bounds() const;
+    void Move(const TwipsRect& bounds);
+    void SetLeft(int32_t twips);
+    void SetTop(int32_t twips);
+    // Client size in the form's ScaleMode units.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    int16_t ScaleMode() const { return scaleMode_; }
+    // 0 normal, 1 minimised, 2 maximised.
+    int16_t WindowState() const;
+    void SetWindowState(int16_t state);
+    void SetVisible(bool visible) { visible ? Show() : Hide(); }
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    OleColor BackColor() const { return backColor_; }
+    void SetBackColor(OleColor color);
+    OleColor ForeColor() const { return foreColor_; }
+    void SetForeColor(OleColor color);
+    // The form's font object (ambient font of its user controls, default font of intrinsic ones).
+    const std::shared_ptr<Font>& GetFont() const { return font_; }
+    void SetFont(std::shared_ptr<Font> font);
+    const std::shared_ptr<Picture>& GetPicture() const { return picture_; }
+    void SetPicture(std::shared_ptr<Picture> picture);
+    const std::wstring& Tag() const { return tag_; }
+    void SetTag(std::wstring tag) { tag_ = std::move(tag); }
+
+    // The control that Enter clicks (DisplayAsDefault of user controls follows it).
+    Control* DefaultControl() const { return default_; }
+    void SetDefaultControl(Control* control);
+    // Ambient UserMode of the form's user controls; False places them as in a designer.
+    bool UserMode() const { return userMode_; }
+    void SetUserMode(bool runMode) { userMode_ = runMode; }
+
+    // Opens the visible items of `menu` as a popup menu at (x, y) in the form's ScaleMode units
+    // (at the pointer when not given); the chosen item's Click runs before this returns.
+    // Flags as TrackPopupMenu's alignment and button flags.
+    void PopupMenu(Menu& menu, uint32_t flags = 0, std::optional<float> x = {}, std::optional<float> y = {},
+                   Menu* defaultItem = nullptr);
+
+    // Converts between the form's ScaleMode and pixels (mouse coordinates of form events).
+    float PixelsToScaleX(int pixels) const;
+    float PixelsToScaleY(int pixels) const;
+
+    // The window that a control with container name `container` goes into.
+    HWND ContainerHwnd(const std::wstring& container) const;
+    // Routes a parent notification to the control whose window sent it (used by container windows).
+    static bool RouteToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+protected:
+    // --- form events ---
+    virtual void OnLoad() {}
+    // unloadMode: 0 closed from the window's control menu, 1 by code, 2 Windows session ends,
+    // 3 task manager, 4 MDI parent closing. Set cancel nonzero to keep the form.
+    virtual void OnQueryUnload(int16_t& cancel, int16_t unloadMode) { (void)cancel; (void)unloadMode; }
+    virtual void OnUnload(int16_t& cancel) { (void)cancel; }
+    virtual void OnResize() {}
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    virtual void OnMouseDown(int16_t button, int16_t shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void OnMouseMove(int16_t button, int16_t shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void OnMouseUp(int16_t button, int16_t shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void OnClick() {}
+    virtual void OnDblClick() {}
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateFormWindow();
+    void CreateControls();
+    void RaiseFormEvent(std::wstring_view event, EventArgs& args);
+    void ApplyDesign();
+    void PlaceInitially();
+    void RunModalLoop();
+    void ReleaseRetiredControls();
+
+    std::wstring name_;
+    StoredSettings design_;
+    std::vector<ControlSpec> specs_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Control*> order_;
+    std::vector<std::unique_ptr<Control>> retired_;
+    struct HandlerEntry {
+        std::wstring control;
+        std::wstring event;
+        ControlEventHandler handler;
+    };
+    std::vector<HandlerEntry> handlers_;
+    struct FormListener {
+        int id;
+        std::wstring event;
+        FormEventHandler handler;
+    };
+    std::vector<FormListener> formListeners_;
+    int nextFormListener_ = 1;
+
+    UniqueWindow hwnd_;
+    std::wstring caption_;
+    TwipsRect bounds_{0, 0, 4800, 3600};
+    bool clientSizeGiven_ = false;
+    int32_t clientWidth_ = 0, clientHeight_ = 0;
+    bool positionGiven_ = false;
+    int16_t borderStyle_ = 2;
+    bool controlBox_ = true, minButton_ = true, maxButton_ = true, showInTaskbar_ = true;
+    int16_t startUpPosition_ = 3;
+    int16_t initialWindowState_ = 0;
+    int16_t scaleMode_ = 1;
+    bool initiallyEnabled_ = true;
+    OleColor backColor_ = SystemColor(COLOR_BTNFACE);
+    OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
+    std::shared_ptr<Font> font_;
+    std::shared_ptr<Picture> picture_;
+    UniqueBrush backBrush_;
+    std::wstring tag_;
+    Control* default_ = nullptr;
+    bool userMode_ = true;
+    bool loading_ = false;
+    bool unloading_ = false;
+    int modalDepth_ = 0;
+    bool everShown_ = false;
+    std::unique_ptr<MouseTracker> mouse_;
+};
+
+// The program's forms, in the order they were made; forms register themselves.
+Form* FindForm(std::wstring_view name);
+std::vector<Form*> AllForms();
+// Loaded forms in load order (first loaded first).
+std::vector<Form*> LoadedForms();
+
+}  // namespace rt
+#endif

@@ -1,0 +1,74 @@
+// The value that crosses late-bound property access, stored control settings and event arguments:
+// Empty, Boolean, Long, Double, String, a font object or a picture.
+#pragma once
+#ifdef _WIN32
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+#include "runtime/variant.h"
+
+namespace rt {
+
+class Font;
+class Picture;
+
+class PropertyValue {
+public:
+    enum class Type { Empty, Boolean, Long, Double, String, Font, Picture };
+
+    PropertyValue() = default;
+    PropertyValue(bool b) : v_(b) {}
+    // Every integer type up to 32 bits is a Long; unsigned values keep their bit pattern, so an
+    // OLE colour such as 0x8000000F reads back as the same DWORD.
+    template <typename I, typename = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> &&
+                                                      sizeof(I) <= sizeof(int32_t)>>
+    PropertyValue(I n) : v_(static_cast<int32_t>(n)) {}
+    PropertyValue(double d) : v_(d) {}
+    PropertyValue(float f) : v_(static_cast<double>(f)) {}
+    PropertyValue(std::wstring s) : v_(std::move(s)) {}
+    PropertyValue(std::wstring_view s) : v_(std::wstring(s)) {}
+    PropertyValue(const wchar_t* s) : v_(std::wstring(s)) {}
+    PropertyValue(std::shared_ptr<Font> f) : v_(std::move(f)) {}
+    PropertyValue(std::shared_ptr<Picture> p) : v_(std::move(p)) {}
+    static PropertyValue FromVariant(const Variant& v);
+
+    Type type() const { return static_cast<Type>(v_.index()); }
+    bool IsEmpty() const { return type() == Type::Empty; }
+    bool IsNumber() const { return type() == Type::Boolean || type() == Type::Long || type() == Type::Double; }
+
+    // Conversions as the runtime makes them: True is -1, a text converts when it is a number
+    // (or "True"/"False"), anything else converts to 0, False or an empty text.
+    bool AsBool() const;
+    int32_t AsLong() const;                 // Double rounds halves to even; out of range gives 0
+    uint32_t AsColor() const { return static_cast<uint32_t>(AsLong()); }
+    int16_t AsInteger() const { return static_cast<int16_t>(AsLong()); }
+    double AsDouble() const;
+    std::wstring AsString() const;
+    std::shared_ptr<Font> AsFont() const;       // nullptr unless a font
+    std::shared_ptr<Picture> AsPicture() const; // nullptr unless a picture
+    // Strict number from a text: digits with an optional sign and surrounding blanks.
+    std::optional<int32_t> TryLong() const;
+    Variant ToVariant() const;
+
+    // Equality as stored settings compare with their written defaults: numbers by value (a
+    // Boolean is -1 or 0), texts exactly, fonts by their attributes, pictures by identity; values
+    // of different kinds (a number and a text) are never equal.
+    bool operator==(const PropertyValue& o) const;
+    bool operator!=(const PropertyValue& o) const { return !(*this == o); }
+
+private:
+    std::variant<std::monostate, bool, int32_t, double, std::wstring, std::shared_ptr<Font>,
+                 std::shared_ptr<Picture>> v_;
+};
+
+// Arguments of one event, passed by reference: a handler that changes one changes what the
+// raising control sees afterwards (KeyAscii = 0 and the like).
+using EventArgs = std::vector<PropertyValue>;
+
+}  // namespace rt
+#endif

@@ -1,0 +1,284 @@
+// Writing an owner-drawn user control: derive from rt::UserControl, override the container
+// notifications you need, list your properties with ExposeProperty(), draw on Surface(), and talk
+// to the container only through Site(): ambient and extender values, the change notice, events,
+// constituent timers and the popup-menu service.
+//
+// The container sends, at run time: Initialize, ReadProperties (or InitProperties for a new
+// instance), Resize, then Show when the control first becomes visible, Paint whenever its back
+// buffer needs content, the input and focus notifications, AmbientChanged, Hide, and Terminate
+// (while the window still exists) when the form unloads.
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "runtime/font_object.h"
+#include "runtime/handles.h"
+#include "runtime/ole_color.h"
+#include "runtime/picture_object.h"
+#include "runtime/property_table.h"
+#include "runtime/property_value.h"
+#include "runtime/timer.h"
+
+namespace rt {
+
+class Control;
+class Form;
+class Menu;
+class UserControlHost;
+
+// Mouse buttons and shift state as the mouse and key notifications carry them.
+enum : int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+enum : int16_t { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+
+// Units of a drawing surface; the numbers are the runtime's ScaleMode values.
+enum class ScaleUnit : int16_t { Twips = 1, Points = 2, Pixels = 3, Himetric = 8 };
+
+// Stored settings of one control instance. Keys are matched without regard to case and keep the
+// spelling of their first write; entries keep their write order.
+class PropertyBag {
+public:
+    // The stored value of `key`, or `readDefault` when the key is missing. A font comes back as a
+    // fresh clone, so the caller never shares the object with the bag or the form.
+    PropertyValue ReadProperty(std::wstring_view key, const PropertyValue& readDefault = {}) const;
+    // Stores `value` unless it equals `writeDefault` (PropertyValue equality); an equal value
+    // removes an earlier entry of the key, so the bag holds only values that differ.
+    void WriteProperty(std::wstring_view key, const PropertyValue& value, const PropertyValue& writeDefault = {});
+
+    // Unconditional store (control tables, tests).
+    void Set(std::wstring_view key, PropertyValue value);
+    std::optional<PropertyValue> Find(std::wstring_view key) const;
+    bool Contains(std::wstring_view key) const { return Find(key).has_value(); }
+    struct Entry {
+        std::wstring key;
+        PropertyValue value;
+    };
+    const std::vector<Entry>& Entries() const { return entries_; }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// The control's own window and drawing surface. Dc() is a persistent back buffer: a 32-bit
+// top-down DIB section the size of the client area, kept between paints (drawing persists, as
+// with AutoRedraw) and rebuilt, cleared to BackColor, whenever the window's size changes; the
+// window shows it on every WM_PAINT. Draw into Dc() at any time, then Refresh() to put it on
+// screen. Coordinates of the drawing methods and of the mouse notifications are in ScaleMode
+// units (twips for a new surface, as in the original runtime; switch to pixels with SetScaleMode).
+class Surface {
+public:
+    HWND Hwnd() const { return hwnd_; }
+    HDC Dc() const { return buffer_.get(); }
+    int PixelWidth() const { return width_; }
+    int PixelHeight() const { return height_; }
+
+    ScaleUnit ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(ScaleUnit unit) { scaleMode_ = unit; }
+    // Inner size in ScaleMode units.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    // Converts a horizontal or vertical extent between units (ScaleX(w, Himetric, Pixels) ...).
+    static double ScaleX(double value, ScaleUnit from, ScaleUnit to);
+    static double ScaleY(double value, ScaleUnit from, ScaleUnit to);
+
+    // Outer size in twips, the extender's Width and Height; setting them resizes the control
+    // (and raises Resize).
+    double Width() const;
+    double Height() const;
+    void SetWidth(double twips);
+    void SetHeight(double twips);
+
+    // Fills the back buffer with BackColor.
+    void Cls();
+    // Puts the back buffer on screen now (invalidate and update the window).
+    void Refresh();
+
+    OleColor BackColor() const { return backColor_; }
+    void SetBackColor(OleColor color) { backColor_ = color; }
+    OleColor ForeColor() const { return foreColor_; }
+    void SetForeColor(OleColor color);
+
+    // The surface font, selected into Dc(). The surface keeps the object it is given (the control
+    // may hold the same object); it is never the form's object.
+    const std::shared_ptr<Font>& GetFont() const { return font_; }
+    void SetFont(std::shared_ptr<Font> font);
+    std::wstring FontName() const { return font_ ? font_->Name() : std::wstring(); }
+    void SetFontName(std::wstring name);
+
+    // A disabled surface receives no mouse or key input (the window is disabled).
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    // Pointer shape: 0 default, 1 arrow, 2 cross, 3 I-beam, 5 size all, 6 NE-SW, 7 N-S, 8 NW-SE,
+    // 9 W-E, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and hourglass, 14 arrow and question
+    // mark, 15 size all, 99 custom (MouseIcon, an icon or cursor picture).
+    int16_t MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int16_t pointer) { mousePointer_ = pointer; }
+    const std::shared_ptr<Picture>& MouseIcon() const { return mouseIcon_; }
+    void SetMouseIcon(std::shared_ptr<Picture> icon) { mouseIcon_ = std::move(icon); }
+
+    // Characters that the container routes to AccessKeyPress (Alt+key on the form).
+    const std::wstring& AccessKeys() const { return accessKeys_; }
+    void SetAccessKeys(std::wstring keys) { accessKeys_ = std::move(keys); }
+
+    // Extent of a text in the surface font, in ScaleMode units (height of one line per line).
+    double TextWidth(std::wstring_view text) const;
+    double TextHeight(std::wstring_view text) const;
+
+    // Drawing methods in ScaleMode units; a colour of -1 (as OleColor 0xFFFFFFFF) means ForeColor.
+    static constexpr OleColor kForeColor = 0xFFFFFFFFu;
+    void Line(double x1, double y1, double x2, double y2, OleColor color = kForeColor);
+    void Box(double x1, double y1, double x2, double y2, OleColor color = kForeColor, bool filled = false);
+    void PSet(double x, double y, OleColor color = kForeColor);
+    // The colour of the back-buffer pixel at (x, y) in ScaleMode units, CLR_INVALID outside.
+    COLORREF Point(double x, double y) const;
+    // The back-buffer pixel at pixel position (x, y), CLR_INVALID outside; what tests read.
+    COLORREF Pixel(int x, int y) const;
+
+private:
+    friend class UserControlHost;
+    Surface() = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    void Rebuild(int width, int height);
+    void Reset();
+    int ToPixelX(double x) const;
+    int ToPixelY(double y) const;
+
+    UserControlHost* host_ = nullptr;
+    HWND hwnd_ = nullptr;
+    UniqueMemoryDC buffer_;
+    UniqueBitmap bitmap_;
+    HGDIOBJ originalBitmap_ = nullptr;
+    HGDIOBJ originalFont_ = nullptr;
+    uint32_t* bits_ = nullptr;
+    int width_ = 0, height_ = 0;
+    ScaleUnit scaleMode_ = ScaleUnit::Twips;
+    OleColor backColor_ = SystemColor(COLOR_BTNFACE);
+    OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
+    std::shared_ptr<Font> font_;
+    int16_t mousePointer_ = 0;
+    std::shared_ptr<Picture> mouseIcon_;
+    std::wstring accessKeys_;
+};
+
+// The container's side as a user control sees it: the host's event interface. A control reaches
+// its container only through this.
+class UserControlSite {
+public:
+    virtual ~UserControlSite() = default;
+
+    // Ambient values of the container.
+    virtual bool AmbientUserMode() const = 0;               // True at run time, False in design mode
+    virtual std::wstring AmbientDisplayName() const = 0;    // the instance's name on its form
+    virtual std::shared_ptr<Font> AmbientFont() const = 0;  // a clone of the form's font
+    virtual bool AmbientDisplayAsDefault() const = 0;       // the control is the form's default button
+    virtual OleColor AmbientBackColor() const = 0;
+    virtual OleColor AmbientForeColor() const = 0;
+
+    // Extender values: what the form keeps about the instance (Name, Tag, Visible, Left, Top,
+    // Width, Height in twips, Container, Index, by name or through the Control interface).
+    virtual Control& Extender() = 0;
+    virtual std::wstring ExtenderName() const = 0;
+    virtual std::wstring ToolTipText() const = 0;
+    virtual void SetToolTipText(std::wstring text) = 0;
+    // The frame or picture box holding the control; nullptr when the form holds it directly.
+    virtual Control* Container() const = 0;
+    virtual Form& ParentForm() = 0;
+    // The parent form's window (for subclassing it, activation and the like).
+    virtual HWND ParentFormHwnd() const = 0;
+    // The controls of the parent form in their order (the form's Controls collection).
+    virtual std::vector<Control*> ParentControls() const = 0;
+
+    virtual Surface& GetSurface() = 0;
+
+    // The change notice: the stored property `name` has changed.
+    virtual void PropertyChanged(std::wstring_view name) = 0;
+    // Raises the control's event `name` to its form; arguments by reference.
+    virtual void RaiseEvent(std::wstring_view name, EventArgs& args) = 0;
+
+    // A constituent timer owned by the container for the control's life. `name` lets a test find
+    // it through the host (UserControlHost::FindTimer) and tick it.
+    virtual Timer& CreateTimer(std::wstring_view name) = 0;
+
+    // The container's popup-menu service: opens `menu`'s items at (x, y) in the surface's
+    // ScaleMode units (relative to the control), flags as TrackPopupMenu's alignment and button
+    // flags; returns after the menu closed and the chosen item's Click ran.
+    virtual void PopupMenu(Menu& menu, uint32_t flags, double x, double y, Menu* defaultItem) = 0;
+};
+
+class UserControl {
+public:
+    UserControl() = default;
+    virtual ~UserControl() = default;
+    UserControl(const UserControl&) = delete;
+    UserControl& operator=(const UserControl&) = delete;
+
+    // Valid from Initialize() on; the host outlives every call into the control.
+    UserControlSite& Site() const { return *site_; }
+    Surface& GetSurface() const { return site_->GetSurface(); }
+    bool Sited() const { return site_ != nullptr; }
+
+    // --- container notifications ---
+    virtual void Initialize() {}
+    virtual void InitProperties() {}
+    virtual void ReadProperties(const PropertyBag& bag) { (void)bag; }
+    virtual void WriteProperties(PropertyBag& bag) { (void)bag; }
+    virtual void Resize() {}
+    virtual void Paint() {}
+    virtual void Show() {}
+    virtual void Hide() {}
+    virtual void AmbientChanged(std::wstring_view name) { (void)name; }
+    virtual void GotFocus() {}
+    virtual void LostFocus() {}
+    virtual void AccessKeyPress(int16_t& keyAscii) { (void)keyAscii; }
+    // Mouse: press, release, then Click for a left press and release inside the control; the
+    // second press of a double click gives DblClick in place of MouseDown, and its release gives
+    // MouseUp without Click. The surface captures the mouse from press to release.
+    virtual void MouseDown(int16_t button, int16_t shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void MouseMove(int16_t button, int16_t shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void MouseUp(int16_t button, int16_t shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    virtual void Click() {}
+    virtual void DblClick() {}
+    virtual void KeyDown(int16_t& keyCode, int16_t shift) { (void)keyCode; (void)shift; }
+    virtual void KeyUp(int16_t& keyCode, int16_t shift) { (void)keyCode; (void)shift; }
+    virtual void KeyPress(int16_t& keyAscii) { (void)keyAscii; }
+    virtual void Terminate() {}
+    // Any other message of the control's window before the host handles it (after the window
+    // procedure of the control's own subclassing, if any). True: handled, `result` returned.
+    virtual bool WindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        (void)message; (void)wParam; (void)lParam; (void)result;
+        return false;
+    }
+
+    // --- late binding ---
+    // Properties the control lists with ExposeProperty; the host answers extender names itself.
+    const PropertyTable& ExposedProperties() const { return exposed_; }
+
+protected:
+    // Lists a property for access by name (either function may be empty).
+    void ExposeProperty(std::wstring name, PropertyTable::Getter get, PropertyTable::Setter set) {
+        exposed_.Add(std::move(name), std::move(get), std::move(set));
+    }
+    void ExposePropertyChecked(std::wstring name, PropertyTable::Getter get, PropertyTable::CheckedSetter set) {
+        exposed_.AddChecked(std::move(name), std::move(get), std::move(set));
+    }
+    // Shorthands for the site's change notice and events.
+    void PropertyChanged(std::wstring_view name) { if (site_) site_->PropertyChanged(name); }
+    void RaiseEvent(std::wstring_view name, EventArgs& args) { if (site_) site_->RaiseEvent(name, args); }
+    void RaiseEvent(std::wstring_view name) { EventArgs none; RaiseEvent(name, none); }
+
+private:
+    friend class UserControlHost;
+    UserControlSite* site_ = nullptr;
+    PropertyTable exposed_;
+};
+
+}  // namespace rt
+#endif

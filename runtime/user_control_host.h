@@ -1,0 +1,125 @@
+// The container of user controls on a form: a child window per instance that turns window
+// messages into the control's notifications (with the original event order and implicit mouse
+// capture), keeps its stored-settings bag, ambient and extender values, constituent timers and
+// its drawing surface, and answers late-bound property access by name.
+//
+// A user control kind for control tables:
+//   inline const rt::ControlKind kStyleButton = rt::UserControlKind<StyleButton>(L"StyleButton");
+//
+// In tests: build a form with the control in its table, Load/Show it, then
+//   auto* host = form.Find<rt::UserControlHost>(L"StyleButton1");
+//   auto& button = host->Object<StyleButton>();
+//   host->GetSurface().Pixel(3, 4);           // exact back-buffer pixel
+//   host->FindTimer(L"tmrCheck")->Fire();     // one tick, no waiting
+//   host->ChangedProperties();                // PropertyChanged notices in order
+//   host->SaveProperties();                   // WriteProperties into a fresh bag
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "runtime/control.h"
+#include "runtime/form.h"
+#include "runtime/user_control.h"
+
+namespace rt {
+
+class MouseTracker;
+
+class UserControlHost : public Control, private UserControlSite {
+public:
+    UserControlHost(Form& form, const ControlSpec& spec, std::unique_ptr<UserControl> control);
+    ~UserControlHost() override;
+
+    UserControl& Object() const { return *control_; }
+    template <typename T>
+    T& Object() const { return dynamic_cast<T&>(*control_); }
+
+    HWND Hwnd() const override { return hwnd_; }
+    Surface& GetSurface() override { return surface_; }
+    const PropertyBag& StoredBag() const { return bag_; }
+
+    // The stored settings the control writes now (WriteProperties into a fresh bag).
+    PropertyBag SaveProperties();
+    // Every PropertyChanged notice since load (or the last clear), in order.
+    const std::vector<std::wstring>& ChangedProperties() const { return changed_; }
+    void ClearChangedProperties() { changed_.clear(); }
+    // A constituent timer by the name the control gave it; nullptr when there is none.
+    Timer* FindTimer(std::wstring_view name) const;
+    // Runs Paint now when the back buffer has no content yet (a hidden window gets no WM_PAINT).
+    void EnsurePainted();
+    // Routes an access key (Alt+key, or Enter/Esc for a default or cancel button) to the control.
+    void SendAccessKey(int16_t keyAscii);
+
+    // --- Control ---
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    void Move(const TwipsRect& bounds) override;
+    void CreateWindows(HWND parent) override;
+    void DestroyWindows() override;
+    void ApplyStoredSettings(const ControlSpec& spec) override;
+    void OnAmbientChanged(std::wstring_view name) override;
+    void OnFormShown(bool shown) override;
+
+private:
+    // --- UserControlSite ---
+    bool AmbientUserMode() const override;
+    std::wstring AmbientDisplayName() const override;
+    std::shared_ptr<Font> AmbientFont() const override;
+    bool AmbientDisplayAsDefault() const override;
+    OleColor AmbientBackColor() const override;
+    OleColor AmbientForeColor() const override;
+    Control& Extender() override { return *this; }
+    std::wstring ExtenderName() const override { return Name(); }
+    std::wstring ToolTipText() const override { return toolTip_; }
+    void SetToolTipText(std::wstring text) override;
+    Control* Container() const override { return Control::Container(); }
+    Form& ParentForm() override { return Control::ParentForm(); }
+    HWND ParentFormHwnd() const override;
+    std::vector<Control*> ParentControls() const override;
+    void PropertyChanged(std::wstring_view name) override;
+    void RaiseEvent(std::wstring_view name, EventArgs& args) override;
+    Timer& CreateTimer(std::wstring_view name) override;
+    void PopupMenu(Menu& menu, uint32_t flags, double x, double y, Menu* defaultItem) override;
+
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Resized();
+    void UpdateShown();
+    void UpdateToolTip();
+    void ExposeExtender();
+
+    std::unique_ptr<UserControl> control_;
+    HWND hwnd_ = nullptr;
+    Surface surface_;
+    PropertyBag bag_;
+    bool newInstance_ = false;
+    std::vector<std::wstring> changed_;
+    struct NamedTimer {
+        std::wstring name;
+        std::unique_ptr<Timer> timer;
+    };
+    std::vector<NamedTimer> timers_;
+    std::wstring toolTip_;
+    UniqueWindow toolTipWindow_;
+    bool needsPaint_ = true;
+    bool shownNotified_ = false;
+    bool terminated_ = false;
+    std::unique_ptr<MouseTracker> mouse_;
+};
+
+template <typename T>
+std::unique_ptr<Control> CreateHostedControl(Form& form, const ControlSpec& spec) {
+    return std::make_unique<UserControlHost>(form, spec, std::make_unique<T>());
+}
+
+// The control-table kind of user control T, known to forms as `typeName`.
+template <typename T>
+ControlKind UserControlKind(const wchar_t* typeName) {
+    return ControlKind{typeName, &CreateHostedControl<T>};
+}
+
+}  // namespace rt
+#endif
