@@ -1,0 +1,381 @@
+// The own inflater against zlib's deflate output, and hand-built streams for every code it must
+// refuse or accept.
+#include "imaging/inflater.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using imaging::Inflate;
+using imaging::InflateRaw;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// Writes DEFLATE bits: plain values least significant bit first, Huffman codes most significant
+// bit first.
+class BitWriter {
+public:
+    void Bits(uint32_t value, unsigned n) {
+        for (unsigned i = 0; i < n; ++i) Put((value >> i) & 1);
+    }
+    void Code(uint32_t code, unsigned n) {
+        for (unsigned i = n; i-- > 0;) Put((code >> i) & 1);
+    }
+    // The fixed code of a literal/length symbol.
+    void Fixed(unsigned symbol) {
+        if (symbol < 144) Code(0x30 + symbol, 8);
+        else if (symbol < 256) Code(0x190 + symbol - 144, 9);
+        else if (symbol < 280) Code(symbol - 256, 7);
+        else Code(0xc0 + symbol - 280, 8);
+    }
+    Bytes Zlib() const {
+        Bytes out = {0x78, 0x01};
+        out.insert(out.end(), bytes_.begin(), bytes_.end());
+        return out;
+    }
+    const Bytes& Raw() const { return bytes_; }
+
+private:
+    void Put(unsigned bit) {
+        if (used_ == 0) bytes_.push_back(0);
+        bytes_.back() |= uint8_t(bit << used_);
+        used_ = (used_ + 1) & 7;
+    }
+    Bytes bytes_;
+    unsigned used_ = 0;
+};
+
+// Canonical codes for a list of code lengths, as the decoder assigns them.
+std::vector<uint32_t> CanonicalCodes(const std::vector<uint8_t>& lengths) {
+    unsigned count[16] = {}, next[16] = {};
+    for (uint8_t l : lengths) ++count[l];
+    count[0] = 0;
+    for (unsigned len = 1, code = 0; len < 16; ++len) next[len] = code = (code + count[len - 1]) << 1;
+    std::vector<uint32_t> codes(lengths.size());
+    for (size_t s = 0; s < lengths.size(); ++s)
+        if (lengths[s]) codes[s] = next[lengths[s]]++;
+    return codes;
+}
+
+// A dynamic block header whose code lengths are sent as plain 4-bit code-length symbols 0..15
+// (every code-length symbol 0..15 gets length 4). Returns the literal and distance codes.
+struct DynamicCodes {
+    std::vector<uint32_t> lit, dist;
+    std::vector<uint8_t> litLen, distLen;
+};
+DynamicCodes WriteDynamicHeader(BitWriter& w, const std::vector<uint8_t>& litLen, const std::vector<uint8_t>& distLen,
+                                bool final = true) {
+    w.Bits(final, 1);
+    w.Bits(2, 2);
+    w.Bits(unsigned(litLen.size() - 257), 5);
+    w.Bits(unsigned(distLen.size() - 1), 5);
+    w.Bits(19 - 4, 4);
+    static const unsigned order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    std::vector<uint8_t> clLen(19, 0);
+    for (unsigned s = 0; s < 16; ++s) clLen[s] = 4;
+    for (unsigned i = 0; i < 19; ++i) w.Bits(clLen[order[i]], 3);
+    const auto clCodes = CanonicalCodes(clLen);
+    for (uint8_t l : litLen) w.Code(clCodes[l], 4);
+    for (uint8_t l : distLen) w.Code(clCodes[l], 4);
+    return {CanonicalCodes(litLen), CanonicalCodes(distLen), litLen, distLen};
+}
+
+Bytes Deflate(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY, int windowBits = 15) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, windowBits, 8, strategy), Z_OK);
+    Bytes out(deflateBound(&z, data.size()) + 16);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = uInt(data.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+Bytes SampleData(size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes data(size);
+    // Runs, repeats and noise, so every code kind and distance range appears.
+    for (size_t i = 0; i < size;) {
+        const unsigned kind = rng() % 3;
+        const size_t n = std::min<size_t>(size - i, 1 + rng() % 300);
+        for (size_t k = 0; k < n; ++k, ++i) {
+            if (kind == 0) data[i] = uint8_t(rng());
+            else if (kind == 1) data[i] = uint8_t(i / 7);
+            else data[i] = i >= 1000 ? data[i - 1000 + rng() % 3] : uint8_t(k);
+        }
+    }
+    return data;
+}
+
+struct Decoded {
+    bool ok;
+    Bytes out;
+    size_t produced;
+};
+Decoded InflateBytes(const Bytes& stream, size_t outSize, bool raw = false) {
+    Decoded d{false, Bytes(outSize, 0xEE), 0};
+    d.ok = raw ? InflateRaw(d.out.data(), outSize, stream.data(), stream.size(), &d.produced)
+               : Inflate(d.out.data(), outSize, stream.data(), stream.size(), &d.produced);
+    return d;
+}
+
+}  // namespace
+
+TEST(Inflater, DecodesWhatZlibEncodes) {
+    struct Case {
+        size_t size;
+        int level, strategy, windowBits;
+    } cases[] = {
+        {0, 6, Z_DEFAULT_STRATEGY, 15},  {1, 6, Z_DEFAULT_STRATEGY, 15},    {70000, 0, Z_DEFAULT_STRATEGY, 15},
+        {5000, 1, Z_DEFAULT_STRATEGY, 15}, {200000, 6, Z_DEFAULT_STRATEGY, 15}, {200000, 9, Z_DEFAULT_STRATEGY, 15},
+        {100000, 6, Z_FILTERED, 15},     {100000, 6, Z_HUFFMAN_ONLY, 15},   {100000, 6, Z_RLE, 15},
+        {100000, 6, Z_FIXED, 15},        {100000, 9, Z_DEFAULT_STRATEGY, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " level " << c.level << " strategy " << c.strategy);
+        const Bytes data = SampleData(c.size, unsigned(c.size + c.level));
+        const Decoded d = InflateBytes(Deflate(data, c.level, c.strategy, c.windowBits), data.size());
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.produced, data.size());
+        EXPECT_TRUE(d.out == data);
+    }
+}
+
+TEST(Inflater, StoredBlocks) {
+    const Bytes abc = {0x78, 0x01, 0x01, 0x03, 0x00, 0xfc, 0xff, 'a', 'b', 'c'};
+    Decoded d = InflateBytes(abc, 3);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.out, (Bytes{'a', 'b', 'c'}));
+
+    Bytes badComplement = abc;
+    badComplement[5] = 0xfd;
+    EXPECT_FALSE(InflateBytes(badComplement, 3).ok);
+
+    // Header bytes are not checked: any two bytes before valid DEFLATE data will do.
+    Bytes zeroHeader = abc;
+    zeroHeader[0] = zeroHeader[1] = 0;
+    EXPECT_TRUE(InflateBytes(zeroHeader, 3).ok);
+
+    Bytes shortData(abc.begin(), abc.end() - 1);
+    EXPECT_FALSE(InflateBytes(shortData, 3).ok);
+}
+
+TEST(Inflater, OutputSizeBounds) {
+    const Bytes data = SampleData(4000, 7);
+    const Bytes stream = Deflate(data, 6);
+    // Shorter stream than buffer: success, the rest untouched.
+    Decoded d = InflateBytes(stream, data.size() + 100);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.produced, data.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), d.out.begin()));
+    EXPECT_EQ(d.out.back(), 0xEE);
+    // Longer stream than buffer: stops with the buffer full, nothing written past it.
+    for (size_t size : {size_t(1), size_t(1000), size_t(3999)}) {
+        d = InflateBytes(stream, size);
+        ASSERT_TRUE(d.ok) << size;
+        EXPECT_EQ(d.produced, size);
+        EXPECT_TRUE(std::equal(d.out.begin(), d.out.end(), data.begin()));
+    }
+}
+
+TEST(Inflater, FixedCodesRunOfSevens) {
+    // One literal 7, then length 258 at distance 1, then length 41 at distance 1.
+    BitWriter w;
+    w.Bits(1, 1);
+    w.Bits(1, 2);
+    w.Fixed(7);
+    w.Fixed(285);
+    w.Code(0, 5);
+    w.Fixed(273);  // lengths 35..42: base 35, 3 extra bits
+    w.Bits(6, 3);
+    w.Code(0, 5);
+    w.Fixed(256);
+    const Decoded d = InflateBytes(w.Zlib(), 300);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.out, Bytes(300, 7));
+}
+
+TEST(Inflater, RefusesInvalidStreams) {
+    struct Case {
+        const char* what;
+        Bytes stream;
+        bool raw;
+    };
+    std::vector<Case> cases;
+    auto fixed = [](std::initializer_list<unsigned> symbols, std::initializer_list<unsigned> dists = {}) {
+        BitWriter w;
+        w.Bits(1, 1);
+        w.Bits(1, 2);
+        auto dist = dists.begin();
+        for (unsigned s : symbols) {
+            w.Fixed(s);
+            if (s > 256 && s < 286) w.Code(dist == dists.end() ? 0 : *dist++, 5);
+        }
+        return w.Raw();
+    };
+    cases.push_back({"block type 3", Bytes{0x07, 0x00}, true});
+    cases.push_back({"reserved length symbol 286", fixed({'a', 286, 256}), true});
+    cases.push_back({"reserved length symbol 287", fixed({'a', 287, 256}), true});
+    cases.push_back({"reserved distance code 30", fixed({'a', 257, 256}, {30}), true});
+    cases.push_back({"reserved distance code 31", fixed({'a', 257, 256}, {31}), true});
+    cases.push_back({"distance before the first byte", fixed({'a', 257, 256}, {1}), true});
+    cases.push_back({"no end of block", fixed({'a', 'b'}), true});
+    cases.push_back({"empty input", Bytes{}, true});
+    cases.push_back({"zlib header only", Bytes{0x78, 0x9c}, false});
+    {
+        BitWriter w;  // HLIT of 30 (287 codes)
+        w.Bits(1, 1);
+        w.Bits(2, 2);
+        w.Bits(30, 5);
+        w.Bits(0, 5);
+        w.Bits(15, 4);
+        for (int i = 0; i < 19; ++i) w.Bits(4, 3);
+        cases.push_back({"too many length codes", w.Raw(), true});
+    }
+    {
+        BitWriter w;  // repeat code 16 with nothing to repeat
+        w.Bits(1, 1);
+        w.Bits(2, 2);
+        w.Bits(0, 5);
+        w.Bits(0, 5);
+        w.Bits(0, 4);  // 4 code-length codes: 16, 17, 18, 0 -> lengths 2 each
+        for (int i = 0; i < 4; ++i) w.Bits(2, 3);
+        w.Code(1, 2);  // symbol 16 (codes: 0 -> 00, 16 -> 01, 17 -> 10, 18 -> 11) first
+        w.Bits(0, 2);
+        cases.push_back({"repeat without a previous length", w.Raw(), true});
+    }
+    {
+        BitWriter w;  // zero run past HLIT + HDIST
+        w.Bits(1, 1);
+        w.Bits(2, 2);
+        w.Bits(0, 5);
+        w.Bits(0, 5);
+        w.Bits(0, 4);
+        for (int i = 0; i < 4; ++i) w.Bits(2, 3);
+        for (int i = 0; i < 3; ++i) {  // 18 (code 11): 138 zeros, three times = 414 > 258
+            w.Code(3, 2);
+            w.Bits(127, 7);
+        }
+        cases.push_back({"zero run past the code lengths", w.Raw(), true});
+    }
+    std::vector<uint8_t> lit(257, 0);
+    lit['a'] = 1;
+    lit[256] = 2;  // 'a' 1 bit, end 2 bits: one code left unused -> incomplete
+    {
+        BitWriter w;
+        WriteDynamicHeader(w, lit, {1});
+        cases.push_back({"incomplete literal code", w.Raw(), true});
+    }
+    {
+        std::vector<uint8_t> over = lit;
+        over['b'] = 1;  // three codes of at most 2 bits in a 1-bit slot: over-subscribed
+        BitWriter w;
+        WriteDynamicHeader(w, over, {1});
+        cases.push_back({"over-subscribed literal code", w.Raw(), true});
+    }
+    {
+        std::vector<uint8_t> noEnd(257, 0);
+        noEnd['a'] = 1;
+        noEnd['b'] = 1;
+        BitWriter w;
+        WriteDynamicHeader(w, noEnd, {1});
+        cases.push_back({"literal code without end of block", w.Raw(), true});
+    }
+    {
+        std::vector<uint8_t> l(258, 0);
+        l['a'] = 1;
+        l[256] = 2;
+        l[257] = 2;
+        BitWriter w;
+        const auto codes = WriteDynamicHeader(w, l, {0});  // no distance codes, then a length code
+        w.Code(codes.lit['a'], 1);
+        w.Code(codes.lit[257], 2);
+        w.Code(0, 1);
+        cases.push_back({"match with no distance code", w.Raw(), true});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(InflateBytes(c.stream, 64, c.raw).ok);
+    }
+}
+
+TEST(Inflater, AcceptsOneShortDistanceCodeAndNone) {
+    std::vector<uint8_t> l(258, 0);
+    l['a'] = 2;
+    l[256] = 2;
+    l[257] = 1;  // length 3
+    {
+        // Only distance code 0 (distance 1), of length 1: an incomplete set that RFC 1951 allows.
+        BitWriter w;
+        const auto codes = WriteDynamicHeader(w, l, {1});
+        w.Code(codes.lit['a'], 2);
+        w.Code(codes.lit[257], 1);
+        w.Code(codes.dist[0], 1);
+        w.Code(codes.lit[256], 2);
+        const Decoded d = InflateBytes(w.Raw(), 4, true);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.out, (Bytes{'a', 'a', 'a', 'a'}));
+    }
+    {
+        // No distance codes at all, literals only.
+        std::vector<uint8_t> lits(257, 0);
+        lits['x'] = 1;
+        lits[256] = 1;
+        BitWriter w;
+        const auto codes = WriteDynamicHeader(w, lits, {0});
+        w.Code(codes.lit['x'], 1);
+        w.Code(codes.lit['x'], 1);
+        w.Code(codes.lit[256], 1);
+        const Decoded d = InflateBytes(w.Raw(), 2, true);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.out, (Bytes{'x', 'x'}));
+    }
+    {
+        // A single literal/length code of length 1: a stream of nothing but the end code.
+        std::vector<uint8_t> endOnly(257, 0);
+        endOnly[256] = 1;
+        BitWriter w;
+        const auto codes = WriteDynamicHeader(w, endOnly, {0});
+        w.Code(codes.lit[256], 1);
+        const Decoded d = InflateBytes(w.Raw(), 2, true);
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.produced, 0u);
+    }
+}
+
+TEST(Inflater, TruncatedInputFailsUnlessTheOutputIsComplete) {
+    const Bytes data = SampleData(3000, 11);
+    for (int level : {0, 1, 9}) {
+        const Bytes stream = Deflate(data, level);
+        for (size_t cut = 0; cut < stream.size(); ++cut) {
+            const Bytes part(stream.begin(), stream.begin() + cut);
+            const Decoded d = InflateBytes(part, data.size());
+            // Success only when every byte came from real input.
+            if (d.ok) {
+                ASSERT_EQ(d.produced, data.size()) << "level " << level << " cut " << cut;
+                ASSERT_TRUE(d.out == data) << "level " << level << " cut " << cut;
+            }
+        }
+        // Cutting into the deflate data proper must fail.
+        EXPECT_FALSE(InflateBytes(Bytes(stream.begin(), stream.begin() + stream.size() / 2), data.size()).ok);
+    }
+}
+
+TEST(Inflater, RandomInputEndsInBoundedTime) {
+    std::mt19937 rng(5);
+    Bytes out(1 << 16);
+    for (int round = 0; round < 2000; ++round) {
+        Bytes junk(1 + rng() % 200);
+        for (auto& b : junk) b = uint8_t(rng());
+        size_t produced = 0;
+        Inflate(out.data(), out.size(), junk.data(), junk.size(), &produced);
+        ASSERT_LE(produced, out.size());
+    }
+}
