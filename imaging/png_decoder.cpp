@@ -1,0 +1,238 @@
+// Chunk walk and decompression of the own PNG decoder.
+#include "imaging/png_decoder.h"
+
+#include "imaging/inflater.h"
+#include "imaging/png_pixels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace imaging {
+
+bool MemorySource::Read(uint64_t offset, void* dst, size_t n) {
+    if (offset > size_ || n > size_ - offset) return false;
+    if (n) std::memcpy(dst, data_ + offset, n);
+    return true;
+}
+
+bool HasPngSignature(const uint8_t* data, size_t size) {
+    return size >= kPngSignatureSize && std::memcmp(data, kPngSignature, kPngSignatureSize) == 0;
+}
+
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+bool IsType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+constexpr uint32_t kMaxChunkLength = 0x7fffffff;
+constexpr size_t kHeaderLength = 13;
+constexpr size_t kMaxPaletteBytes = 256 * 3;
+constexpr size_t kMaxTransparencyBytes = 256;
+constexpr size_t kCrcPiece = 64 * 1024;
+
+enum class Walk { Continue, End, Error };
+
+class ChunkWalker {
+public:
+    ChunkWalker(PngSource& source, const PngDecodeOptions& options)
+        : source_(source), options_(options), crcAvailable_(options.zlib && options.zlib->HasCrc32()) {}
+
+    // Reads every chunk up to IEND; false when the walk ended in an error or found no image data.
+    bool Run() {
+        const uint64_t size = source_.Size();
+        uint64_t pos = kPngSignatureSize;
+        for (;;) {
+            uint8_t head[8];
+            if (!source_.Read(pos, head, sizeof head)) return false;
+            const uint32_t length = BigEndian32(head);
+            if (length > kMaxChunkLength || pos + 12 + length > size) return false;
+            uint8_t crcBytes[4] = {};
+            if (crcAvailable_ && !source_.Read(pos + 8 + length, crcBytes, 4)) return false;
+            chunk_ = Chunk{pos + 8, length, {head[4], head[5], head[6], head[7]}, BigEndian32(crcBytes)};
+            const Walk step = Handle();
+            if (step == Walk::Error) return false;
+            if (step == Walk::End) break;
+            pos += 12 + uint64_t(length);
+        }
+        return haveHeader_ && !idat_.empty();
+    }
+
+    const PngPixelFormat& format() const { return format_; }
+    uint64_t expectedSize() const { return expected_; }
+    std::vector<uint8_t>& idat() { return idat_; }
+
+private:
+    struct Chunk {
+        uint64_t dataPos;
+        uint32_t length;
+        uint8_t type[4];
+        uint32_t storedCrc;
+    };
+
+    Walk Handle() {
+        const uint8_t* type = chunk_.type;
+        if (IsType(type, "IEND")) return Walk::End;
+        if (chunk_.length == 0) return Walk::Continue;
+        if (IsType(type, "IHDR")) return ReadHeaderChunk() ? Walk::Continue : Walk::Error;
+        if (IsType(type, "PLTE")) return ReadPaletteChunk() ? Walk::Continue : Walk::Error;
+        if (IsType(type, "tRNS")) {
+            ReadTransparencyChunk();
+            return Walk::Continue;
+        }
+        if (IsType(type, "IDAT")) return AppendImageData() ? Walk::Continue : Walk::Error;
+        return Walk::Continue;
+    }
+
+    bool TestsCrc() const { return crcAvailable_ && chunk_.storedCrc != 0; }
+
+    uint32_t CrcStart() const { return options_.zlib->Crc32(0, chunk_.type, 4); }
+
+    // Reads the first `keep` data bytes of the chunk into `kept` and checks the CRC over all of
+    // it when one is to be tested. False on a read failure or a CRC mismatch.
+    bool ReadChunkData(size_t keep, std::vector<uint8_t>& kept) {
+        const size_t head = std::min<size_t>(chunk_.length, keep);
+        kept.assign(head, 0);
+        if (!source_.Read(chunk_.dataPos, kept.data(), head)) return false;
+        if (!TestsCrc()) return true;
+        uint32_t crc = options_.zlib->Crc32(CrcStart(), kept.data(), head);
+        std::vector<uint8_t> piece;
+        for (uint64_t done = head; done < chunk_.length;) {
+            const size_t n = size_t(std::min<uint64_t>(kCrcPiece, chunk_.length - done));
+            piece.resize(n);
+            if (!source_.Read(chunk_.dataPos + done, piece.data(), n)) return false;
+            crc = options_.zlib->Crc32(crc, piece.data(), n);
+            done += n;
+        }
+        return crc == chunk_.storedCrc;
+    }
+
+    bool ReadHeaderChunk() {
+        std::vector<uint8_t> d;
+        if (chunk_.length < kHeaderLength || !ReadChunkData(kHeaderLength, d)) return false;
+        const uint32_t width = BigEndian32(&d[0]);
+        const uint32_t height = BigEndian32(&d[4]);
+        const uint8_t depth = d[8], colour = d[9], compression = d[10], filter = d[11], interlace = d[12];
+        if (width < 1 || height < 1 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX)) return false;
+        if (compression != 0 || filter != 0) return false;
+        if (!IsValidPngFormat(colour, depth) || interlace > 1) return false;
+        if (uint64_t(width) * height > options_.maxPixels) return false;
+        format_.width = int32_t(width);
+        format_.height = int32_t(height);
+        format_.bitDepth = depth;
+        format_.colourType = colour;
+        format_.interlace = interlace;
+        expected_ = ExpectedDataSize(format_);
+        haveHeader_ = expected_ != 0;
+        return haveHeader_;
+    }
+
+    bool ReadPaletteChunk() {
+        if (format_.colourType == kGrey || format_.colourType == kGreyAlpha) return true;
+        if (chunk_.length % 3 != 0) return false;
+        return ReadChunkData(kMaxPaletteBytes, format_.palette);
+    }
+
+    void ReadTransparencyChunk() {
+        const uint8_t colour = format_.colourType;
+        if (colour == kGreyAlpha || colour == kRgbAlpha) return;
+        std::vector<uint8_t> d;
+        if (!ReadChunkData(kMaxTransparencyBytes, d)) return;
+        format_.transparency = d;
+        format_.transparencyKey = -1;
+        if (colour == kGrey && d.size() >= 2) {
+            format_.transparencyKey = d[1];
+            format_.key16[0] = uint16_t((d[0] << 8) | d[1]);
+        } else if (colour == kRgb && d.size() >= 6) {
+            format_.transparencyKey = (d[1] << 16) | (d[3] << 8) | d[5];
+            for (int c = 0; c < 3; ++c) format_.key16[c] = uint16_t((d[2 * c] << 8) | d[2 * c + 1]);
+        } else if (colour == kPalette) {
+            if (format_.transparency.size() < 256) format_.transparency.resize(256, 255);
+            format_.transparencyKey = 0;
+        }
+    }
+
+    // Compressed data beyond twice what the image needs is not a PNG this reader decodes.
+    uint64_t ImageDataLimit() const {
+        const uint64_t need = haveHeader_ ? expected_ : options_.maxPixels * 9;
+        return 2 * need + 65536;
+    }
+
+    bool AppendImageData() {
+        const size_t old = idat_.size();
+        if (old + uint64_t(chunk_.length) > ImageDataLimit()) return false;
+        try {
+            if (idat_.capacity() == 0) idat_.reserve(size_t(std::min(source_.Size() / 2 + 1, ImageDataLimit())));
+            idat_.resize(old + chunk_.length);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        uint8_t* data = idat_.data() + old;
+        if (!source_.Read(chunk_.dataPos, data, chunk_.length)) return false;
+        if (TestsCrc() && options_.zlib->Crc32(CrcStart(), data, chunk_.length) != chunk_.storedCrc) return false;
+        return true;
+    }
+
+    PngSource& source_;
+    const PngDecodeOptions& options_;
+    const bool crcAvailable_;
+    Chunk chunk_{};
+    PngPixelFormat format_;
+    bool haveHeader_ = false;
+    uint64_t expected_ = 0;
+    std::vector<uint8_t> idat_;
+};
+
+// Palette images without PLTE: all black, except white for index 1 at bit depth 1.
+void BuildDefaultPalette(PngPixelFormat& f) {
+    if (f.colourType != kPalette || !f.palette.empty()) return;
+    f.palette.assign(kMaxPaletteBytes, 0);
+    if (f.bitDepth == 1) std::fill(f.palette.begin() + 3, f.palette.begin() + 6, 255);
+}
+
+}  // namespace
+
+bool DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options) {
+    ChunkWalker walker(source, options);
+    if (!walker.Run()) return false;
+
+    PngPixelFormat format = walker.format();
+    const size_t expected = size_t(walker.expectedSize());
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[expected]);
+    if (!data) return false;
+    {
+        std::vector<uint8_t> idat = std::move(walker.idat());
+        size_t produced = 0;
+        bool inflated = false;
+        if (options.zlib && options.zlib->HasUncompress())
+            inflated = options.zlib->Uncompress(data.get(), expected, idat.data(), idat.size(), &produced);
+        if (!inflated) inflated = Inflate(data.get(), expected, idat.data(), idat.size(), &produced);
+        if (!inflated) return false;
+        // Missing data decodes as zeros.
+        std::memset(data.get() + produced, 0, expected - produced);
+    }
+
+    BuildDefaultPalette(format);
+    if (!holder.InitializeDIB(format.width, format.height)) {
+        holder.DestroyDIB();
+        return false;
+    }
+    const bool decoded = format.interlace ? DecodeInterlaced(format, data.get(), expected, holder)
+                                          : DecodeNonInterlaced(format, data.get(), expected, holder);
+    if (!decoded) {
+        holder.DestroyDIB();
+        return false;
+    }
+    const bool keyed = format.transparencyKey != -1 || !format.transparency.empty();
+    const bool alpha = format.colourType == kRgb || format.colourType == kGreyAlpha ||
+                       format.colourType == kRgbAlpha || keyed;
+    holder.SetAlpha(alpha);
+    holder.SetImageType(kImagePng);
+    return true;
+}
+
+}  // namespace imaging

@@ -1,0 +1,346 @@
+// The own PNG decoder, native: every PngSuite image and generated images of every colour type, bit
+// depth and interlace against libpng, the pixel rules worked out by hand, and broken files.
+#include "imaging/memory_image.h"
+#include "imaging/png_decoder.h"
+#include "imaging/png_pixels.h"
+#include "png_test_files.h"
+#include "pixel_hash.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <random>
+
+using namespace pngtest;
+using imaging::MemoryImage;
+using imaging::MemorySource;
+using imaging::PngDecodeOptions;
+
+namespace {
+
+// The host's zlib in the role the Windows DLL plays.
+class HostZlib : public imaging::ZlibCalls {
+public:
+    bool HasCrc32() const override { return true; }
+    uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size) const override {
+        return uint32_t(crc32(crc, data, uInt(size)));
+    }
+    bool HasUncompress() const override { return true; }
+    bool Uncompress(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) const override {
+        uLongf size = uLongf(outSize);
+        const bool ok = uncompress(out, &size, in, uLong(inSize)) == Z_OK;
+        *produced = ok ? size_t(size) : 0;
+        return ok;
+    }
+};
+
+const HostZlib kHostZlib;
+
+struct Decode {
+    bool ok;
+    MemoryImage image;
+};
+
+// Decodes as the reader does after the signature test.
+bool DecodeInto(const Bytes& png, MemoryImage& image, const imaging::ZlibCalls* zlib = nullptr) {
+    if (!imaging::HasPngSignature(png.data(), png.size())) return false;
+    MemorySource source(png.data(), png.size());
+    PngDecodeOptions options;
+    options.zlib = zlib;
+    return imaging::DecodePngChunks(source, image, options);
+}
+
+Bytes HolderBytes(const MemoryImage& image) {
+    return Bytes(image.BitsPointer(), image.BitsPointer() + image.ByteCount());
+}
+
+void ExpectSameAsLibpng(const Bytes& png, const std::string& what) {
+    const Pixels reference = DecodeWithLibpng(png);
+    ASSERT_TRUE(reference.ok) << what << ": libpng refused it";
+    for (const imaging::ZlibCalls* zlib : {static_cast<const imaging::ZlibCalls*>(nullptr),
+                                           static_cast<const imaging::ZlibCalls*>(&kHostZlib)}) {
+        MemoryImage image;
+        ASSERT_TRUE(DecodeInto(png, image, zlib)) << what << (zlib ? " with zlib" : " without zlib");
+        ASSERT_EQ(image.Width(), reference.width) << what;
+        ASSERT_EQ(image.Height(), reference.height) << what;
+        EXPECT_EQ(image.ImageType(), imaging::kImagePng);
+        const Bytes ours = HolderBytes(image);
+        if (ours != reference.bgra) {
+            for (size_t i = 0; i < ours.size(); i += 4) {
+                if (std::memcmp(&ours[i], &reference.bgra[i], 4) != 0) {
+                    const size_t pixel = i / 4;
+                    ADD_FAILURE() << what << ": first difference at holder row " << pixel / reference.width
+                                  << " column " << pixel % reference.width << ": ours " << int(ours[i]) << ","
+                                  << int(ours[i + 1]) << "," << int(ours[i + 2]) << "," << int(ours[i + 3])
+                                  << " libpng " << int(reference.bgra[i]) << "," << int(reference.bgra[i + 1]) << ","
+                                  << int(reference.bgra[i + 2]) << "," << int(reference.bgra[i + 3]);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+TEST(PngDecoder, PngSuiteMatchesLibpng) {
+    const auto files = PngSuiteFiles();
+    ASSERT_GE(files.size(), 30u) << "PngSuite images missing in " << PngSuiteFolder();
+    for (const std::string& path : files) ExpectSameAsLibpng(ReadFile(path), FileName(path));
+}
+
+// The list the Windows tests compare against must be libpng's own result for every file.
+TEST(PngDecoder, ReferenceListIsLibpngs) {
+    const auto list = ParseReferenceList([] {
+        const Bytes text = ReadFile(PngSuiteFolder() + "/reference.txt");
+        return std::string(text.begin(), text.end());
+    }());
+    const auto files = PngSuiteFiles();
+    EXPECT_EQ(list.size(), files.size());
+    for (const std::string& path : files) {
+        const Pixels reference = DecodeWithLibpng(ReadFile(path));
+        ASSERT_TRUE(reference.ok) << path;
+        const std::string line = ReferenceLine(FileName(path), reference.width, reference.height,
+                                               Fnv1a64(reference.bgra.data(), reference.bgra.size()));
+        const auto found = list.find(FileName(path));
+        EXPECT_TRUE(found != list.end() && found->second == line) << "reference.txt should hold: " << line;
+    }
+}
+
+TEST(PngDecoder, EveryFormatAndInterlaceMatchesLibpng) {
+    struct Format {
+        int colour, depth;
+    } formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+                   {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+    struct Size {
+        int w, h;
+    } sizes[] = {{1, 1}, {1, 9}, {9, 1}, {3, 5}, {13, 7}, {33, 17}};
+    std::mt19937 rng(1234);
+    for (const Format& f : formats) {
+        for (const Size& s : sizes) {
+            for (int interlace = 0; interlace <= 1; ++interlace) {
+                for (bool transparent : {false, true}) {
+                    if (transparent && (f.colour == 4 || f.colour == 6)) continue;
+                    ImageSpec spec{s.w, s.h, f.colour, f.depth, interlace, {}, {}, {}};
+                    const int channels = f.colour == 2 ? 3 : f.colour == 4 ? 2 : f.colour == 6 ? 4 : 1;
+                    const size_t rowBytes = (size_t(s.w) * channels * f.depth + 7) / 8;
+                    spec.samples.resize(rowBytes * s.h);
+                    const unsigned levels = f.depth >= 8 ? 256 : 1u << f.depth;
+                    if (f.colour == 3) {
+                        spec.palette.resize(3 * levels);
+                        for (auto& b : spec.palette) b = uint8_t(rng());
+                    }
+                    // Few distinct values, so a transparency key hits some pixels and misses others
+                    // that share its high byte.
+                    for (auto& b : spec.samples) b = uint8_t(f.depth >= 8 ? (rng() % 3) * 0x35 : rng());
+                    if (transparent) {
+                        if (f.colour == 3) {
+                            spec.transparency.resize(levels / 2 + 1);
+                            for (auto& b : spec.transparency) b = uint8_t(rng());
+                        } else if (f.depth == 16) {
+                            spec.transparency = f.colour == 0 ? Bytes{0x35, 0x35} : Bytes{0x35, 0x35, 0, 0, 0x6a, 0};
+                        } else if (f.depth == 8) {
+                            spec.transparency = f.colour == 0 ? Bytes{0, 0x35} : Bytes{0, 0x35, 0, 0, 0, 0x6a};
+                        } else {
+                            spec.transparency = Bytes{0, uint8_t(levels - 1)};
+                        }
+                    }
+                    const std::string what = "colour " + std::to_string(f.colour) + " depth " +
+                                             std::to_string(f.depth) + " " + std::to_string(s.w) + "x" +
+                                             std::to_string(s.h) + (interlace ? " interlaced" : "") +
+                                             (transparent ? " with tRNS" : "");
+                    ExpectSameAsLibpng(EncodeWithLibpng(spec), what);
+                }
+            }
+        }
+    }
+}
+
+TEST(PngDecoder, PixelRulesByHand) {
+    struct Case {
+        const char* what;
+        uint8_t colour, depth;
+        Bytes filtered;  // one row: filter byte, then samples
+        Bytes palette, trns;
+        Bytes expected;  // holder bytes of the row, B G R A per pixel
+    } cases[] = {
+        {"RGBA 8-bit premultiplied", 6, 8, {0, 200, 100, 50, 128}, {}, {}, {25, 50, 100, 128}},
+        {"RGBA alpha 0 clears the colour", 6, 8, {0, 200, 100, 50, 0}, {}, {}, {0, 0, 0, 0}},
+        {"grey 2-bit ramp", 0, 2, {0, 0xE4}, {}, {}, {255, 255, 255, 255, 170, 170, 170, 255, 85, 85, 85, 255, 0, 0, 0, 255}},
+        {"RGB 16-bit uses the high bytes", 2, 16, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {}, {}, {0x9A, 0x56, 0x12, 255}},
+        {"grey 8-bit key 128", 0, 8, {0, 128, 127}, {}, {0, 128}, {0, 0, 0, 0, 127, 127, 127, 255}},
+        {"grey 4-bit key 15", 0, 4, {0, 0xF7}, {}, {0, 15}, {0, 0, 0, 0, 119, 119, 119, 255}},
+        {"grey 16-bit key compares all 16 bits", 0, 16, {0, 0x12, 0x34, 0x12, 0x35}, {}, {0x12, 0x34},
+         {0, 0, 0, 0, 0x12, 0x12, 0x12, 255}},
+        {"RGB 16-bit key compares all 16 bits", 2, 16, {0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 7}, {}, {1, 2, 3, 4, 5, 6},
+         {0, 0, 0, 0, 5, 3, 1, 255}},
+        {"palette 4-bit, width 3", 3, 4, {0, 0x01, 0x20}, {0, 0, 0, 10, 20, 30, 40, 50, 60}, {},
+         {0, 0, 0, 255, 30, 20, 10, 255, 60, 50, 40, 255}},
+        {"palette with a short tRNS", 3, 8, {0, 0, 3}, {200, 100, 50, 0, 0, 0, 9, 9, 9, 90, 60, 30}, {128},
+         {25, 50, 100, 128, 30, 60, 90, 255}},
+        {"palette 1-bit without PLTE: black and white", 3, 1, {0, 0x40}, {}, {}, {0, 0, 0, 255, 255, 255, 255, 255}},
+        {"filter type 5 keeps the stored row", 6, 8, {5, 10, 20, 30, 255}, {}, {}, {30, 20, 10, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t width = uint32_t(c.expected.size() / 4);
+        PngBuilder b;
+        b.Header(width, 1, c.depth, c.colour);
+        if (!c.palette.empty()) b.Chunk("PLTE", c.palette);
+        if (!c.trns.empty()) b.Chunk("tRNS", c.trns);
+        MemoryImage image;
+        ASSERT_TRUE(DecodeInto(b.ImageData(c.filtered).End().bytes(), image));
+        EXPECT_EQ(HolderBytes(image), c.expected);
+    }
+}
+
+TEST(PngDecoder, PaethPredictor) {
+    EXPECT_EQ(imaging::PaethPredictor(10, 20, 15), 15);
+    EXPECT_EQ(imaging::PaethPredictor(10, 10, 10), 10);
+    EXPECT_EQ(imaging::PaethPredictor(10, 200, 10), 200);
+    EXPECT_EQ(imaging::PaethPredictor(200, 10, 10), 200);
+    EXPECT_EQ(imaging::PaethPredictor(0, 255, 255), 0);
+}
+
+TEST(PngDecoder, AlphaFlagAndFirstRowAtTheBottom) {
+    struct Case {
+        uint8_t colour, depth;
+        Bytes trns;
+        bool alpha;
+    } cases[] = {{2, 8, {}, true}, {3, 8, {}, false}, {3, 8, {7}, true}, {0, 8, {}, false}, {0, 8, {0, 9}, true}};
+    for (const Case& c : cases) {
+        // Two rows: the top one all 255, the bottom one all 0.
+        const size_t rowBytes = c.colour == 2 ? 3 : 1;
+        Bytes filtered = {0};
+        filtered.insert(filtered.end(), rowBytes, 255);
+        filtered.push_back(0);
+        filtered.insert(filtered.end(), rowBytes, 0);
+        PngBuilder b;
+        b.Header(1, 2, c.depth, c.colour);
+        if (c.colour == 3) {
+            Bytes palette(256 * 3, 0);
+            std::fill(palette.end() - 3, palette.end(), 255);
+            b.Chunk("PLTE", palette);
+        }
+        if (!c.trns.empty()) b.Chunk("tRNS", c.trns);
+        MemoryImage image;
+        ASSERT_TRUE(DecodeInto(b.ImageData(filtered).End().bytes(), image));
+        EXPECT_EQ(image.Alpha(), c.alpha) << "colour " << int(c.colour);
+        EXPECT_EQ(image.BitsPointer()[0], 0) << "the bottom row comes first";
+        EXPECT_EQ(image.BitsPointer()[4], 255) << "the top row comes last";
+    }
+}
+
+TEST(PngDecoder, InterlacedFilterTypeAboveFourFails) {
+    const Bytes filtered = {5, 0};  // 1x1 interlaced: pass 1 only
+    MemoryImage image;
+    EXPECT_FALSE(DecodeInto(PngBuilder().Header(1, 1, 8, 0, 1).ImageData(filtered).End().bytes(), image));
+    EXPECT_EQ(image.BitsPointer(), nullptr);
+}
+
+TEST(PngDecoder, RefusesBrokenFiles) {
+    const Bytes good = PngBuilder().Header(2, 2, 8, 6).ImageData(Bytes(2 * 9, 7)).End().bytes();
+    auto withHeader = [](uint32_t w, uint32_t h, uint8_t depth, uint8_t colour, uint8_t interlace = 0,
+                         uint8_t compression = 0, uint8_t filter = 0) {
+        return PngBuilder().Header(w, h, depth, colour, interlace, compression, filter).ImageData(Bytes(64, 0)).End().bytes();
+    };
+    auto patched = [&](const char* chunk, size_t at, uint8_t value) {
+        Bytes b = good;
+        b[FindChunk(b, chunk) + at] = value;
+        return b;
+    };
+    auto lengthOfIdat = [&](uint32_t length) {
+        Bytes b = good;
+        PutBigEndian32(&b[FindChunk(b, "IDAT")], length);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes png;
+        bool withZlib;
+    } cases[] = {
+        {"no IEND", Bytes(good.begin(), good.end() - 12), false},
+        {"bit depth 3", withHeader(2, 2, 3, 0), false},
+        {"colour type 5", withHeader(2, 2, 8, 5), false},
+        {"RGB at bit depth 4", withHeader(2, 2, 4, 2), false},
+        {"interlace 2", withHeader(2, 2, 8, 0, 2), false},
+        {"compression 1", withHeader(2, 2, 8, 0, 0, 1), false},
+        {"filter method 1", withHeader(2, 2, 8, 0, 0, 0, 1), false},
+        {"width 0", withHeader(0, 2, 8, 0), false},
+        {"height 0", withHeader(2, 0, 8, 0), false},
+        {"width 2^31", withHeader(0x80000000u, 1, 8, 0), false},
+        {"width 70 000 000", withHeader(70000000, 1, 8, 6), false},
+        {"40 000 x 40 000", withHeader(40000, 40000, 8, 6), false},
+        {"one pixel over the cap", withHeader(8193, 4096, 8, 0), false},
+        {"IDAT length 2^31 - 1", lengthOfIdat(0x7fffffff), false},
+        {"IDAT length 2^31", lengthOfIdat(0x80000000u), false},
+        {"IDAT length 2^32 - 1", lengthOfIdat(0xffffffffu), false},
+        {"IDAT CRC wrong, zlib present", patched("IDAT", 8 + 3, 0x55), true},
+        {"IHDR CRC wrong, zlib present", patched("IHDR", 8 + 13, 0x55), true},
+        {"deflate data damaged", patched("IDAT", 8 + 2, 0xFF), false},
+        {"short IHDR", PngBuilder().Chunk("IHDR", Bytes(12, 1)).ImageData(Bytes(4, 0)).End().bytes(), false},
+        {"no IDAT", PngBuilder().Header(1, 1, 8, 0).End().bytes(), false},
+        {"PLTE length not a multiple of 3",
+         PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", Bytes(4, 0)).ImageData(Bytes{0, 0}).End().bytes(), false},
+        {"palette index beyond the palette",
+         PngBuilder().Header(2, 1, 8, 3).Chunk("PLTE", Bytes(6, 9)).ImageData(Bytes{0, 1, 2}).End().bytes(), false},
+        {"compressed data far beyond the image",
+         PngBuilder().Header(1, 1, 8, 0).Chunk("IDAT", Bytes(70000, 0)).End().bytes(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryImage image;
+        EXPECT_FALSE(DecodeInto(c.png, image, c.withZlib ? &kHostZlib : nullptr));
+        EXPECT_EQ(image.BitsPointer(), nullptr);
+        EXPECT_EQ(image.Width(), 0);
+    }
+}
+
+TEST(PngDecoder, CrcIsTestedOnlyWithZlib) {
+    const Bytes good = PngBuilder().Header(1, 1, 8, 0).Chunk("teXt", Bytes{'a', 0, 'b'}).ImageData(Bytes{0, 9}).End().bytes();
+    Bytes badIdat = good;
+    badIdat[FindChunk(badIdat, "IDAT") + 8 + BigEndian32(&badIdat[FindChunk(badIdat, "IDAT")])] ^= 1;
+    Bytes badText = good;
+    badText[FindChunk(badText, "teXt") + 8 + 3] ^= 1;
+    MemoryImage image;
+    EXPECT_FALSE(DecodeInto(badIdat, image, &kHostZlib));
+    EXPECT_TRUE(DecodeInto(badIdat, image, nullptr));
+    EXPECT_TRUE(DecodeInto(badText, image, &kHostZlib)) << "an unknown chunk is skipped without a CRC test";
+}
+
+TEST(PngDecoder, EveryTruncationFailsCleanly) {
+    const Bytes whole = ReadFile(PngSuiteFolder() + "/basn3p04-31i.png");
+    ASSERT_FALSE(whole.empty());
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        const Bytes part(whole.begin(), whole.begin() + cut);
+        MemoryImage image;
+        ASSERT_FALSE(DecodeInto(part, image)) << "cut at " << cut;
+        ASSERT_EQ(image.BitsPointer(), nullptr);
+    }
+}
+
+TEST(PngDecoder, SplitImageDataAndCallerBytesUntouched) {
+    const Bytes one = ReadFile(PngSuiteFolder() + "/basn6a08.png");
+    const size_t at = FindChunk(one, "IDAT");
+    const uint32_t length = BigEndian32(&one[at]);
+    // The same stream in two IDAT chunks with an ancillary chunk between them.
+    const Bytes data(one.begin() + at + 8, one.begin() + at + 8 + length);
+    Bytes split(one.begin(), one.begin() + at);
+    PngBuilder tail;
+    tail.Chunk("IDAT", Bytes(data.begin(), data.begin() + length / 3))
+        .Chunk("tEXt", Bytes{'k', 0, 'v'})
+        .Chunk("IDAT", Bytes(data.begin() + length / 3, data.end()))
+        .End();
+    const Bytes rest = tail.bytes();
+    split.insert(split.end(), rest.begin() + 8, rest.end());
+
+    const Bytes before = split;
+    MemoryImage a, b;
+    ASSERT_TRUE(DecodeInto(one, a, &kHostZlib));
+    ASSERT_TRUE(DecodeInto(split, b, &kHostZlib));
+    EXPECT_EQ(HolderBytes(a), HolderBytes(b));
+    EXPECT_EQ(split, before);
+}
