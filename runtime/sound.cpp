@@ -1,0 +1,33 @@
+#include "runtime/sound.h"
+
+#include <mmsystem.h>
+#include "runtime/text.h"
+
+namespace rt {
+namespace {
+
+class SystemSounds : public Sounds {
+public:
+    void Beep() override { ::MessageBeep(MB_OK); }
+    bool PlayWave(const std::wstring& name, DWORD flags) override {
+        return ::PlaySoundA(ToAnsi(name).c_str(), nullptr, flags) != FALSE;
+    }
+};
+
+}  // namespace
+
+template <>
+Sounds*& SeamSlot<Sounds>() {
+    static SystemSounds system;
+    static Sounds* current = &system;
+    return current;
+}
+
+void Beep() { SeamSlot<Sounds>()->Beep(); }
+
+bool PlayWave(const std::wstring& name, DWORD flags) {
+    if (name.empty()) return false;
+    return SeamSlot<Sounds>()->PlayWave(name, flags);
+}
+
+}  // namespace rt
