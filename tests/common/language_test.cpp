@@ -1,0 +1,173 @@
+// Loading language files from disk, the start-up choice of the file, and the shipped English file.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <map>
+#include "common/advanced_registry.h"
+#include "common/language.h"
+#include "harness/harness.h"
+#include "runtime/handles.h"
+#include "runtime/text.h"
+
+namespace {
+
+using common::LangText;
+using common::LoadLanguage;
+
+const std::string kHeader = "0000" + rt::ToAnsi(common::kLanguageHeader);
+
+std::map<int, std::wstring> Filled() {
+    std::map<int, std::wstring> filled;
+    for (int id = 0; id <= common::CaptionTableBound(); ++id) {
+        if (!LangText(id).empty()) filled[id] = LangText(id);
+    }
+    return filled;
+}
+
+class LanguageFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common::ResetCaptionTable(common::kLauncherCaptionBound);
+        common::SetLangText(1, L"earlier");
+    }
+    harness::ScratchFolder folder{L"language"};
+};
+
+// The worked cases, each written as a real file and loaded under both programs' bounds.
+TEST_F(LanguageFileTest, FilesOnDiskUnderBothBounds) {
+    const struct { const char* name; std::string bytes; int16_t launcher, monitor; std::map<int, std::wstring> entries; } cases[] = {
+        {"plain", kHeader + "\r\n; comment\r\n\r\n\t\r\n0001one\r\n1600last\r\n", 0, 0,
+         {{1, L"one"}, {1600, L"last"}}},
+        {"monitor id", kHeader + "\r\n1601Tray\r\n1800End\r\n", 1, 0, {{1, L"earlier"}, {1601, L"Tray"}, {1800, L"End"}}},
+        {"beyond both", kHeader + "\r\n1801x\r\n", 1, 1, {{1, L"earlier"}}},
+        {"line break", kHeader + "\r\n12  A_B\r\n", 0, 0, {{1, L"earlier"}, {12, L"A\rB"}}},
+        {"not a number", kHeader + "\r\n0001one\r\n12abx\r\n", 1, 1, {{1, L"one"}}},
+        {"ANSI text", kHeader + "\r\n0002Fran\xE7" "ais\r\n", 0, 0, {{1, L"earlier"}, {2, L"Fran\u00E7ais"}}},
+        {"unix line ends", kHeader + "\n0002two\n", 0, 0, {{1, L"earlier"}, {2, L"two"}}},
+        {"no header", "0002two\r\n", 1, 1, {{1, L"earlier"}, {2, L"two"}}},
+    };
+    for (int bound : {common::kLauncherCaptionBound, common::kMonitorCaptionBound}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", bound " + std::to_string(bound));
+            common::ResetCaptionTable(bound);
+            common::SetLangText(1, L"earlier");
+            std::wstring path = folder.WriteFile(rt::FromUtf8(c.name) + L".lng", c.bytes);
+            EXPECT_EQ(LoadLanguage(path), bound == common::kLauncherCaptionBound ? c.launcher : c.monitor);
+            std::map<int, std::wstring> want = c.entries;
+            if (c.bytes.compare(0, 4, "0000") == 0) want[0] = std::wstring(common::kLanguageHeader);
+            for (auto it = want.begin(); it != want.end();) it = it->first > bound ? want.erase(it) : std::next(it);
+            EXPECT_EQ(Filled(), want);
+        }
+    }
+}
+
+TEST_F(LanguageFileTest, FilesThatCannotBeReadLeaveTheTableAlone) {
+    std::wstring good = folder.WriteFile(L"good.lng", kHeader + "\r\n0001new\r\n");
+    ASSERT_TRUE(::CreateDirectoryW((folder / L"Folder.lng").c_str(), nullptr));
+    std::wstring big = folder.WriteFile(L"big.lng", kHeader + "\r\n0001new\r\n" + std::string(common::kMaxLanguageFileBytes, ';'));
+    rt::UniqueFile lock(::CreateFileW(good.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+
+    const struct { const char* what; std::wstring path; } cases[] = {
+        {"empty path", L""},
+        {"missing file", folder / L"missing.lng"},
+        {"missing folder", folder / L"nowhere\\English.lng"},
+        {"folder named like a language file", folder / L"Folder.lng"},
+        {"file held open without sharing", good},
+        {"file beyond the size limit", big},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadLanguage(c.path), 1) << c.what;
+        EXPECT_EQ(LangText(1), L"earlier") << c.what;
+    }
+    lock.reset();
+    EXPECT_EQ(LoadLanguage(good), 0);
+    EXPECT_EQ(LangText(1), L"new");
+}
+
+class StartupLanguageTest : public LanguageFileTest {
+protected:
+    void SetUp() override {
+        LanguageFileTest::SetUp();
+        ASSERT_TRUE(::CreateDirectoryW((folder / L"Lang").c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryW((folder / L"Lang\\sub").c_str(), nullptr));
+        folder.WriteFile(L"Lang\\English.lng", kHeader + "\r\n0001English\r\n");
+        folder.WriteFile(L"Lang\\Other.lng", kHeader + "\r\n0001Other\r\n");
+        // Files that a value reaching outside the Lang folder would load.
+        folder.WriteFile(L"Outside.lng", kHeader + "\r\n0001outside\r\n");
+        folder.WriteFile(L"Lang\\sub\\Inner.lng", kHeader + "\r\n0001inner\r\n");
+    }
+    std::wstring Stored() { return registry.GetStringValue(key.keyPath(), L"Language").AsString(); }
+    void Store(const std::wstring& name) { ASSERT_EQ(registry.SetStringValue(key.keyPath(), L"Language", name), rt::Variant(true)); }
+    void Start() { common::LoadStartupLanguageFrom(key.keyPath(), folder.path()); }
+
+    harness::TestRegistryKey key{L"language"};
+    common::AdvancedRegistryCM registry;
+};
+
+TEST_F(StartupLanguageTest, AnEmptyOrMissingChoiceBecomesEnglish) {
+    Start();
+    EXPECT_EQ(Stored(), L"English.lng");
+    EXPECT_EQ(LangText(1), L"English");
+
+    common::SetLangText(1, L"earlier");
+    Store(L"");
+    Start();
+    EXPECT_EQ(Stored(), L"English.lng");
+    EXPECT_EQ(LangText(1), L"English");
+}
+
+TEST_F(StartupLanguageTest, TheChosenFileLoadsFromTheLangFolder) {
+    Store(L"Other.lng");
+    Start();
+    EXPECT_EQ(LangText(1), L"Other");
+    EXPECT_EQ(Stored(), L"Other.lng");
+}
+
+TEST_F(StartupLanguageTest, ChoicesThatAreNotBareFileNamesLoadNothing) {
+    const std::wstring outside = folder / L"Outside.lng";
+    for (const std::wstring& name : {std::wstring(L"Missing.lng"), std::wstring(L"..\\Outside.lng"),
+                                     std::wstring(L"sub\\Inner.lng"), std::wstring(L"sub/Inner.lng"), outside,
+                                     std::wstring(L".."), std::wstring(L"x:..\\..\\Outside.lng")}) {
+        SCOPED_TRACE(rt::ToUtf8(name));
+        Store(name);
+        Start();
+        EXPECT_EQ(LangText(1), L"earlier");
+        EXPECT_EQ(Stored(), name);
+    }
+}
+
+// The language file that ships in the installation folder.
+class ShippedLanguageTest : public ::testing::Test {
+protected:
+    std::wstring path = harness::SuiteFolder() + L"\\Lang\\English.lng";
+};
+
+TEST_F(ShippedLanguageTest, LoadsCleanlyIntoTheMonitorsTable) {
+    common::ResetCaptionTable(common::kMonitorCaptionBound);
+    ASSERT_EQ(LoadLanguage(path), 0);
+    EXPECT_EQ(LangText(0), common::kLanguageHeader);
+    const struct { int id; const wchar_t* text; } quoted[] = {
+        {600, L"Cleaning Tools"},   {601, L"Tuning Tools"},        {1360, L"Clean up windows"},
+        {1361, L"Increase performance"}, {1364, L"Hardware information"}, {1366, L"Start Page"},
+        {1367, L"Please check the status of the Maintenance"}, {1368, L"Start Scan"}, {1405, L"Easy Mode |"},
+        {1410, L"All Services"},    {1329, L"Optimize Ram (Memory)"}, {1328, L"Open Tidewell 6"},
+        {741, L"Optimize Now"},     {1755, L"Your current CPU temperature is"},
+        {1763, L"Load automatically on Windows startup"},
+    };
+    for (const auto& q : quoted) EXPECT_EQ(LangText(q.id), q.text) << q.id;
+}
+
+TEST_F(ShippedLanguageTest, GivesTheLauncherEveryEntryItsWindowsUse) {
+    common::ResetCaptionTable(common::kLauncherCaptionBound);
+    // The file also carries the monitor's ids above 1600, which the launcher's table cannot hold.
+    EXPECT_EQ(LoadLanguage(path), 1);
+    EXPECT_EQ(LangText(0), common::kLanguageHeader);
+    const int ids[] = {13,  24,  29,  90,  108, 156, 306, 316, 576, 600, 601, 602, 603, 604, 605, 607,
+                       611, 628, 997, 998, 999, 1284, 1317, 1320, 1331, 1332, 1337, 1339, 1340, 1345, 1359,
+                       1370, 1374, 1375, 1382, 1383, 1400, 1421, 1450};
+    for (int id : ids) EXPECT_FALSE(LangText(id).empty()) << id;
+    for (int id = 0; id <= common::kLauncherCaptionBound; ++id)
+        EXPECT_EQ(LangText(id).find(L'_'), std::wstring::npos) << id;
+}
+
+}  // namespace
