@@ -53,9 +53,7 @@ public:
 
 template <>
 Clock*& SeamSlot<Clock>() {
-    static SystemClock system;
-    static Clock* current = &system;
-    return current;
+    return SlotStartingWith<Clock, SystemClock>();
 }
 
 std::optional<double> DateFromText(std::wstring_view text) {

@@ -8,6 +8,14 @@ namespace rt {
 template <class Interface>
 Interface*& SeamSlot();
 
+// The body of a seam's slot: starts out holding one process-wide `Real` implementation.
+template <class Interface, class Real>
+Interface*& SlotStartingWith() {
+    static Real real;
+    static Interface* current = &real;
+    return current;
+}
+
 template <class Interface>
 class ScopedSeam {
 public:

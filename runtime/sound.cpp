@@ -18,9 +18,7 @@ public:
 
 template <>
 Sounds*& SeamSlot<Sounds>() {
-    static SystemSounds system;
-    static Sounds* current = &system;
-    return current;
+    return SlotStartingWith<Sounds, SystemSounds>();
 }
 
 void Beep() { SeamSlot<Sounds>()->Beep(); }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include "common/language.h"
+#include "common/caption_table_support.h"
 #include "runtime/text.h"
 
 namespace {
@@ -21,17 +22,10 @@ std::wstring Latin1(std::string_view bytes) {
 const common::LineDecoder kDecode = &Latin1;
 #endif
 
-const std::string kHeader = "0000" + rt::ToUtf8(common::kLanguageHeader);
+const std::string kHeader = language_test::HeaderLine();
+using language_test::Filled;
 
 // The filled entries of the table.
-std::map<int, std::wstring> Filled() {
-    std::map<int, std::wstring> filled;
-    for (int id = 0; id <= common::CaptionTableBound(); ++id) {
-        if (!LangText(id).empty()) filled[id] = LangText(id);
-    }
-    return filled;
-}
-
 class LanguageBytesTest : public ::testing::Test {
 protected:
     void SetUp() override { common::ResetCaptionTable(common::kLauncherCaptionBound); }

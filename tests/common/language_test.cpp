@@ -4,6 +4,7 @@
 #include <map>
 #include "common/advanced_registry.h"
 #include "common/language.h"
+#include "common/caption_table_support.h"
 #include "harness/harness.h"
 #include "runtime/handles.h"
 #include "runtime/text.h"
@@ -13,15 +14,8 @@ namespace {
 using common::LangText;
 using common::LoadLanguage;
 
-const std::string kHeader = "0000" + rt::ToAnsi(common::kLanguageHeader);
-
-std::map<int, std::wstring> Filled() {
-    std::map<int, std::wstring> filled;
-    for (int id = 0; id <= common::CaptionTableBound(); ++id) {
-        if (!LangText(id).empty()) filled[id] = LangText(id);
-    }
-    return filled;
-}
+const std::string kHeader = language_test::HeaderLine();
+using language_test::Filled;
 
 class LanguageFileTest : public ::testing::Test {
 protected:
