@@ -1,0 +1,65 @@
+#include "face_test_support.h"
+
+#include <cstdio>
+
+namespace facetest {
+
+Surface::Surface(int w, int h, COLORREF fill) : w_(w), h_(h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    dc_ = ::CreateCompatibleDC(nullptr);
+    bitmap_ = ::CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<uint32_t*>(bits);
+    previous_ = ::SelectObject(dc_, bitmap_);
+    Fill(fill);
+}
+
+Surface::~Surface() {
+    ::SelectObject(dc_, previous_);
+    ::DeleteObject(bitmap_);
+    ::DeleteDC(dc_);
+}
+
+void Surface::Fill(COLORREF colour) {
+    ::GdiFlush();
+    const uint32_t v = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    for (int i = 0; i < w_ * h_; ++i) bits_[i] = v;
+}
+
+COLORREF Surface::At(int x, int y) const {
+    ::GdiFlush();
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return CLR_INVALID;
+    const uint32_t v = bits_[y * w_ + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+void RecordingHooks::Layout() {
+    ++layouts;
+    if (dc_ && layoutMark != CLR_INVALID) ::SetPixel(dc_, 0, h_ / 2, layoutMark);
+}
+
+std::string Rgb(COLORREF c) {
+    if (c == CLR_INVALID) return "invalid";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "RGB(%d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
+    return buf;
+}
+
+Dots FocusDotsOnRow(const Surface& s, int y, int x0, int x1, COLORREF under) {
+    Dots d;
+    const COLORREF inverse = RGB(255 - GetRValue(under), 255 - GetGValue(under), 255 - GetBValue(under));
+    for (int x = x0; x < x1; ++x) {
+        COLORREF c = s.At(x, y);
+        if (c == inverse) ++d.inverted;
+        else if (c != under) ++d.others;
+    }
+    return d;
+}
+
+}  // namespace facetest

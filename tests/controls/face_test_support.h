@@ -1,0 +1,62 @@
+// A 32-bit memory surface for face pixel tests and hooks that record what a face asked for.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "controls/faces/face_painter.h"
+
+namespace facetest {
+
+// Every test surface starts in this colour, so untouched pixels are recognisable.
+constexpr COLORREF kCleared = RGB(1, 2, 3);
+
+class Surface {
+public:
+    Surface(int w, int h, COLORREF fill = kCleared);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    HDC dc() const { return dc_; }
+    int w() const { return w_; }
+    int h() const { return h_; }
+    COLORREF At(int x, int y) const;
+    void Fill(COLORREF colour);
+
+private:
+    int w_, h_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    uint32_t* bits_ = nullptr;
+};
+
+// Records the requests of a face. Layout marks its moment by painting `layoutMark` at (0, H / 2)
+// when set, so a test sees whether borders were drawn after it.
+class RecordingHooks : public controls::FaceHooks {
+public:
+    explicit RecordingHooks(HDC dc = nullptr, int h = 0) : dc_(dc), h_(h) {}
+    void Layout() override;
+    void CreateRegion() override { ++regions; }
+    void SetForeColor(COLORREF c) override { foreColors.push_back(c); }
+    void SetSurfaceBackColor(COLORREF c) override { backColors.push_back(c); }
+
+    int layouts = 0;
+    int regions = 0;
+    std::vector<COLORREF> foreColors;
+    std::vector<COLORREF> backColors;
+    COLORREF layoutMark = CLR_INVALID;
+
+private:
+    HDC dc_;
+    int h_;
+};
+
+std::string Rgb(COLORREF c);
+
+// Number of pixels on row y between x0 and x1 (exclusive) that are the inverse of `under`;
+// `others` counts those that are neither `under` nor its inverse.
+struct Dots { int inverted = 0; int others = 0; };
+Dots FocusDotsOnRow(const Surface& s, int y, int x0, int x1, COLORREF under);
+
+}  // namespace facetest
