@@ -20,7 +20,7 @@ constexpr uint32_t kSubtable = 0x80;
 constexpr uint32_t kEndOfBlock = kSpecial;
 constexpr uint32_t kInvalid = kSpecial | (1u << 16);
 
-constexpr unsigned kLitRootBits = 10;
+constexpr unsigned kLitRootBits = 9;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kCodeLenRootBits = 7;
 constexpr unsigned kMaxCodeBits = 15;
@@ -69,8 +69,10 @@ unsigned ReverseBits(unsigned code, unsigned length) {
 
 // Builds the lookup table of a canonical code from its code lengths. Over-subscribed sets fail, and
 // so do incomplete ones, except those zlib also takes: one code of length 1, or (distances) no code.
-bool BuildTable(uint32_t* table, size_t tableSize, unsigned rootBits, const uint8_t* lengths, unsigned count,
-                CodeKind kind) {
+// The root table indexes min(maxRootBits, longest code) bits, so small code sets build small tables;
+// `rootBits` receives that width.
+bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const uint8_t* lengths, unsigned count,
+                CodeKind kind, unsigned& rootBits) {
     unsigned perLength[kMaxCodeBits + 1] = {};
     unsigned maxLength = 0;
     for (unsigned s = 0; s < count; ++s) {
@@ -84,12 +86,14 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned rootBits, const uint
         left = 2 * left - int(perLength[len]);
         if (left < 0) return false;
     }
-    std::fill(table, table + (size_t(1) << rootBits), kInvalid);
+    rootBits = std::max(1u, std::min(maxRootBits, maxLength));
     if (left > 0) {
         const bool empty = maxLength == 0;
         const bool singleShort = maxLength == 1 && perLength[1] == 1;
         if (kind == CodeKind::CodeLen || !(empty || singleShort)) return false;
-        if (empty) return true;  // every lookup then hits an invalid entry
+        // Slots no code reaches decode as invalid.
+        std::fill(table, table + (size_t(1) << rootBits), kInvalid);
+        if (empty) return true;
     }
 
     // Canonical codes in (length, symbol) order; codes sharing their first root bits are then
@@ -204,6 +208,8 @@ inline uint32_t DecodeEntry(BitReader& br, const uint32_t* table, unsigned rootB
 struct Tables {
     std::array<uint32_t, kLitTableSize> lit;
     std::array<uint32_t, kDistTableSize> dist;
+    unsigned litBits = kLitRootBits;
+    unsigned distBits = kDistRootBits;
 };
 
 const Tables& FixedTables() {
@@ -215,8 +221,8 @@ const Tables& FixedTables() {
         std::fill(lengths + 256, lengths + 280, 7);
         std::fill(lengths + 280, lengths + 288, 8);
         std::fill(lengths + 288, lengths + 320, 5);
-        BuildTable(t->lit.data(), t->lit.size(), kLitRootBits, lengths, 288, CodeKind::LitLen);
-        BuildTable(t->dist.data(), t->dist.size(), kDistRootBits, lengths + 288, 32, CodeKind::Dist);
+        BuildTable(t->lit.data(), t->lit.size(), kLitRootBits, lengths, 288, CodeKind::LitLen, t->litBits);
+        BuildTable(t->dist.data(), t->dist.size(), kDistRootBits, lengths + 288, 32, CodeKind::Dist, t->distBits);
         return t;
     }();
     return *fixed;
@@ -234,7 +240,9 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
         codeLengthLengths[kCodeLengthOrder[i]] = uint8_t(br.Take(3));
     }
     uint32_t codeLenTable[kCodeLenTableSize];
-    if (!BuildTable(codeLenTable, kCodeLenTableSize, kCodeLenRootBits, codeLengthLengths, 19, CodeKind::CodeLen))
+    unsigned codeLenBits = 0;
+    if (!BuildTable(codeLenTable, kCodeLenTableSize, kCodeLenRootBits, codeLengthLengths, 19, CodeKind::CodeLen,
+                    codeLenBits))
         return false;
 
     uint8_t lengths[286 + 30] = {};
@@ -242,7 +250,7 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
     unsigned n = 0;
     while (n < total) {
         br.Refill();
-        const uint32_t e = DecodeEntry(br, codeLenTable, kCodeLenRootBits);
+        const uint32_t e = DecodeEntry(br, codeLenTable, codeLenBits);
         if (e & kSpecial) return false;
         const unsigned symbol = e >> 16;
         if (symbol < 16) {
@@ -266,8 +274,8 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
     }
     if (br.Overrun()) return false;
     if (lengths[256] == 0) return false;  // a block needs its end code
-    return BuildTable(t.lit.data(), t.lit.size(), kLitRootBits, lengths, hlit, CodeKind::LitLen) &&
-           BuildTable(t.dist.data(), t.dist.size(), kDistRootBits, lengths + hlit, hdist, CodeKind::Dist);
+    return BuildTable(t.lit.data(), t.lit.size(), kLitRootBits, lengths, hlit, CodeKind::LitLen, t.litBits) &&
+           BuildTable(t.dist.data(), t.dist.size(), kDistRootBits, lengths + hlit, hdist, CodeKind::Dist, t.distBits);
 }
 
 enum class BlockEnd { EndOfBlock, OutputFull, Failed };
@@ -294,20 +302,22 @@ inline void CopyMatch(uint8_t* dst, size_t distance, size_t length, bool roomy) 
 BlockEnd DecodeHuffmanBlock(BitReader& br, const Tables& t, uint8_t* outStart, uint8_t*& out, uint8_t* outEnd) {
     const uint32_t* lit = t.lit.data();
     const uint32_t* dist = t.dist.data();
+    const unsigned litBits = t.litBits;
+    const unsigned distBits = t.distBits;
     // Past this point a match (258 bytes) plus the 8-byte copy overshoot may not fit.
     uint8_t* const roomyEnd = outEnd - std::min<size_t>(outEnd - outStart, 258 + 8);
     for (;;) {
         if (out == outEnd) return BlockEnd::OutputFull;
         br.Refill();
-        uint32_t e = DecodeEntry(br, lit, kLitRootBits);
+        uint32_t e = DecodeEntry(br, lit, litBits);
         if (e & kLiteral) {
             *out++ = uint8_t(e >> 16);
             // 56 buffered bits hold at least two more literal codes.
             if (out < roomyEnd) {
-                e = DecodeEntry(br, lit, kLitRootBits);
+                e = DecodeEntry(br, lit, litBits);
                 if (e & kLiteral) {
                     *out++ = uint8_t(e >> 16);
-                    e = DecodeEntry(br, lit, kLitRootBits);
+                    e = DecodeEntry(br, lit, litBits);
                     if (e & kLiteral) {
                         *out++ = uint8_t(e >> 16);
                         continue;
@@ -321,7 +331,7 @@ BlockEnd DecodeHuffmanBlock(BitReader& br, const Tables& t, uint8_t* outStart, u
         if (e & kSpecial) return (e >> 16) == 0 ? BlockEnd::EndOfBlock : BlockEnd::Failed;
         // Length code: at most 15 + 5 bits; the distance that follows at most 15 + 13 more.
         size_t length = (e >> 16) + br.Take((e >> 8) & 0xff);
-        e = DecodeEntry(br, dist, kDistRootBits);
+        e = DecodeEntry(br, dist, distBits);
         if (e & kSpecial) return BlockEnd::Failed;
         const size_t distance = (e >> 16) + br.Take((e >> 8) & 0xff);
         if (distance > size_t(out - outStart)) return BlockEnd::Failed;
@@ -343,7 +353,8 @@ bool InflateBlocks(uint8_t* outStart, size_t outSize, const uint8_t* in, size_t 
     BitReader br{in, in + inSize};
     uint8_t* out = outStart;
     uint8_t* const outEnd = outStart + outSize;
-    std::unique_ptr<Tables> dynamic;
+    // Dynamic-block tables, kept per thread so small streams pay no allocation.
+    static thread_local std::unique_ptr<Tables> dynamic;
     bool ok = false;
     for (;;) {
         if (out == outEnd && outSize > 0) {
@@ -379,7 +390,7 @@ bool InflateBlocks(uint8_t* outStart, size_t outSize, const uint8_t* in, size_t 
         } else if (type == 1) {
             end = DecodeHuffmanBlock(br, FixedTables(), outStart, out, outEnd);
         } else if (type == 2) {
-            if (!dynamic) dynamic = std::make_unique<Tables>();
+            if (!dynamic) dynamic.reset(new Tables);  // filled by ReadDynamicTables before use
             if (!ReadDynamicTables(br, *dynamic)) break;
             end = DecodeHuffmanBlock(br, *dynamic, outStart, out, outEnd);
         }

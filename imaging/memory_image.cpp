@@ -1,6 +1,5 @@
 #include "imaging/memory_image.h"
 
-#include <new>
 
 namespace imaging {
 
@@ -10,7 +9,8 @@ bool MemoryImage::InitializeDIB(int32_t width, int32_t height) {
     if (height < 0) height = -height;
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * 4;
     if (bytes > uint64_t(INT32_MAX)) return false;
-    bits_.reset(new (std::nothrow) uint8_t[size_t(bytes)]());
+    // calloc: large blocks come zeroed from the system without a pass over them.
+    bits_.reset(static_cast<uint8_t*>(std::calloc(size_t(bytes), 1)));
     if (!bits_) return false;
     width_ = width;
     height_ = height;

@@ -3,6 +3,7 @@
 #include "imaging/pixel_holder.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 namespace imaging {
@@ -22,7 +23,10 @@ public:
     size_t ByteCount() const { return size_t(width_) * size_t(height_) * 4; }
 
 private:
-    std::unique_ptr<uint8_t[]> bits_;
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> bits_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool alpha_ = false;

@@ -59,12 +59,17 @@ public:
             if (step == Walk::End) break;
             pos += 12 + uint64_t(length);
         }
-        return haveHeader_ && !idat_.empty();
+        return haveHeader_ && idatSize_ > 0;
     }
 
     const PngPixelFormat& format() const { return format_; }
     uint64_t expectedSize() const { return expected_; }
-    std::vector<uint8_t>& idat() { return idat_; }
+    // Hands the collected image data over; the walker keeps none.
+    std::unique_ptr<uint8_t[]> TakeImageData(size_t& size) {
+        size = idatSize_;
+        idatSize_ = idatCapacity_ = 0;
+        return std::move(idat_);
+    }
 
 private:
     struct Chunk {
@@ -163,17 +168,21 @@ private:
     }
 
     bool AppendImageData() {
-        const size_t old = idat_.size();
-        if (old + uint64_t(chunk_.length) > ImageDataLimit()) return false;
-        try {
-            if (idat_.capacity() == 0) idat_.reserve(size_t(std::min(source_.Size() / 2 + 1, ImageDataLimit())));
-            idat_.resize(old + chunk_.length);
-        } catch (const std::bad_alloc&) {
-            return false;
+        const uint64_t total = idatSize_ + uint64_t(chunk_.length);
+        if (total > ImageDataLimit()) return false;
+        if (total > idatCapacity_) {
+            // Image data cannot outgrow the source: the first reservation usually holds it all.
+            const uint64_t want = std::max<uint64_t>(total, std::min(source_.Size(), ImageDataLimit()));
+            std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[size_t(want)]);
+            if (!bigger) return false;
+            if (idatSize_) std::memcpy(bigger.get(), idat_.get(), idatSize_);
+            idat_ = std::move(bigger);
+            idatCapacity_ = size_t(want);
         }
-        uint8_t* data = idat_.data() + old;
+        uint8_t* data = idat_.get() + idatSize_;
         if (!source_.Read(chunk_.dataPos, data, chunk_.length)) return false;
         if (TestsCrc() && options_.zlib->Crc32(CrcStart(), data, chunk_.length) != chunk_.storedCrc) return false;
+        idatSize_ = size_t(total);
         return true;
     }
 
@@ -184,7 +193,9 @@ private:
     PngPixelFormat format_;
     bool haveHeader_ = false;
     uint64_t expected_ = 0;
-    std::vector<uint8_t> idat_;
+    std::unique_ptr<uint8_t[]> idat_;  // collected image data, not cleared before it is written
+    size_t idatSize_ = 0;
+    size_t idatCapacity_ = 0;
 };
 
 // Palette images without PLTE: all black, except white for index 1 at bit depth 1.
@@ -205,12 +216,13 @@ bool DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOpti
     std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[expected]);
     if (!data) return false;
     {
-        std::vector<uint8_t> idat = std::move(walker.idat());
+        size_t idatSize = 0;
+        const std::unique_ptr<uint8_t[]> idat = walker.TakeImageData(idatSize);
         size_t produced = 0;
         bool inflated = false;
         if (options.zlib && options.zlib->HasUncompress())
-            inflated = options.zlib->Uncompress(data.get(), expected, idat.data(), idat.size(), &produced);
-        if (!inflated) inflated = Inflate(data.get(), expected, idat.data(), idat.size(), &produced);
+            inflated = options.zlib->Uncompress(data.get(), expected, idat.get(), idatSize, &produced);
+        if (!inflated) inflated = Inflate(data.get(), expected, idat.get(), idatSize, &produced);
         if (!inflated) return false;
         // Missing data decodes as zeros.
         std::memset(data.get() + produced, 0, expected - produced);
