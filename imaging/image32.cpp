@@ -1,0 +1,175 @@
+// The image's DIB section, its own memory DC and the reader chain.
+#include "imaging/image32.h"
+
+#include "imaging/png_reader.h"
+
+namespace imaging {
+
+int32_t DetectPlatformCode() {
+    OSVERSIONINFOEXA info{};
+    info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    BOOL ok = ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info));
+    if (!ok) {
+        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+        ok = ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info));
+    }
+    if (!ok || info.dwPlatformId != VER_PLATFORM_WIN32_WINDOWS) return 0;
+    const int16_t build = int16_t(info.dwBuildNumber & 0xffff);
+    return (info.dwMinorVersion >= 10 || build >= 3000) ? 3 : 1;
+}
+
+}  // namespace imaging
+
+namespace {
+
+// The smallest source any reader is offered.
+constexpr int64_t kSmallestSource = 57;
+
+bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes) {
+    rt::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > INT32_MAX) return false;
+    try {
+        bytes.resize(size_t(size.QuadPart));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    DWORD read = 0;
+    return bytes.empty() ||
+           (::ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size());
+}
+
+}  // namespace
+
+cImage32::cImage32() : cImage32(imaging::DetectPlatformCode()) {}
+
+cImage32::cImage32(int32_t platformCode) : platform_(platformCode) {}
+
+cImage32::~cImage32() { DestroyDIB(); }
+
+HDC cImage32::MakeCompatibleDC() const {
+    rt::WindowDC screen(nullptr);
+    return ::CreateCompatibleDC(screen.get());
+}
+
+bool cImage32::InitializeDIB(int32_t Width, int32_t Height) {
+    DestroyDIB();
+    if (Width < 0 || Height == 0 || Height == INT32_MIN) return false;
+    if (Height < 0) Height = -Height;
+    if (Width == 0 || int64_t(Width) * Height * 4 > INT32_MAX) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = Width;
+    info.bmiHeader.biHeight = Height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = DWORD(Width) * DWORD(Height) * 4;
+    if (!ownDC_ && manageOwnDC_) ownDC_.reset(MakeCompatibleDC());
+    void* bits = nullptr;
+    if (ownDC_) {
+        bitmap_.reset(::CreateDIBSection(ownDC_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    } else {
+        rt::WindowDC screen(nullptr);
+        bitmap_.reset(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    }
+    if (!bitmap_ || !bits) {
+        bitmap_.reset();
+        return false;
+    }
+    bits_ = static_cast<uint8_t*>(bits);
+    width_ = Width;
+    height_ = Height;
+    return true;
+}
+
+void cImage32::DestroyDIB() {
+    if (ownDC_) {
+        if (replaced_) ::SelectObject(ownDC_.get(), replaced_);
+        ownDC_.reset();
+    }
+    if (bitmap_) {
+        bitmap_.reset();
+        original_.clear();
+    }
+    bits_ = nullptr;
+    width_ = height_ = 0;
+    replaced_ = nullptr;
+    alpha_ = false;
+    imageType_ = imaging::kImageNone;
+}
+
+HDC cImage32::LoadDIBinDC(bool bLoad) {
+    if (bLoad) {
+        if (!bitmap_) return nullptr;
+        if (!ownDC_) ownDC_.reset(MakeCompatibleDC());
+        if (!ownDC_) return nullptr;
+        replaced_ = ::SelectObject(ownDC_.get(), bitmap_.get());
+        return ownDC_.get();
+    }
+    if (replaced_ && ownDC_) ::SelectObject(ownDC_.get(), replaced_);
+    if (!manageOwnDC_) ownDC_.reset();
+    replaced_ = nullptr;
+    return nullptr;
+}
+
+void cImage32::ManageOwnDC(bool bManage) {
+    if (!bManage) {
+        if (ownDC_ && bitmap_ && replaced_) ::SelectObject(ownDC_.get(), replaced_);
+        replaced_ = nullptr;
+        ownDC_.reset();
+    } else if (!ownDC_ && bitmap_) {
+        ownDC_.reset(MakeCompatibleDC());
+    }
+    manageOwnDC_ = bManage;
+}
+
+bool cImage32::GetOrginalFormat(std::vector<uint8_t>& outStream) const {
+    if (original_.empty()) return false;
+    outStream = original_;
+    return true;
+}
+
+bool cImage32::LoadPicture_File(const std::wstring& FileName, int32_t iconCx, int32_t iconCy, bool SaveFormat) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (FileName.empty() || !::GetFileAttributesExW(FileName.c_str(), GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    const int64_t size = (int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (size < kSmallestSource) return false;
+    return LoadPictureCore(FileName, {}, iconCx, iconCy, 0, 0, SaveFormat);
+}
+
+bool cImage32::LoadPicture_Stream(const std::vector<uint8_t>& inStream, int32_t iconCx, int32_t iconCy,
+                                  int32_t streamStart, int32_t streamLength, bool SaveFormat) {
+    if (inStream.empty()) return false;
+    if (streamStart < 0) streamStart = 0;
+    if (size_t(streamStart) >= inStream.size()) return false;
+    const int64_t available = int64_t(inStream.size()) - streamStart;
+    if (streamLength == 0) streamLength = int32_t(available > INT32_MAX ? INT32_MAX : available);
+    if (streamLength < kSmallestSource || streamLength > available) return false;
+    return LoadPictureCore(L"", inStream, iconCx, iconCy, streamStart, streamLength, SaveFormat);
+}
+
+bool cImage32::LoadPictureCore(const std::wstring& fileName, const std::vector<uint8_t>& bytes, int32_t iconCx,
+                               int32_t iconCy, int32_t start, int32_t length, bool saveFormat) {
+    DestroyDIB();
+    (void)iconCx;  // chooses among the images of an icon file once that reader joins the chain
+    (void)iconCy;
+    // The PNG reader comes first; the GIF, ICO/CUR and BMP readers follow it in that order.
+    cPngReader png;
+    const bool fromFile = !fileName.empty();
+    if (fromFile) png.LoadFile(fileName, *this);
+    else png.LoadStream(bytes, *this, start, length);
+    if (!bitmap_) return false;
+    if (saveFormat) {
+        std::vector<uint8_t> kept;
+        if (fromFile) {
+            if (!ReadWholeFile(fileName, kept)) kept.clear();
+        } else {
+            kept = bytes;
+        }
+        original_ = std::move(kept);
+    }
+    return true;
+}

@@ -1,0 +1,190 @@
+// cPngReader under Wine: the PngSuite images through the own decoder (zlib present and absent) and
+// through GDI+, against libpng's pixels; zlib's CRC test; writing PNG through GDI+.
+#include "imaging/image32.h"
+#include "imaging/optional_libraries.h"
+#include "imaging/png_reader.h"
+#include "harness/harness.h"
+#include "imaging/pixel_hash.h"
+#include "runtime/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::wstring SuiteFolderOfImages() { return harness::TestDataFolder() + L"\\imaging\\pngsuite"; }
+
+std::vector<uint8_t> FileBytes(const std::wstring& path) {
+    auto bytes = harness::ReadFileBytes(path);
+    return bytes ? std::vector<uint8_t>(bytes->begin(), bytes->end()) : std::vector<uint8_t>();
+}
+
+std::map<std::string, std::string> ReferenceList() {
+    auto text = harness::ReadFileBytes(SuiteFolderOfImages() + L"\\reference.txt");
+    return pngtest::ParseReferenceList(text ? *text : std::string());
+}
+
+std::string LineOf(const std::string& name, const cImage32& image) {
+    return pngtest::ReferenceLine(name, image.Width(), image.Height(),
+                                  pngtest::Fnv1a64(image.BitsPointer(), size_t(image.ScanWidth()) * image.Height()));
+}
+
+uint32_t BigEndian32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+
+size_t FindChunk(const std::vector<uint8_t>& png, const char* type) {
+    for (size_t pos = 8; pos + 8 <= png.size(); pos += 12 + size_t(BigEndian32(&png[pos])))
+        if (std::memcmp(&png[pos + 4], type, 4) == 0) return pos;
+    return 0;
+}
+
+struct Setting {
+    const char* what;
+    bool zlib;
+    bool gdiplus;
+};
+
+}  // namespace
+
+TEST(PngReader, PngSuiteMatchesLibpngWithoutGdiPlus) {
+    const auto reference = ReferenceList();
+    ASSERT_GE(reference.size(), 30u);
+    for (const Setting& s : {Setting{"zlib present", true, false}, Setting{"zlib absent", false, false}}) {
+        imaging::ScopedLibraryChoice choice(s.zlib ? harness::SuiteFolder() : L"", s.gdiplus);
+        ASSERT_EQ(imaging::Zlib() != nullptr, s.zlib) << "zlib.dll in " << rt::ToUtf8(harness::SuiteFolder());
+        for (const auto& [name, line] : reference) {
+            cImage32 image;
+            ASSERT_TRUE(image.LoadPicture_File(SuiteFolderOfImages() + L"\\" + rt::FromUtf8(name))) << name << ", " << s.what;
+            EXPECT_EQ(LineOf(name, image), line) << s.what;
+            EXPECT_EQ(image.ImageType(), 10);
+            // The same bytes from an array.
+            cImage32 fromBytes;
+            ASSERT_TRUE(fromBytes.LoadPicture_Stream(FileBytes(SuiteFolderOfImages() + L"\\" + rt::FromUtf8(name))));
+            EXPECT_EQ(LineOf(name, fromBytes), line) << s.what << ", from bytes";
+        }
+    }
+}
+
+// GDI+ draws the picture into the image itself. Opaque pixels must come out exactly as libpng
+// decodes them; where alpha lies between 0 and 255 the alpha must match and each colour may differ
+// from the truncated premultiplication by the rounding GDI+ applies (at most 1).
+TEST(PngReader, PngSuiteThroughGdiPlus) {
+    if (!imaging::GdiPlusAvailable()) GTEST_SKIP() << "no GDI+ here";
+    const auto reference = ReferenceList();
+    for (const auto& [name, line] : reference) {
+        const std::wstring path = SuiteFolderOfImages() + L"\\" + rt::FromUtf8(name);
+        cImage32 own;
+        {
+            imaging::ScopedLibraryChoice choice(L"", false);
+            ASSERT_TRUE(own.LoadPicture_File(path));
+            ASSERT_EQ(LineOf(name, own), line);
+        }
+        imaging::ScopedLibraryChoice choice(harness::SuiteFolder(), true);
+        cImage32 image;
+        ASSERT_TRUE(image.LoadPicture_File(path)) << name;
+        EXPECT_EQ(image.ImageType(), 10);
+        ASSERT_EQ(image.Width(), own.Width()) << name;
+        ASSERT_EQ(image.Height(), own.Height()) << name;
+        int worst = 0;
+        for (size_t i = 0; i < size_t(own.ScanWidth()) * own.Height(); i += 4) {
+            const uint8_t* a = own.BitsPointer() + i;
+            const uint8_t* b = image.BitsPointer() + i;
+            ASSERT_EQ(a[3], b[3]) << name << ": alpha of pixel " << i / 4;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(a[c]) - int(b[c]));
+                if (a[3] == 255 || a[3] == 0) {
+                    ASSERT_EQ(d, 0) << name << ": pixel " << i / 4 << " channel " << c;
+                }
+                worst = std::max(worst, d);
+            }
+        }
+        EXPECT_LE(worst, 1) << name;
+    }
+}
+
+TEST(PngReader, ChunkCrcTestedOnlyWithZlib) {
+    std::vector<uint8_t> png = FileBytes(SuiteFolderOfImages() + L"\\basn2c08.png");
+    const size_t idat = FindChunk(png, "IDAT");
+    ASSERT_NE(idat, 0u);
+    png[idat + 8 + BigEndian32(&png[idat])] ^= 0x01;  // the IDAT's stored CRC
+    {
+        imaging::ScopedLibraryChoice choice(harness::SuiteFolder(), false);
+        cImage32 image;
+        EXPECT_FALSE(image.LoadPicture_Stream(png));
+        EXPECT_EQ(image.handle(), nullptr);
+    }
+    {
+        imaging::ScopedLibraryChoice choice(L"", false);
+        cImage32 image;
+        EXPECT_TRUE(image.LoadPicture_Stream(png));
+    }
+}
+
+TEST(PngReader, ReaderResultMeansRecognised) {
+    imaging::ScopedLibraryChoice choice(L"", false);
+    std::vector<uint8_t> png = FileBytes(SuiteFolderOfImages() + L"\\basn0g08.png");
+    cPngReader reader;
+    cImage32 image;
+    EXPECT_TRUE(reader.LoadStream(png, image, 0, int32_t(png.size())));
+    EXPECT_NE(image.handle(), nullptr);
+    // Truncated: still PNG (true) but no image.
+    cImage32 cut;
+    EXPECT_TRUE(reader.LoadStream(png, cut, 0, int32_t(png.size()) - 1));
+    EXPECT_EQ(cut.handle(), nullptr);
+    // Not PNG, or a window outside the array.
+    std::vector<uint8_t> other(png.size(), 'x');
+    EXPECT_FALSE(reader.LoadStream(other, image, 0, int32_t(other.size())));
+    EXPECT_FALSE(reader.LoadStream(png, image, 10, int32_t(png.size())));
+    EXPECT_FALSE(reader.LoadStream(png, image, -1, 8));
+    EXPECT_FALSE(reader.LoadFile(L"x:\\no\\such.png", image));
+}
+
+TEST(PngReader, GdiPlusAlphaAndSavingPng) {
+    if (!imaging::GdiPlusAvailable()) GTEST_SKIP() << "no GDI+ here";
+    harness::ScratchFolder folder(L"png_reader_save");
+    imaging::ScopedLibraryChoice choice(harness::SuiteFolder(), true);
+    cImage32 image;
+    ASSERT_TRUE(image.LoadPicture_File(SuiteFolderOfImages() + L"\\basn6a08.png"));
+    EXPECT_TRUE(image.Alpha()) << "an RGBA PNG carries alpha";
+
+    // Pixels of alpha 0 and 255 only, so the round trip through straight alpha is exact.
+    cImage32 opaque;
+    ASSERT_TRUE(opaque.InitializeDIB(3, 2));
+    const uint8_t pixels[] = {10, 20, 30, 255, 0, 0, 0, 0, 40, 50, 60, 255, 1, 2, 3, 255, 4, 5, 6, 255, 0, 0, 0, 0};
+    std::memcpy(opaque.BitsPointer(), pixels, sizeof pixels);
+    opaque.SetAlpha(true);
+    cPngReader writer;
+    std::vector<uint8_t> encoded;
+    ASSERT_TRUE(writer.SaveTo(L"", encoded, opaque));
+    ASSERT_GT(encoded.size(), 8u + 12u);
+    EXPECT_EQ(std::memcmp(encoded.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(std::memcmp(&encoded[encoded.size() - 12], "\0\0\0\0IEND\xae\x42\x60\x82", 12), 0)
+        << "the array ends with IEND: it has the stream's real length";
+    EXPECT_EQ(std::memcmp(opaque.BitsPointer(), pixels, sizeof pixels), 0) << "saving leaves the image as it was";
+    {
+        imaging::ScopedLibraryChoice own(L"", false);
+        cImage32 back;
+        ASSERT_TRUE(back.LoadPicture_Stream(encoded));
+        ASSERT_EQ(back.Width(), 3);
+        EXPECT_EQ(std::memcmp(back.BitsPointer(), pixels, sizeof pixels), 0) << "saved upright, decoded the same";
+    }
+
+    // Onto an existing read-only file: replaced.
+    const std::wstring target = folder.WriteFile(L"old.png", "old");
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(writer.SaveTo(target, encoded, opaque));
+    cImage32 reloaded;
+    EXPECT_TRUE(reloaded.LoadPicture_File(target));
+    EXPECT_EQ(reloaded.Width(), 3);
+
+    cImage32 empty;
+    EXPECT_FALSE(writer.SaveTo(folder / L"empty.png", encoded, empty));
+    {
+        imaging::ScopedLibraryChoice off(harness::SuiteFolder(), false);
+        const std::wstring kept = folder.WriteFile(L"kept.png", "kept");
+        EXPECT_FALSE(writer.SaveTo(kept, encoded, opaque)) << "no PNG writer without GDI+";
+        EXPECT_EQ(harness::ReadFileBytes(kept), "kept");
+    }
+}
