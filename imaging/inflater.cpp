@@ -58,17 +58,24 @@ uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
     return kInvalid;
 }
 
-unsigned ReverseBits(unsigned code, unsigned length) {
-    unsigned r = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        r = (r << 1) | (code & 1);
-        code >>= 1;
+struct ByteReversal {
+    uint8_t table[256];
+    constexpr ByteReversal() : table() {
+        for (unsigned b = 0; b < 256; ++b) {
+            unsigned r = 0;
+            for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
+            table[b] = uint8_t(r);
+        }
     }
-    return r;
+};
+constexpr ByteReversal kReversed;
+
+// The `length` low bits of `code` in reverse order (codes are at most 15 bits).
+inline unsigned ReverseBits(unsigned code, unsigned length) {
+    const unsigned r16 = (unsigned(kReversed.table[code & 0xff]) << 8) | kReversed.table[(code >> 8) & 0xff];
+    return r16 >> (16 - length);
 }
 
-// Builds the lookup table of a canonical code from its code lengths. Over-subscribed sets fail, and
-// so do incomplete ones, except those zlib also takes: one code of length 1, or (distances) no code.
 // The root table indexes min(maxRootBits, longest code) bits, so small code sets build small tables;
 // `rootBits` receives that width.
 bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const uint8_t* lengths, unsigned count,
@@ -106,11 +113,11 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const u
     }
     unsigned offsets[kMaxCodeBits + 2] = {};
     for (unsigned len = 1; len <= kMaxCodeBits; ++len) offsets[len + 1] = offsets[len] + perLength[len];
-    std::array<uint16_t, 288> sorted{};
+    std::array<uint16_t, 288> sorted;  // the first `total` entries are written below
     for (unsigned s = 0; s < count; ++s)
         if (lengths[s]) sorted[offsets[lengths[s]]++] = uint16_t(s);
     const unsigned total = offsets[kMaxCodeBits];  // offsets[L] now ends length L's run
-    std::array<uint16_t, 288> reversed{};
+    std::array<uint16_t, 288> reversed;
     for (unsigned i = 0; i < total; ++i) {
         const unsigned len = lengths[sorted[i]];
         reversed[i] = uint16_t(ReverseBits(nextCode[len]++, len));
@@ -245,7 +252,7 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
                     codeLenBits))
         return false;
 
-    uint8_t lengths[286 + 30] = {};
+    uint8_t lengths[286 + 30];  // the first hlit + hdist are written below
     const unsigned total = hlit + hdist;
     unsigned n = 0;
     while (n < total) {

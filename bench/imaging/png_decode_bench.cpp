@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,11 @@ void BenchFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every decoder allocates its image anew on each call. Keeping freed memory in the process
+    // (no trimming, no separate mappings for big blocks) gives all of them warm memory, so the
+    // ratios compare decoding rather than page faults.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     std::vector<std::string> files(argv + 1, argv + argc);
     if (files.empty()) files = SuiteFiles();
     std::printf("# ratios: peer time / own time (above 1: the own reader is faster)\n");
