@@ -25,6 +25,7 @@ public:
     FontWatch& operator=(const FontWatch&) = delete;
     ~FontWatch();
     void reset();
+    bool Active() const { return id_ != 0 && !font_.expired(); }
 
 private:
     friend class Font;

@@ -1,0 +1,85 @@
+#include "runtime/picture_object.h"
+
+#include "runtime/twips.h"
+
+namespace rt {
+
+std::shared_ptr<Picture> Picture::FromBitmap(UniqueBitmap bitmap) {
+    BITMAP bm{};
+    if (!bitmap || ::GetObjectW(bitmap.get(), sizeof(bm), &bm) == 0) return nullptr;
+    std::shared_ptr<Picture> p(new Picture());
+    p->kind_ = Kind::Bitmap;
+    p->width_ = bm.bmWidth;
+    p->height_ = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+    p->bitmap_ = std::move(bitmap);
+    return p;
+}
+
+std::shared_ptr<Picture> Picture::FromIcon(UniqueIcon icon) {
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon.get(), &info)) return nullptr;
+    UniqueBitmap mask(info.hbmMask), color(info.hbmColor);
+    BITMAP bm{};
+    int w = 0, h = 0;
+    if (color && ::GetObjectW(color.get(), sizeof(bm), &bm)) {
+        w = bm.bmWidth;
+        h = bm.bmHeight;
+    } else if (mask && ::GetObjectW(mask.get(), sizeof(bm), &bm)) {
+        // A monochrome icon keeps its AND and XOR masks one above the other.
+        w = bm.bmWidth;
+        h = bm.bmHeight / 2;
+    }
+    std::shared_ptr<Picture> p(new Picture());
+    p->kind_ = Kind::Icon;
+    p->width_ = w;
+    p->height_ = h;
+    p->icon_ = std::move(icon);
+    return p;
+}
+
+std::shared_ptr<Picture> Picture::SolidBitmap(int width, int height, COLORREF color) {
+    if (width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bmp(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bmp || !bits) return nullptr;
+    uint32_t px = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+    auto* p = static_cast<uint32_t*>(bits);
+    for (long i = 0; i < static_cast<long>(width) * height; ++i) p[i] = px;
+    return FromBitmap(std::move(bmp));
+}
+
+HANDLE Picture::Handle() const {
+    if (kind_ == Kind::Bitmap) return bitmap_.get();
+    if (kind_ == Kind::Icon) return icon_.get();
+    return nullptr;
+}
+
+long Picture::WidthHimetric() const { return PixelsToHimetricX(width_); }
+long Picture::HeightHimetric() const { return PixelsToHimetricY(height_); }
+
+void Picture::Render(HDC dc, int x, int y, int w, int h) const {
+    if (kind_ == Kind::Icon) {
+        ::DrawIconEx(dc, x, y, icon_.get(), w, h, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    if (kind_ != Kind::Bitmap) return;
+    UniqueMemoryDC src(::CreateCompatibleDC(dc));
+    if (!src) return;
+    ScopedSelect sel(src.get(), bitmap_.get());
+    if (w == width_ && h == height_) {
+        ::BitBlt(dc, x, y, w, h, src.get(), 0, 0, SRCCOPY);
+    } else {
+        int old = ::SetStretchBltMode(dc, COLORONCOLOR);
+        ::StretchBlt(dc, x, y, w, h, src.get(), 0, 0, width_, height_, SRCCOPY);
+        ::SetStretchBltMode(dc, old);
+    }
+}
+
+}  // namespace rt

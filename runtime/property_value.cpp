@@ -1,0 +1,182 @@
+#include "runtime/property_value.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include "runtime/font_object.h"
+#include "runtime/picture_object.h"
+
+namespace rt {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+std::optional<double> NumberFromText(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    if (b == e) return std::nullopt;
+    std::wstring core = s.substr(b, e - b);
+    errno = 0;
+    wchar_t* end = nullptr;
+    double d = std::wcstod(core.c_str(), &end);
+    if (end != core.c_str() + core.size() || errno == ERANGE || !std::isfinite(d)) return std::nullopt;
+    // wcstod also reads hexadecimal floats, "inf" and "nan": a number here is decimal only.
+    for (wchar_t c : core)
+        if (!(std::iswdigit(c) || c == L'+' || c == L'-' || c == L'.' || c == L'e' || c == L'E')) return std::nullopt;
+    return d;
+}
+
+bool IsTrueText(const std::wstring& s) { return s == L"True" || s == L"true" || s == L"TRUE"; }
+bool IsFalseText(const std::wstring& s) { return s == L"False" || s == L"false" || s == L"FALSE"; }
+
+int32_t ToLong(double d) {
+    if (!std::isfinite(d)) return 0;
+    double r = std::nearbyint(d);
+    if (r < static_cast<double>(INT32_MIN) || r > static_cast<double>(INT32_MAX)) return 0;
+    return static_cast<int32_t>(r);
+}
+
+}  // namespace
+
+PropertyValue PropertyValue::FromVariant(const Variant& v) {
+    switch (v.type()) {
+        case Variant::Type::Boolean: return PropertyValue(v.AsBool());
+        case Variant::Type::Long: return PropertyValue(v.AsLong());
+        case Variant::Type::String: return PropertyValue(v.AsString());
+        case Variant::Type::Empty: break;
+    }
+    return {};
+}
+
+Variant PropertyValue::ToVariant() const {
+    switch (type()) {
+        case Type::Boolean: return Variant(std::get<bool>(v_));
+        case Type::Long: return Variant(std::get<int32_t>(v_));
+        case Type::Double: return Variant(AsLong());
+        case Type::String: return Variant(std::get<std::wstring>(v_));
+        default: return {};
+    }
+}
+
+bool PropertyValue::AsBool() const {
+    switch (type()) {
+        case Type::Boolean: return std::get<bool>(v_);
+        case Type::Long: return std::get<int32_t>(v_) != 0;
+        case Type::Double: return std::get<double>(v_) != 0.0;
+        case Type::String: {
+            const std::wstring& s = std::get<std::wstring>(v_);
+            if (IsTrueText(s)) return true;
+            if (IsFalseText(s)) return false;
+            auto n = NumberFromText(s);
+            return n && *n != 0.0;
+        }
+        default: return false;
+    }
+}
+
+int32_t PropertyValue::AsLong() const {
+    switch (type()) {
+        case Type::Boolean: return std::get<bool>(v_) ? -1 : 0;
+        case Type::Long: return std::get<int32_t>(v_);
+        case Type::Double: return ToLong(std::get<double>(v_));
+        case Type::String: {
+            const std::wstring& s = std::get<std::wstring>(v_);
+            if (IsTrueText(s)) return -1;
+            auto n = NumberFromText(s);
+            return n ? ToLong(*n) : 0;
+        }
+        default: return 0;
+    }
+}
+
+double PropertyValue::AsDouble() const {
+    switch (type()) {
+        case Type::Boolean: return std::get<bool>(v_) ? -1.0 : 0.0;
+        case Type::Long: return std::get<int32_t>(v_);
+        case Type::Double: return std::get<double>(v_);
+        case Type::String: {
+            const std::wstring& s = std::get<std::wstring>(v_);
+            if (IsTrueText(s)) return -1.0;
+            return NumberFromText(s).value_or(0.0);
+        }
+        default: return 0.0;
+    }
+}
+
+std::wstring PropertyValue::AsString() const {
+    switch (type()) {
+        case Type::Boolean: return std::get<bool>(v_) ? L"True" : L"False";
+        case Type::Long: return std::to_wstring(std::get<int32_t>(v_));
+        case Type::Double: {
+            wchar_t buf[64];
+            std::swprintf(buf, 64, L"%.15g", std::get<double>(v_));
+            return buf;
+        }
+        case Type::String: return std::get<std::wstring>(v_);
+        case Type::Font: {
+            auto& f = std::get<std::shared_ptr<Font>>(v_);
+            return f ? f->Name() : std::wstring();
+        }
+        default: return {};
+    }
+}
+
+std::shared_ptr<Font> PropertyValue::AsFont() const {
+    return type() == Type::Font ? std::get<std::shared_ptr<Font>>(v_) : nullptr;
+}
+
+std::shared_ptr<Picture> PropertyValue::AsPicture() const {
+    return type() == Type::Picture ? std::get<std::shared_ptr<Picture>>(v_) : nullptr;
+}
+
+std::optional<int32_t> PropertyValue::TryLong() const {
+    switch (type()) {
+        case Type::Boolean:
+        case Type::Long: return AsLong();
+        case Type::Double: {
+            double r = std::nearbyint(std::get<double>(v_));
+            if (r < static_cast<double>(INT32_MIN) || r > static_cast<double>(INT32_MAX)) return std::nullopt;
+            return static_cast<int32_t>(r);
+        }
+        case Type::String: {
+            const std::wstring& s = std::get<std::wstring>(v_);
+            size_t b = 0, e = s.size();
+            while (b < e && IsBlank(s[b])) ++b;
+            while (e > b && IsBlank(s[e - 1])) --e;
+            size_t i = b;
+            if (i < e && (s[i] == L'+' || s[i] == L'-')) ++i;
+            if (i == e) return std::nullopt;
+            int64_t n = 0;
+            for (size_t k = i; k < e; ++k) {
+                if (s[k] < L'0' || s[k] > L'9') return std::nullopt;
+                n = n * 10 + (s[k] - L'0');
+                if (n > int64_t(INT32_MAX) + 1) return std::nullopt;
+            }
+            if (s[b] == L'-') n = -n;
+            if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+            return static_cast<int32_t>(n);
+        }
+        default: return std::nullopt;
+    }
+}
+
+bool PropertyValue::operator==(const PropertyValue& o) const {
+    if (IsNumber() && o.IsNumber()) return AsDouble() == o.AsDouble();
+    if (type() != o.type()) return false;
+    switch (type()) {
+        case Type::Empty: return true;
+        case Type::String: return std::get<std::wstring>(v_) == std::get<std::wstring>(o.v_);
+        case Type::Font: {
+            auto a = AsFont(), b = o.AsFont();
+            if (!a || !b) return a == b;
+            return a->SameAttributes(*b);
+        }
+        case Type::Picture: return AsPicture() == o.AsPicture();
+        default: return false;
+    }
+}
+
+}  // namespace rt

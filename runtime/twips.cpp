@@ -1,0 +1,55 @@
+#include "runtime/twips.h"
+
+#include <cmath>
+
+namespace rt {
+namespace {
+
+int ScreenDpi(int axis) {
+    HDC dc = ::GetDC(nullptr);
+    int dpi = dc ? ::GetDeviceCaps(dc, axis) : 96;
+    if (dc) ::ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+double TwipsPerPixelX() { return static_cast<double>(kTwipsPerInch) / ScreenDpi(LOGPIXELSX); }
+double TwipsPerPixelY() { return static_cast<double>(kTwipsPerInch) / ScreenDpi(LOGPIXELSY); }
+
+int TwipsToPixels(double twips, double twipsPerPixel) { return Round(twips / twipsPerPixel); }
+double PixelsToTwips(double pixels, double twipsPerPixel) { return pixels * twipsPerPixel; }
+
+int TwipsToPixelsX(double twips) { return TwipsToPixels(twips, TwipsPerPixelX()); }
+int TwipsToPixelsY(double twips) { return TwipsToPixels(twips, TwipsPerPixelY()); }
+double PixelsToTwipsX(double pixels) { return PixelsToTwips(pixels, TwipsPerPixelX()); }
+double PixelsToTwipsY(double pixels) { return PixelsToTwips(pixels, TwipsPerPixelY()); }
+
+RECT TwipsRectToPixels(const TwipsRect& r) {
+    double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    RECT p;
+    p.left = TwipsToPixels(r.left, tx);
+    p.top = TwipsToPixels(r.top, ty);
+    p.right = TwipsToPixels(static_cast<double>(r.left) + r.width, tx);
+    p.bottom = TwipsToPixels(static_cast<double>(r.top) + r.height, ty);
+    return p;
+}
+
+TwipsRect PixelsToTwipsRect(const RECT& r) {
+    double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    TwipsRect t;
+    t.left = Round(r.left * tx);
+    t.top = Round(r.top * ty);
+    t.width = Round((r.right - r.left) * tx);
+    t.height = Round((r.bottom - r.top) * ty);
+    return t;
+}
+
+int HimetricToPixelsX(double himetric) { return Round(himetric * ScreenDpi(LOGPIXELSX) / kHimetricPerInch); }
+int HimetricToPixelsY(double himetric) { return Round(himetric * ScreenDpi(LOGPIXELSY) / kHimetricPerInch); }
+long PixelsToHimetricX(int pixels) { return Round(static_cast<double>(pixels) * kHimetricPerInch / ScreenDpi(LOGPIXELSX)); }
+long PixelsToHimetricY(int pixels) { return Round(static_cast<double>(pixels) * kHimetricPerInch / ScreenDpi(LOGPIXELSY)); }
+
+}  // namespace rt
