@@ -91,6 +91,10 @@ public:
     static Control* FromHwnd(HWND hwnd);
 
 protected:
+    // Properties of the object inside the control (a user control's own), reached by name before
+    // the control's own table except for the extender names (Name, Index, Tag, Visible, Left, Top,
+    // Width, Height, ToolTipText).
+    virtual const PropertyTable* ObjectProperties() const { return nullptr; }
     // Properties of the kind, added in the constructor of the derived class.
     PropertyTable& Properties() { return properties_; }
     // Links a window to this control for FromHwnd(); done by every kind that makes a window.

@@ -38,7 +38,6 @@ namespace rt {
 
 class Form;
 class Menu;
-class MouseTracker;
 struct ControlSpec;
 
 // One stored setting of a control table or a form design: a key and its value.
@@ -170,12 +169,17 @@ public:
     void PopupMenu(Menu& menu, uint32_t flags = 0, std::optional<float> x = {}, std::optional<float> y = {},
                    Menu* defaultItem = nullptr);
 
+    // Builds the menu bar again from the visible top-level menus (after a menu changed).
+    void RefreshMenuBar();
+
     // Converts between the form's ScaleMode and pixels (mouse coordinates of form events).
     float PixelsToScaleX(int pixels) const;
     float PixelsToScaleY(int pixels) const;
 
     // The window that a control with container name `container` goes into.
     HWND ContainerHwnd(const std::wstring& container) const;
+    // The form whose window is `hwnd` (or holds it as a descendant), or nullptr.
+    static Form* FromHwnd(HWND hwnd);
     // Routes a parent notification to the control whose window sent it (used by container windows).
     static bool RouteToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
@@ -196,15 +200,19 @@ protected:
     virtual void OnDblClick() {}
 
 private:
+    friend class FormMouseSink;
+    struct MouseState;
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void ApplyDesign();
     void CreateFormWindow();
     void CreateControls();
-    void RaiseFormEvent(std::wstring_view event, EventArgs& args);
-    void ApplyDesign();
+    // Menus: the command ids of the form's menu controls and the menu bar of visible top-level menus.
+    void AfterControlsCreated();
+    void MenuCommand(UINT id);
     void PlaceInitially();
-    void RunModalLoop();
-    void ReleaseRetiredControls();
+    void NotifyFormListeners(std::wstring_view event, EventArgs& args);
+    void FormMouseEvent(std::wstring_view event, int16_t button, int16_t shift, float x, float y);
 
     std::wstring name_;
     StoredSettings design_;
@@ -236,6 +244,7 @@ private:
     bool controlBox_ = true, minButton_ = true, maxButton_ = true, showInTaskbar_ = true;
     int16_t startUpPosition_ = 3;
     int16_t initialWindowState_ = 0;
+    int16_t pendingWindowState_ = 0;
     int16_t scaleMode_ = 1;
     bool initiallyEnabled_ = true;
     OleColor backColor_ = SystemColor(COLOR_BTNFACE);
@@ -250,7 +259,8 @@ private:
     bool unloading_ = false;
     int modalDepth_ = 0;
     bool everShown_ = false;
-    std::unique_ptr<MouseTracker> mouse_;
+    std::unique_ptr<MouseState> mouse_;
+    UniqueMenu menuBar_;
 };
 
 // The program's forms, in the order they were made; forms register themselves.

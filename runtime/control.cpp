@@ -1,0 +1,137 @@
+#include "runtime/control.h"
+
+#include <algorithm>
+#include "runtime/form.h"
+
+namespace rt {
+namespace {
+
+const wchar_t kControlProp[] = L"RtControl";
+
+}  // namespace
+
+Control::Control(Form& form, const ControlSpec& spec)
+    : form_(form),
+      container_(spec.container.empty() ? nullptr : form.FindControl(spec.container)),
+      name_(spec.name),
+      typeName_(spec.kind.typeName ? spec.kind.typeName : L""),
+      index_(spec.index),
+      tag_(spec.tag),
+      bounds_(spec.bounds) {
+    AddCommonProperties();
+}
+
+Control::~Control() = default;
+
+void Control::AddCommonProperties() {
+    properties_.Add(L"Name", [this] { return PropertyValue(name_); }, nullptr);
+    properties_.Add(L"Index", [this] { return PropertyValue(index_); }, nullptr);
+    properties_.Add(L"Tag", [this] { return PropertyValue(tag_); }, [this](const PropertyValue& v) { tag_ = v.AsString(); });
+    properties_.Add(L"Visible", [this] { return PropertyValue(visible_); }, [this](const PropertyValue& v) { SetVisible(v.AsBool()); });
+    properties_.Add(L"Enabled", [this] { return PropertyValue(enabled_); }, [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
+    auto edge = [this](int32_t TwipsRect::*field) {
+        properties_.Add(
+            field == &TwipsRect::left ? L"Left" : field == &TwipsRect::top ? L"Top" : field == &TwipsRect::width ? L"Width" : L"Height",
+            [this, field] { return PropertyValue(bounds_.*field); },
+            [this, field](const PropertyValue& v) {
+                TwipsRect r = bounds_;
+                r.*field = v.AsLong();
+                Move(r);
+            });
+    };
+    edge(&TwipsRect::left);
+    edge(&TwipsRect::top);
+    edge(&TwipsRect::width);
+    edge(&TwipsRect::height);
+    properties_.Add(L"hWnd", [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<INT_PTR>(Hwnd()))); }, nullptr);
+}
+
+void Control::SetVisible(bool visible) {
+    visible_ = visible;
+    if (HWND h = Hwnd()) ::ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Control::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (HWND h = Hwnd()) ::EnableWindow(h, enabled);
+}
+
+void Control::Move(const TwipsRect& bounds) {
+    bounds_ = bounds;
+    if (HWND h = Hwnd()) PlaceWindow(h);
+}
+
+void Control::PlaceWindow(HWND hwnd) const {
+    RECT r = PixelBounds();
+    ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+bool IsExtenderName(std::wstring_view name) {
+    for (const wchar_t* n : {L"Name", L"Index", L"Tag", L"Visible", L"Left", L"Top", L"Width", L"Height", L"ToolTipText"})
+        if (NamesEqual(name, n)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Control::SetProperty(std::wstring_view name, const PropertyValue& value) {
+    const PropertyTable* object = ObjectProperties();
+    if (object && !IsExtenderName(name) && object->Has(name)) return object->Set(name, value);
+    return properties_.Set(name, value);
+}
+
+std::optional<PropertyValue> Control::GetProperty(std::wstring_view name) const {
+    const PropertyTable* object = ObjectProperties();
+    if (object && !IsExtenderName(name) && object->Has(name)) return object->Get(name);
+    return properties_.Get(name);
+}
+
+bool Control::HasProperty(std::wstring_view name) const {
+    const PropertyTable* object = ObjectProperties();
+    return properties_.Has(name) || (object && object->Has(name));
+}
+
+int Control::On(std::wstring_view event, ControlEventHandler handler) {
+    int id = nextListenerId_++;
+    listeners_.push_back(Listener{id, std::wstring(event), std::move(handler)});
+    return id;
+}
+
+void Control::Off(int listenerId) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& l) { return l.id == listenerId; }),
+                     listeners_.end());
+}
+
+void Control::Raise(std::wstring_view event, EventArgs& args) {
+    if (applyingDesign_) return;
+    std::vector<ControlEventHandler> handlers;
+    for (auto& l : listeners_)
+        if (NamesEqual(l.event, event)) handlers.push_back(l.handler);
+    for (auto& h : handlers) h(*this, args);
+    form_.DispatchControlEvent(*this, event, args);
+}
+
+void Control::Raise(std::wstring_view event) {
+    EventArgs none;
+    Raise(event, none);
+}
+
+void Control::ApplyStoredSettings(const ControlSpec& spec) {
+    applyingDesign_ = true;
+    for (auto& s : spec.settings) SetProperty(s.key, s.value);
+    applyingDesign_ = false;
+}
+
+bool Control::OnParentNotify(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+void Control::Attach(HWND hwnd) {
+    if (hwnd) ::SetPropW(hwnd, kControlProp, this);
+}
+
+Control* Control::FromHwnd(HWND hwnd) {
+    return hwnd ? static_cast<Control*>(::GetPropW(hwnd, kControlProp)) : nullptr;
+}
+
+}  // namespace rt

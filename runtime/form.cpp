@@ -1,0 +1,557 @@
+#include "runtime/form.h"
+
+#include <algorithm>
+#include "runtime/message_loop.h"
+#include "runtime/mouse_events.h"
+#include "runtime/program_end.h"
+#include "runtime/window_class.h"
+
+namespace rt {
+namespace {
+
+const wchar_t kFormClass[] = L"RtForm";
+const wchar_t kOwnerClass[] = L"RtHiddenOwner";
+const wchar_t kFormProp[] = L"RtForm";
+
+std::vector<Form*>& Registry() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+std::vector<Form*>& LoadOrder() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+void Erase(std::vector<Form*>& list, Form* f) { list.erase(std::remove(list.begin(), list.end(), f), list.end()); }
+
+// Owner of forms that stay out of the task bar: an owned top-level window gets no button.
+HWND HiddenOwner() {
+    static HWND owner = [] {
+        RegisterRuntimeClass(kOwnerClass, &::DefWindowProcW);
+        return ::CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    }();
+    return owner;
+}
+
+DWORD StyleFor(int16_t border, bool controlBox, bool minButton, bool maxButton) {
+    // No WS_CLIPCHILDREN: transparent labels and images show the form's background behind them.
+    DWORD style = 0;
+    switch (border) {
+        case 0: style |= WS_POPUP; break;
+        case 1: style |= WS_CAPTION | WS_BORDER; break;
+        case 2: style |= WS_CAPTION | WS_THICKFRAME; break;
+        case 3: style |= WS_CAPTION | WS_DLGFRAME; break;
+        case 4: style |= WS_CAPTION; break;
+        default: style |= WS_CAPTION | WS_THICKFRAME; break;
+    }
+    if (border != 0 && controlBox) {
+        style |= WS_SYSMENU;
+        // Fixed dialogs and tool windows have no minimise or maximise box.
+        if (border == 1 || border == 2) {
+            if (minButton) style |= WS_MINIMIZEBOX;
+            if (maxButton) style |= WS_MAXIMIZEBOX;
+        }
+    }
+    return style;
+}
+
+}  // namespace
+
+// Form mouse messages become the form's mouse events, in its ScaleMode.
+class FormMouseSink : public MouseSink {
+public:
+    explicit FormMouseSink(Form& f) : form_(f) {}
+    void OnMouseDown(int16_t b, int16_t s, POINT p) override { Send(L"MouseDown", b, s, p); }
+    void OnMouseMove(int16_t b, int16_t s, POINT p) override { Send(L"MouseMove", b, s, p); }
+    void OnMouseUp(int16_t b, int16_t s, POINT p) override { Send(L"MouseUp", b, s, p); }
+    void OnClick() override { form_.FormMouseEvent(L"Click", 0, 0, 0, 0); }
+    void OnDblClick() override { form_.FormMouseEvent(L"DblClick", 0, 0, 0, 0); }
+
+private:
+    void Send(const wchar_t* event, int16_t b, int16_t s, POINT p) {
+        form_.FormMouseEvent(event, b, s, form_.PixelsToScaleX(p.x), form_.PixelsToScaleY(p.y));
+    }
+    Form& form_;
+};
+
+struct Form::MouseState {
+    explicit MouseState(Form& f) : sink(f), tracker(sink) {}
+    FormMouseSink sink;
+    MouseTracker tracker;
+};
+
+Form::Form(std::wstring name, StoredSettings design, std::vector<ControlSpec> controls)
+    : name_(std::move(name)), design_(std::move(design)), specs_(std::move(controls)) {
+    Registry().push_back(this);
+    ApplyDesign();
+}
+
+Form::~Form() {
+    if (IsLoaded()) {
+        // Destruction is not an unload: no events, only the windows go.
+        for (auto* c : order_) c->DestroyWindows();
+        ::RemovePropW(hwnd_.get(), kFormProp);
+        ::SetWindowLongPtrW(hwnd_.get(), GWLP_USERDATA, 0);
+        ::SetMenu(hwnd_.get(), nullptr);  // the menu bar is ours to destroy, not the window's
+        hwnd_.reset();
+    }
+    Erase(LoadOrder(), this);
+    Erase(Registry(), this);
+}
+
+void Form::ApplyDesign() {
+    caption_ = name_;
+    font_ = Font::Create();
+    for (auto& s : design_) {
+        const std::wstring& k = s.key;
+        const PropertyValue& v = s.value;
+        if (NamesEqual(k, L"Caption")) caption_ = v.AsString();
+        else if (NamesEqual(k, L"Left")) { bounds_.left = v.AsLong(); positionGiven_ = true; }
+        else if (NamesEqual(k, L"Top")) { bounds_.top = v.AsLong(); positionGiven_ = true; }
+        else if (NamesEqual(k, L"Width")) bounds_.width = v.AsLong();
+        else if (NamesEqual(k, L"Height")) bounds_.height = v.AsLong();
+        else if (NamesEqual(k, L"ClientWidth")) { clientWidth_ = v.AsLong(); clientSizeGiven_ = true; }
+        else if (NamesEqual(k, L"ClientHeight")) { clientHeight_ = v.AsLong(); clientSizeGiven_ = true; }
+        else if (NamesEqual(k, L"BorderStyle")) borderStyle_ = v.AsInteger();
+        else if (NamesEqual(k, L"ControlBox")) controlBox_ = v.AsBool();
+        else if (NamesEqual(k, L"MinButton")) minButton_ = v.AsBool();
+        else if (NamesEqual(k, L"MaxButton")) maxButton_ = v.AsBool();
+        else if (NamesEqual(k, L"ShowInTaskbar")) showInTaskbar_ = v.AsBool();
+        else if (NamesEqual(k, L"StartUpPosition")) startUpPosition_ = v.AsInteger();
+        else if (NamesEqual(k, L"WindowState")) initialWindowState_ = v.AsInteger();
+        else if (NamesEqual(k, L"ScaleMode")) scaleMode_ = v.AsInteger();
+        else if (NamesEqual(k, L"Enabled")) initiallyEnabled_ = v.AsBool();
+        else if (NamesEqual(k, L"BackColor")) backColor_ = v.AsColor();
+        else if (NamesEqual(k, L"ForeColor")) foreColor_ = v.AsColor();
+        else if (NamesEqual(k, L"Font")) { if (auto f = v.AsFont()) font_ = f->Clone(); }
+        else if (NamesEqual(k, L"Picture")) picture_ = v.AsPicture();
+        else if (NamesEqual(k, L"Tag")) tag_ = v.AsString();
+    }
+    pendingWindowState_ = initialWindowState_;
+}
+
+// --- life cycle ---
+
+void Form::Load() {
+    if (IsLoaded() || loading_) return;
+    loading_ = true;
+    retired_.clear();
+    ApplyDesign();
+    CreateFormWindow();
+    if (!IsLoaded()) {
+        loading_ = false;
+        return;
+    }
+    LoadOrder().push_back(this);
+    CreateControls();
+    EventArgs none;
+    OnLoad();
+    loading_ = false;
+    NotifyFormListeners(L"Load", none);
+}
+
+void Form::CreateFormWindow() {
+    static const bool registered = RegisterRuntimeClass(kFormClass, &Form::WindowProc, CS_DBLCLKS);
+    (void)registered;
+    DWORD style = StyleFor(borderStyle_, controlBox_, minButton_, maxButton_);
+    DWORD exStyle = (borderStyle_ == 4 || borderStyle_ == 5) ? WS_EX_TOOLWINDOW : 0;
+    RECT outer = TwipsRectToPixels(bounds_);
+    int w = outer.right - outer.left, h = outer.bottom - outer.top;
+    if (clientSizeGiven_) {
+        RECT r{0, 0, TwipsToPixelsX(clientWidth_), TwipsToPixelsY(clientHeight_)};
+        ::AdjustWindowRectEx(&r, style, FALSE, exStyle);
+        w = r.right - r.left;
+        h = r.bottom - r.top;
+    }
+    HWND owner = showInTaskbar_ ? nullptr : HiddenOwner();
+    HWND hwnd = ::CreateWindowExW(exStyle, kFormClass, caption_.c_str(), style, outer.left, outer.top, w, h, owner,
+                                  nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!hwnd) return;
+    hwnd_.reset(hwnd);
+    ::SetPropW(hwnd, kFormProp, this);
+    backBrush_.reset(::CreateSolidBrush(TranslateOleColor(backColor_)));
+    if (!initiallyEnabled_) ::EnableWindow(hwnd, FALSE);
+    mouse_ = std::make_unique<MouseState>(*this);
+}
+
+void Form::CreateControls() {
+    controls_.clear();
+    order_.clear();
+    for (auto& spec : specs_) {
+        if (!spec.kind.create) continue;
+        std::unique_ptr<Control> c = spec.kind.create(*this, spec);
+        if (!c) continue;
+        c->ApplyStoredSettings(spec);
+        Control* raw = c.get();
+        controls_.push_back(std::move(c));
+        order_.push_back(raw);
+        raw->CreateWindows(ContainerHwnd(spec.container));
+    }
+    AfterControlsCreated();
+}
+
+void Form::Show() {
+    Load();
+    if (!IsLoaded() || IsVisible()) return;
+    if (!everShown_) {
+        everShown_ = true;
+        PlaceInitially();
+    }
+    int cmd = pendingWindowState_ == 1 ? SW_SHOWMINIMIZED : pendingWindowState_ == 2 ? SW_SHOWMAXIMIZED : SW_SHOW;
+    ::ShowWindow(hwnd_.get(), cmd);
+    for (auto* c : order_) c->OnFormShown(true);
+}
+
+void Form::PlaceInitially() {
+    RECT wr;
+    ::GetWindowRect(hwnd_.get(), &wr);
+    int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (startUpPosition_ == 1) {
+        // Centre of the owner: the active form of this program, else the screen.
+        HWND active = ::GetActiveWindow();
+        if (active && active != hwnd_.get()) ::GetWindowRect(active, &area);
+    }
+    if (startUpPosition_ == 1 || startUpPosition_ == 2) {
+        int x = area.left + (area.right - area.left - w) / 2;
+        int y = area.top + (area.bottom - area.top - h) / 2;
+        ::SetWindowPos(hwnd_.get(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Form::ShowModal() {
+    Load();
+    if (!IsLoaded() || IsVisible()) return;
+    std::vector<Form*> disabled;
+    for (Form* f : LoadedForms()) {
+        if (f != this && f->Enabled()) {
+            ::EnableWindow(f->Hwnd(), FALSE);
+            disabled.push_back(f);
+        }
+    }
+    Show();
+    ++modalDepth_;
+    RunMessageLoop([this] { return IsLoaded() && IsVisible() && !EndRequested(); });
+    --modalDepth_;
+    const auto loaded = LoadedForms();
+    for (Form* f : disabled) {
+        if (std::find(loaded.begin(), loaded.end(), f) != loaded.end()) ::EnableWindow(f->Hwnd(), TRUE);
+    }
+}
+
+void Form::Hide() {
+    if (!IsLoaded() || !IsVisible()) return;
+    ::ShowWindow(hwnd_.get(), SW_HIDE);
+    for (auto* c : order_) c->OnFormShown(false);
+}
+
+bool Form::Unload(int16_t unloadMode) {
+    if (!IsLoaded()) return true;
+    if (unloading_) return false;
+    int16_t cancel = 0;
+    OnQueryUnload(cancel, unloadMode);
+    EventArgs q{PropertyValue(cancel), PropertyValue(unloadMode)};
+    NotifyFormListeners(L"QueryUnload", q);
+    cancel = q[0].AsInteger();
+    if (cancel != 0) return false;
+    OnUnload(cancel);
+    EventArgs u{PropertyValue(cancel)};
+    NotifyFormListeners(L"Unload", u);
+    cancel = u[0].AsInteger();
+    if (cancel != 0 || !IsLoaded()) return cancel == 0;
+    unloading_ = true;
+    if (IsVisible()) Hide();
+    for (auto* c : order_) c->DestroyWindows();
+    ::RemovePropW(hwnd_.get(), kFormProp);
+    ::SetMenu(hwnd_.get(), nullptr);  // the menu bar is ours to destroy, not the window's
+    hwnd_.reset();
+    menuBar_.reset();
+    mouse_.reset();
+    backBrush_.reset();
+    Erase(LoadOrder(), this);
+    for (auto& c : controls_) retired_.push_back(std::move(c));
+    controls_.clear();
+    order_.clear();
+    default_ = nullptr;
+    everShown_ = false;
+    unloading_ = false;
+    return true;
+}
+
+bool Form::IsVisible() const { return IsLoaded() && ::IsWindowVisible(hwnd_.get()); }
+
+// --- controls ---
+
+Control* Form::FindControl(std::wstring_view name, int index) const {
+    for (auto* c : order_)
+        if (NamesEqual(c->Name(), name) && c->Index() == index) return c;
+    return nullptr;
+}
+
+void Form::Handle(std::wstring controlName, std::wstring event, ControlEventHandler handler) {
+    for (auto& h : handlers_) {
+        if (NamesEqual(h.control, controlName) && NamesEqual(h.event, event)) {
+            h.handler = std::move(handler);
+            return;
+        }
+    }
+    handlers_.push_back(HandlerEntry{std::move(controlName), std::move(event), std::move(handler)});
+}
+
+void Form::DispatchControlEvent(Control& sender, std::wstring_view event, EventArgs& args) {
+    for (auto& h : handlers_) {
+        if (NamesEqual(h.control, sender.Name()) && NamesEqual(h.event, event)) {
+            auto handler = h.handler;  // the handler may replace itself
+            if (handler) handler(sender, args);
+            return;
+        }
+    }
+}
+
+int Form::On(std::wstring_view event, FormEventHandler handler) {
+    int id = nextFormListener_++;
+    formListeners_.push_back(FormListener{id, std::wstring(event), std::move(handler)});
+    return id;
+}
+
+void Form::NotifyFormListeners(std::wstring_view event, EventArgs& args) {
+    std::vector<FormEventHandler> handlers;
+    for (auto& l : formListeners_)
+        if (NamesEqual(l.event, event)) handlers.push_back(l.handler);
+    for (auto& h : handlers) h(*this, args);
+}
+
+void Form::FormMouseEvent(std::wstring_view event, int16_t button, int16_t shift, float x, float y) {
+    if (event == L"MouseDown") OnMouseDown(button, shift, x, y);
+    else if (event == L"MouseMove") OnMouseMove(button, shift, x, y);
+    else if (event == L"MouseUp") OnMouseUp(button, shift, x, y);
+    else if (event == L"Click") OnClick();
+    else if (event == L"DblClick") OnDblClick();
+    EventArgs args;
+    if (event == L"MouseDown" || event == L"MouseMove" || event == L"MouseUp")
+        args = {PropertyValue(button), PropertyValue(shift), PropertyValue(x), PropertyValue(y)};
+    NotifyFormListeners(event, args);
+}
+
+HWND Form::ContainerHwnd(const std::wstring& container) const {
+    if (!container.empty()) {
+        if (Control* c = FindControl(container))
+            if (HWND h = c->ChildHostHwnd()) return h;
+    }
+    return hwnd_.get();
+}
+
+Form* Form::FromHwnd(HWND hwnd) {
+    for (HWND h = hwnd; h; h = ::GetParent(h)) {
+        if (auto* f = static_cast<Form*>(::GetPropW(h, kFormProp))) return f;
+        if (!(::GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return nullptr;
+}
+
+bool Form::RouteToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    Control* c = Control::FromHwnd(child);
+    return c && c->OnParentNotify(message, wParam, lParam, result);
+}
+
+// --- properties ---
+
+void Form::SetCaption(std::wstring caption) {
+    caption_ = std::move(caption);
+    if (IsLoaded()) ::SetWindowTextW(hwnd_.get(), caption_.c_str());
+}
+
+TwipsRect Form::Bounds() const {
+    if (!IsLoaded()) return bounds_;
+    RECT r;
+    ::GetWindowRect(hwnd_.get(), &r);
+    return PixelsToTwipsRect(r);
+}
+
+void Form::Move(const TwipsRect& bounds) {
+    Load();
+    bounds_ = bounds;
+    if (!IsLoaded()) return;
+    RECT r = TwipsRectToPixels(bounds);
+    ::SetWindowPos(hwnd_.get(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    everShown_ = true;  // placed by code: no start-up placement any more
+}
+
+void Form::SetLeft(int32_t twips) {
+    Load();
+    TwipsRect b = Bounds();
+    b.left = twips;
+    Move(b);
+}
+
+void Form::SetTop(int32_t twips) {
+    Load();
+    TwipsRect b = Bounds();
+    b.top = twips;
+    Move(b);
+}
+
+double Form::ScaleWidth() const {
+    int px = 0;
+    if (IsLoaded()) {
+        RECT r;
+        ::GetClientRect(hwnd_.get(), &r);
+        px = r.right;
+    } else {
+        px = TwipsToPixelsX(clientSizeGiven_ ? clientWidth_ : bounds_.width);
+    }
+    return PixelsToScaleX(px);
+}
+
+double Form::ScaleHeight() const {
+    int px = 0;
+    if (IsLoaded()) {
+        RECT r;
+        ::GetClientRect(hwnd_.get(), &r);
+        px = r.bottom;
+    } else {
+        px = TwipsToPixelsY(clientSizeGiven_ ? clientHeight_ : bounds_.height);
+    }
+    return PixelsToScaleY(px);
+}
+
+int16_t Form::WindowState() const {
+    if (!IsLoaded()) return pendingWindowState_;
+    if (!::IsWindowVisible(hwnd_.get())) return pendingWindowState_;
+    if (::IsIconic(hwnd_.get())) return 1;
+    if (::IsZoomed(hwnd_.get())) return 2;
+    return 0;
+}
+
+void Form::SetWindowState(int16_t state) {
+    Load();
+    pendingWindowState_ = state;
+    if (!IsVisible()) return;  // takes effect when the form is shown
+    ::ShowWindow(hwnd_.get(), state == 1 ? SW_MINIMIZE : state == 2 ? SW_MAXIMIZE : SW_RESTORE);
+}
+
+bool Form::Enabled() const { return IsLoaded() ? ::IsWindowEnabled(hwnd_.get()) != FALSE : initiallyEnabled_; }
+
+void Form::SetEnabled(bool enabled) {
+    Load();
+    if (IsLoaded()) ::EnableWindow(hwnd_.get(), enabled);
+}
+
+void Form::SetBackColor(OleColor color) {
+    backColor_ = color;
+    if (IsLoaded()) {
+        backBrush_.reset(::CreateSolidBrush(TranslateOleColor(color)));
+        ::InvalidateRect(hwnd_.get(), nullptr, TRUE);
+    }
+    for (auto* c : order_) c->OnAmbientChanged(L"BackColor");
+}
+
+void Form::SetForeColor(OleColor color) {
+    foreColor_ = color;
+    for (auto* c : order_) c->OnAmbientChanged(L"ForeColor");
+}
+
+void Form::SetFont(std::shared_ptr<Font> font) {
+    if (!font) return;
+    font_ = std::move(font);
+    for (auto* c : order_) c->OnAmbientChanged(L"Font");
+}
+
+void Form::SetPicture(std::shared_ptr<Picture> picture) {
+    picture_ = std::move(picture);
+    if (IsLoaded()) ::InvalidateRect(hwnd_.get(), nullptr, TRUE);
+}
+
+void Form::SetDefaultControl(Control* control) {
+    Control* old = default_;
+    default_ = control;
+    if (old && old != control) old->OnAmbientChanged(L"DisplayAsDefault");
+    if (control && old != control) control->OnAmbientChanged(L"DisplayAsDefault");
+}
+
+float Form::PixelsToScaleX(int pixels) const {
+    return scaleMode_ == 3 ? static_cast<float>(pixels) : static_cast<float>(PixelsToTwipsX(pixels));
+}
+
+float Form::PixelsToScaleY(int pixels) const {
+    return scaleMode_ == 3 ? static_cast<float>(pixels) : static_cast<float>(PixelsToTwipsY(pixels));
+}
+
+// --- window ---
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Form*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || !self->hwnd_) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = hwnd_.get();
+    LRESULT result = 0;
+    switch (message) {
+        case WM_CLOSE:
+            Unload(0);
+            return 0;
+        case WM_COMMAND:
+            if (lParam) {
+                if (RouteToChild(reinterpret_cast<HWND>(lParam), message, wParam, lParam, result)) return result;
+            } else if (HIWORD(wParam) == 0) {
+                MenuCommand(LOWORD(wParam));
+                return 0;
+            }
+            break;
+        case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORBTN: case WM_CTLCOLORLISTBOX:
+            if (RouteToChild(reinterpret_cast<HWND>(lParam), message, wParam, lParam, result)) return result;
+            break;
+        case WM_DRAWITEM: {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            if (dis->CtlType != ODT_MENU && RouteToChild(dis->hwndItem, message, wParam, lParam, result)) return result;
+            break;
+        }
+        case WM_ERASEBKGND: {
+            RECT rc;
+            ::GetClientRect(hwnd, &rc);
+            auto dc = reinterpret_cast<HDC>(wParam);
+            ::FillRect(dc, &rc, backBrush_ ? backBrush_.get() : ::GetSysColorBrush(COLOR_BTNFACE));
+            if (picture_) picture_->Render(dc, 0, 0, picture_->WidthPixels(), picture_->HeightPixels());
+            return 1;
+        }
+        case WM_SIZE: {
+            OnResize();
+            EventArgs none;
+            NotifyFormListeners(L"Resize", none);
+            return 0;
+        }
+        case WM_ACTIVATE: {
+            bool active = LOWORD(wParam) != WA_INACTIVE;
+            active ? OnActivate() : OnDeactivate();
+            EventArgs none;
+            NotifyFormListeners(active ? L"Activate" : L"Deactivate", none);
+            break;
+        }
+        default:
+            if (mouse_ && mouse_->tracker.Handle(hwnd, message, wParam, lParam)) return 0;
+            break;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// --- program's forms ---
+
+Form* FindForm(std::wstring_view name) {
+    for (Form* f : Registry())
+        if (NamesEqual(f->Name(), name)) return f;
+    return nullptr;
+}
+
+std::vector<Form*> AllForms() { return Registry(); }
+std::vector<Form*> LoadedForms() { return LoadOrder(); }
+
+}  // namespace rt

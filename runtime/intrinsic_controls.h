@@ -1,0 +1,431 @@
+// The runtime's own controls, as real child windows where Windows has them: label (STATIC), text
+// box (EDIT), check box, option button and command button (BUTTON), combo box (COMBOBOX), file list
+// (LISTBOX), image (STATIC), picture box and frame (container windows of this runtime), shape (a
+// window shaped to its outline), and the windowless timer and menu. Each answers its properties by
+// name and raises Change and Click exactly where the original runtime does:
+//   Label       Change when Caption gets a different text (synchronously, inside the set); Click.
+//   TextBox     Change when Text differs after a change by code or by the user.
+//   CheckBox    Click when code changes Value, and when the user clicks (0 and 2 become 1, 1 becomes 0).
+//   OptionButton Click each time code sets Value True, and when the user selects it; setting True
+//               clears the other option buttons of the same container.
+//   ComboBox    Click when ListIndex changes (by code or by the user); Change when the user edits
+//               the text of an editable combo box.
+//   FileListBox Click when ListIndex changes; PathChange and PatternChange.
+//   Timer       Timer each tick.  Menu  Click when chosen.
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "runtime/control.h"
+#include "runtime/font_object.h"
+#include "runtime/form.h"
+#include "runtime/handles.h"
+#include "runtime/ole_color.h"
+#include "runtime/picture_object.h"
+#include "runtime/timer.h"
+
+namespace rt {
+
+class MouseTracker;
+
+// A control with a window of its own: colours, font, mouse events (MouseDown, MouseMove,
+// MouseUp, Click, DblClick for the kinds that raise them) and the parent notifications.
+class WindowedControl : public Control {
+public:
+    WindowedControl(Form& form, const ControlSpec& spec);
+    ~WindowedControl() override;
+
+    HWND Hwnd() const override { return hwnd_; }
+    void DestroyWindows() override;
+    bool OnParentNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnAmbientChanged(std::wstring_view name) override;
+
+    OleColor BackColor() const { return backColor_; }
+    void SetBackColor(OleColor color);
+    OleColor ForeColor() const { return foreColor_; }
+    void SetForeColor(OleColor color);
+    // The control's own font object (a clone of the form's until one is given).
+    const std::shared_ptr<Font>& GetFont() const;
+    void SetFont(std::shared_ptr<Font> font);
+
+    // 0 default, 99 custom (MouseIcon), others as the system cursors of Surface::SetMousePointer.
+    int16_t MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int16_t pointer) { mousePointer_ = pointer; }
+    const std::shared_ptr<Picture>& MouseIcon() const { return mouseIcon_; }
+    void SetMouseIcon(std::shared_ptr<Picture> icon) { mouseIcon_ = std::move(icon); }
+
+protected:
+    // Creates the window as a child of `parent` at the control's bounds and links it to this control.
+    // `mouseEvents`: the window's mouse messages become the control's mouse events.
+    HWND MakeWindow(HWND parent, const wchar_t* windowClass, DWORD style, DWORD exStyle, const std::wstring& text,
+                    bool mouseEvents);
+    // Called for the window's WM_COMMAND notifications sent to the parent.
+    virtual void OnCommand(WORD code) { (void)code; }
+    // Messages of the control's own window before its class sees them; true when handled.
+    virtual bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Whether the parent paints behind the control (transparent background).
+    virtual bool Transparent() const { return false; }
+    // Registers BackColor, ForeColor, Font, MousePointer and MouseIcon by name.
+    void AddColorAndFontProperties();
+    // Sends the font to the window (WM_SETFONT) after a change.
+    void ApplyFont();
+    // Repaints the window and, for a transparent control, the parent behind it.
+    void Repaint();
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    struct MouseState;
+    HWND hwnd_ = nullptr;
+    OleColor backColor_ = SystemColor(COLOR_BTNFACE);
+    OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
+    mutable std::shared_ptr<Font> font_;
+    FontWatch fontWatch_;
+    bool ownFont_ = false;
+    UniqueBrush backBrush_;
+    int16_t mousePointer_ = 0;
+    std::shared_ptr<Picture> mouseIcon_;
+    std::unique_ptr<MouseState> mouse_;
+};
+
+class Label : public WindowedControl {
+public:
+    Label(Form& form, const ControlSpec& spec);
+    const std::wstring& Caption() const { return caption_; }
+    // Raises Change, before returning, when the text differs from the current one.
+    void SetCaption(std::wstring caption);
+    int16_t Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
+    void SetAlignment(int16_t alignment);
+    int16_t BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
+    void SetBackStyle(int16_t style);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+    void CreateWindows(HWND parent) override;
+
+protected:
+    bool Transparent() const override { return backStyle_ == 0; }
+
+private:
+    DWORD Style() const;
+    void FitToText();
+    std::wstring caption_;
+    int16_t alignment_ = 0;
+    int16_t backStyle_ = 1;
+    bool autoSize_ = false;
+    bool wordWrap_ = false;
+    bool useMnemonic_ = true;
+    int16_t borderStyle_ = 0;
+};
+
+class TextBox : public WindowedControl {
+public:
+    TextBox(Form& form, const ControlSpec& spec);
+    std::wstring Text() const;
+    // Raises Change when the text differs from the current one.
+    void SetText(std::wstring text);
+    void CreateWindows(HWND parent) override;
+
+protected:
+    void OnCommand(WORD code) override;
+
+private:
+    std::wstring text_;
+    bool settingText_ = false;
+    std::wstring passwordChar_;
+    bool multiLine_ = false;
+    bool locked_ = false;
+    int32_t maxLength_ = 0;
+    int16_t alignment_ = 0;
+    int16_t borderStyle_ = 1;
+};
+
+// Check box, option button and command button share the BUTTON window.
+class ButtonControl : public WindowedControl {
+public:
+    ButtonControl(Form& form, const ControlSpec& spec);
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring caption);
+    void CreateWindows(HWND parent) override;
+
+protected:
+    virtual DWORD ButtonStyle() const = 0;
+    virtual void OnUserClick() = 0;
+    void OnCommand(WORD code) override;
+    std::wstring caption_;
+};
+
+class CheckBox : public ButtonControl {
+public:
+    CheckBox(Form& form, const ControlSpec& spec);
+    // 0 unchecked, 1 checked, 2 greyed.
+    int16_t Value() const { return value_; }
+    // Raises Click when the value changes.
+    void SetValue(int16_t value);
+    void CreateWindows(HWND parent) override;
+
+protected:
+    DWORD ButtonStyle() const override { return BS_3STATE; }
+    void OnUserClick() override;
+
+private:
+    int16_t value_ = 0;
+};
+
+class OptionButton : public ButtonControl {
+public:
+    OptionButton(Form& form, const ControlSpec& spec);
+    bool Value() const { return value_; }
+    // True: clears the other option buttons of the container and raises Click (every time);
+    // False: clears this one without an event.
+    void SetValue(bool value);
+    void CreateWindows(HWND parent) override;
+
+protected:
+    DWORD ButtonStyle() const override { return BS_RADIOBUTTON; }
+    void OnUserClick() override;
+
+private:
+    void Store(bool value);
+    bool value_ = false;
+};
+
+class CommandButton : public ButtonControl {
+public:
+    CommandButton(Form& form, const ControlSpec& spec);
+    // Value True by code clicks the button.
+    void SetValue(bool value);
+
+protected:
+    DWORD ButtonStyle() const override { return BS_PUSHBUTTON; }
+    void OnUserClick() override { Raise(L"Click"); }
+};
+
+// A control that shows a picture or paints itself (image, picture box, frame, shape) in a window
+// class of this runtime.
+class PaintedControl : public WindowedControl {
+public:
+    using WindowedControl::WindowedControl;
+    const std::shared_ptr<Picture>& GetPicture() const { return picture_; }
+    void SetPicture(std::shared_ptr<Picture> picture);
+
+protected:
+    HWND MakePaintedWindow(HWND parent, DWORD style, bool mouseEvents);
+    virtual void PaintContent(HDC dc, const RECT& client) = 0;
+    bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    std::shared_ptr<Picture> picture_;
+};
+
+class Image : public PaintedControl {
+public:
+    Image(Form& form, const ControlSpec& spec);
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool on);
+    void CreateWindows(HWND parent) override;
+
+protected:
+    void PaintContent(HDC dc, const RECT& client) override;
+    bool Transparent() const override { return true; }
+
+private:
+    bool stretch_ = false;
+    int16_t borderStyle_ = 0;
+};
+
+class PictureBox : public PaintedControl {
+public:
+    PictureBox(Form& form, const ControlSpec& spec);
+    HWND ChildHostHwnd() const override { return Hwnd(); }
+    void CreateWindows(HWND parent) override;
+
+protected:
+    void PaintContent(HDC dc, const RECT& client) override;
+    bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    int16_t borderStyle_ = 1;
+};
+
+class Frame : public PaintedControl {
+public:
+    Frame(Form& form, const ControlSpec& spec);
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring caption);
+    HWND ChildHostHwnd() const override { return Hwnd(); }
+    void CreateWindows(HWND parent) override;
+
+protected:
+    void PaintContent(HDC dc, const RECT& client) override;
+    bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    std::wstring caption_;
+    int16_t borderStyle_ = 1;
+};
+
+class Shape : public PaintedControl {
+public:
+    Shape(Form& form, const ControlSpec& spec);
+    void CreateWindows(HWND parent) override;
+    void Move(const TwipsRect& bounds) override;
+
+protected:
+    void PaintContent(HDC dc, const RECT& client) override;
+    // A shape never takes the mouse: the window behind it does.
+    bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void UpdateRegion();
+    int16_t shape_ = 0;         // 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square
+    OleColor borderColor_ = SystemColor(COLOR_WINDOWTEXT);
+    int16_t borderWidth_ = 1;
+    int16_t borderStyle_ = 1;   // 0 transparent, 1 solid
+    OleColor fillColor_ = 0;
+    int16_t fillStyle_ = 1;     // 0 solid, 1 transparent
+    int16_t backStyle_ = 0;     // 0 transparent, 1 opaque
+};
+
+// List controls: combo box and file list.
+class ListControl : public WindowedControl {
+public:
+    using WindowedControl::WindowedControl;
+    int32_t ListCount() const { return static_cast<int32_t>(items_.size()); }
+    std::wstring List(int32_t index) const;
+    int32_t ListIndex() const { return listIndex_; }
+    // Raises Click when the index changes; an index outside -1..ListCount-1 is refused (false).
+    bool SetListIndex(int32_t index);
+
+protected:
+    void AddListProperties();
+    // The window's own messages for its items (CB_ or LB_ family).
+    virtual UINT AddStringMessage() const = 0;
+    virtual UINT ResetMessage() const = 0;
+    virtual UINT SetSelectionMessage() const = 0;
+    virtual UINT GetSelectionMessage() const = 0;
+    void FillWindow();
+    void SelectionChangedByUser();
+    std::vector<std::wstring> items_;
+    int32_t listIndex_ = -1;
+};
+
+class ComboBox : public ListControl {
+public:
+    ComboBox(Form& form, const ControlSpec& spec);
+    // Inserts at `index` (end when -1).
+    void AddItem(std::wstring item, int32_t index = -1);
+    void RemoveItem(int32_t index);
+    void Clear();
+    std::wstring Text() const;
+    void SetText(std::wstring text);
+    void CreateWindows(HWND parent) override;
+
+protected:
+    UINT AddStringMessage() const override { return CB_ADDSTRING; }
+    UINT ResetMessage() const override { return CB_RESETCONTENT; }
+    UINT SetSelectionMessage() const override { return CB_SETCURSEL; }
+    UINT GetSelectionMessage() const override { return CB_GETCURSEL; }
+    void OnCommand(WORD code) override;
+
+private:
+    int16_t style_ = 0;  // 0 drop-down combo, 1 simple combo, 2 drop-down list
+    std::wstring text_;
+};
+
+class FileListBox : public ListControl {
+public:
+    FileListBox(Form& form, const ControlSpec& spec);
+    const std::wstring& Path() const { return path_; }
+    // Reads the folder again; raises PathChange when the path differs.
+    void SetPath(std::wstring path);
+    const std::wstring& Pattern() const { return pattern_; }
+    // Raises PatternChange when the pattern differs.
+    void SetPattern(std::wstring pattern);
+    // The selected file's name, "" without a selection.
+    std::wstring FileName() const;
+    // Reads the folder again.
+    void Refresh();
+    void CreateWindows(HWND parent) override;
+
+protected:
+    UINT AddStringMessage() const override { return LB_ADDSTRING; }
+    UINT ResetMessage() const override { return LB_RESETCONTENT; }
+    UINT SetSelectionMessage() const override { return LB_SETCURSEL; }
+    UINT GetSelectionMessage() const override { return LB_GETCURSEL; }
+    void OnCommand(WORD code) override;
+
+private:
+    std::wstring path_;
+    std::wstring pattern_ = L"*.*";
+};
+
+// The timer control: Interval (ms) and Enabled; raises Timer on each tick.
+class TimerControl : public Control {
+public:
+    TimerControl(Form& form, const ControlSpec& spec);
+    void SetEnabled(bool enabled) override;
+    uint32_t Interval() const { return timer_.Interval(); }
+    void SetInterval(uint32_t milliseconds) { timer_.SetInterval(milliseconds); }
+    // One tick now, as the system would deliver it; false when the timer is not running.
+    bool Fire() { return timer_.Fire(); }
+    Timer& Underlying() { return timer_; }
+    void CreateWindows(HWND parent) override;
+    void DestroyWindows() override;
+
+private:
+    Timer timer_;
+    bool loaded_ = false;
+};
+
+// A menu item; items whose container is another menu are its sub-items. Top-level menus that are
+// visible form the form's menu bar; invisible ones serve as popup menus (Form::PopupMenu).
+class Menu : public Control {
+public:
+    Menu(Form& form, const ControlSpec& spec);
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring caption);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    void SetEnabled(bool enabled) override;
+    void SetVisible(bool visible) override;
+    UINT CommandId() const { return commandId_; }
+    void SetCommandId(UINT id) { commandId_ = id; }
+    // The visible sub-items, in form order.
+    std::vector<Menu*> Items() const;
+    bool IsSeparator() const { return caption_ == L"-"; }
+    // A popup menu of this item's visible sub-items (sub-menus nested); the caller owns it.
+    UniqueMenu BuildPopup(const Menu* defaultItem) const;
+
+private:
+    void MenuChanged();
+    std::wstring caption_;
+    bool checked_ = false;
+    UINT commandId_ = 0;
+};
+
+// Opens `menu` as a popup at a screen position for `form`; raises the chosen item's Click.
+void ShowPopupMenuAt(Form& form, Menu& menu, uint32_t flags, POINT screen, Menu* defaultItem);
+
+template <typename T>
+std::unique_ptr<Control> MakeControl(Form& form, const ControlSpec& spec) {
+    return std::make_unique<T>(form, spec);
+}
+
+// Control-table kinds of the controls above (constant-initialised, usable in tables of any file).
+inline constexpr ControlKind kLabel{L"Label", &MakeControl<Label>};
+inline constexpr ControlKind kTextBox{L"TextBox", &MakeControl<TextBox>};
+inline constexpr ControlKind kCheckBox{L"CheckBox", &MakeControl<CheckBox>};
+inline constexpr ControlKind kOptionButton{L"OptionButton", &MakeControl<OptionButton>};
+inline constexpr ControlKind kCommandButton{L"CommandButton", &MakeControl<CommandButton>};
+inline constexpr ControlKind kImage{L"Image", &MakeControl<Image>};
+inline constexpr ControlKind kPictureBox{L"PictureBox", &MakeControl<PictureBox>};
+inline constexpr ControlKind kFrame{L"Frame", &MakeControl<Frame>};
+inline constexpr ControlKind kShape{L"Shape", &MakeControl<Shape>};
+inline constexpr ControlKind kComboBox{L"ComboBox", &MakeControl<ComboBox>};
+inline constexpr ControlKind kFileList{L"FileListBox", &MakeControl<FileListBox>};
+inline constexpr ControlKind kTimer{L"Timer", &MakeControl<TimerControl>};
+inline constexpr ControlKind kMenu{L"Menu", &MakeControl<Menu>};
+
+}  // namespace rt
+#endif

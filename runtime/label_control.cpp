@@ -1,0 +1,84 @@
+#include "runtime/intrinsic_controls.h"
+
+namespace rt {
+
+Label::Label(Form& form, const ControlSpec& spec) : WindowedControl(form, spec) {
+    AddColorAndFontProperties();
+    auto& p = Properties();
+    p.Add(L"Caption", [this] { return PropertyValue(caption_); }, [this](const PropertyValue& v) { SetCaption(v.AsString()); });
+    p.AddChecked(L"Alignment", [this] { return PropertyValue(alignment_); }, [this](const PropertyValue& v) {
+        int32_t a = v.AsLong();
+        if (a < 0 || a > 2) return false;
+        SetAlignment(static_cast<int16_t>(a));
+        return true;
+    });
+    p.AddChecked(L"BackStyle", [this] { return PropertyValue(backStyle_); }, [this](const PropertyValue& v) {
+        int32_t s = v.AsLong();
+        if (s < 0 || s > 1) return false;
+        SetBackStyle(static_cast<int16_t>(s));
+        return true;
+    });
+    p.Add(L"AutoSize", [this] { return PropertyValue(autoSize_); }, [this](const PropertyValue& v) { SetAutoSize(v.AsBool()); });
+    p.Add(L"WordWrap", [this] { return PropertyValue(wordWrap_); }, [this](const PropertyValue& v) { wordWrap_ = v.AsBool(); FitToText(); });
+    p.Add(L"UseMnemonic", [this] { return PropertyValue(useMnemonic_); }, [this](const PropertyValue& v) {
+        useMnemonic_ = v.AsBool();
+        if (Hwnd()) ::SetWindowLongPtrW(Hwnd(), GWL_STYLE, (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & ~0xFFFF) | Style());
+        Repaint();
+    });
+    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = v.AsInteger(); });
+}
+
+DWORD Label::Style() const {
+    DWORD s = SS_NOTIFY;
+    s |= alignment_ == 1 ? SS_RIGHT : alignment_ == 2 ? SS_CENTER : SS_LEFT;
+    if (!useMnemonic_) s |= SS_NOPREFIX;
+    return s;
+}
+
+void Label::CreateWindows(HWND parent) {
+    MakeWindow(parent, L"STATIC", Style() | (borderStyle_ == 1 ? WS_BORDER : 0), 0, caption_, true);
+    FitToText();
+}
+
+void Label::SetCaption(std::wstring caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    if (Hwnd()) ::SetWindowTextW(Hwnd(), caption_.c_str());
+    FitToText();
+    Repaint();
+    Raise(L"Change");
+}
+
+void Label::SetAlignment(int16_t alignment) {
+    alignment_ = alignment;
+    if (Hwnd()) ::SetWindowLongPtrW(Hwnd(), GWL_STYLE, (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & ~0xFFFF) | Style());
+    Repaint();
+}
+
+void Label::SetBackStyle(int16_t style) {
+    backStyle_ = style;
+    Repaint();
+}
+
+void Label::SetAutoSize(bool on) {
+    autoSize_ = on;
+    FitToText();
+}
+
+void Label::FitToText() {
+    if (!autoSize_ || !Hwnd()) return;
+    HDC dc = ::GetDC(Hwnd());
+    HGDIOBJ old = ::SelectObject(dc, GetFont()->Handle());
+    RECT r = PixelBounds();
+    RECT calc{0, 0, wordWrap_ ? r.right - r.left : 0, 0};
+    UINT flags = DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE) | (useMnemonic_ ? 0 : DT_NOPREFIX);
+    ::DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &calc, flags);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Hwnd(), dc);
+    TwipsRect b = Bounds();
+    b.width = static_cast<int32_t>(PixelsToTwipsX(calc.right));
+    b.height = static_cast<int32_t>(PixelsToTwipsY(calc.bottom));
+    Move(b);
+}
+
+}  // namespace rt

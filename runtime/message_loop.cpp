@@ -1,0 +1,74 @@
+#include "runtime/message_loop.h"
+
+#include <cwctype>
+#include "runtime/form.h"
+#include "runtime/intrinsic_controls.h"
+#include "runtime/user_control_host.h"
+
+namespace rt {
+namespace {
+
+bool DispatchAccessKey(Form& form, wchar_t key) {
+    wchar_t wanted = static_cast<wchar_t>(std::towlower(key));
+    for (Control* c : form.Controls()) {
+        auto* host = dynamic_cast<UserControlHost*>(c);
+        if (!host || !host->Hwnd() || !host->Visible() || !::IsWindowEnabled(host->Hwnd())) continue;
+        for (wchar_t k : host->GetSurface().AccessKeys()) {
+            if (static_cast<wchar_t>(std::towlower(k)) == wanted) {
+                host->SendAccessKey(static_cast<int16_t>(key));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Enter goes to the form's default control unless the focused window takes Enter itself.
+bool DispatchDefaultKey(Form& form, HWND focused) {
+    Control* target = form.DefaultControl();
+    if (!target) return false;
+    if (dynamic_cast<UserControlHost*>(Control::FromHwnd(focused))) return false;
+    if (::GetWindowLongPtrW(focused, GWL_STYLE) & ES_MULTILINE) {
+        wchar_t cls[16] = L"";
+        ::GetClassNameW(focused, cls, 16);
+        if (_wcsicmp(cls, L"Edit") == 0) return false;
+    }
+    if (auto* host = dynamic_cast<UserControlHost*>(target)) {
+        host->SendAccessKey(VK_RETURN);
+        return true;
+    }
+    if (auto* button = dynamic_cast<CommandButton*>(target)) {
+        if (!button->Enabled()) return false;
+        button->Raise(L"Click");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PreTranslateFormMessage(const MSG& msg) {
+    if (msg.message != WM_SYSCHAR && !(msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)) return false;
+    Form* form = Form::FromHwnd(msg.hwnd);
+    if (!form) return false;
+    if (msg.message == WM_SYSCHAR) return DispatchAccessKey(*form, static_cast<wchar_t>(msg.wParam));
+    return DispatchDefaultKey(*form, msg.hwnd);
+}
+
+int RunMessageLoop(const std::function<bool()>& keepRunning) {
+    MSG msg{};
+    while (!keepRunning || keepRunning()) {
+        BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            if (keepRunning) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return static_cast<int>(msg.wParam);
+        }
+        if (PreTranslateFormMessage(msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,19 @@
+// The message loop of a program built on forms, and the keys that forms handle before the focused
+// window sees them: Alt+access key for user controls, Enter for the form's default control.
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+#include <functional>
+
+namespace rt {
+
+// True when the message was consumed by the forms' keyboard handling.
+bool PreTranslateFormMessage(const MSG& msg);
+
+// Runs the thread's message loop until WM_QUIT (returning its exit code) or until `keepRunning`
+// answers false before the next message. A WM_QUIT met while `keepRunning` is given is posted
+// again for the outer loop.
+int RunMessageLoop(const std::function<bool()>& keepRunning = nullptr);
+
+}  // namespace rt
+#endif

@@ -1,0 +1,81 @@
+#include "runtime/mouse_events.h"
+
+#include <windowsx.h>
+
+namespace rt {
+namespace {
+
+int16_t ButtonOf(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return 1;
+        case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return 2;
+        case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return 4;
+        default: return 0;
+    }
+}
+
+int16_t HeldButtons(WPARAM keys) {
+    return static_cast<int16_t>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
+                                ((keys & MK_MBUTTON) ? 4 : 0));
+}
+
+int16_t ShiftOf(WPARAM keys) {
+    return static_cast<int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
+                                ((::GetKeyState(VK_MENU) < 0) ? 4 : 0));
+}
+
+POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+}  // namespace
+
+int16_t CurrentShiftState() {
+    return static_cast<int16_t>(((::GetKeyState(VK_SHIFT) < 0) ? 1 : 0) | ((::GetKeyState(VK_CONTROL) < 0) ? 2 : 0) |
+                                ((::GetKeyState(VK_MENU) < 0) ? 4 : 0));
+}
+
+bool MouseTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            sink_.OnMouseMove(HeldButtons(wParam), ShiftOf(wParam), PointOf(lParam));
+            return true;
+        case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: {
+            int16_t b = ButtonOf(message);
+            if (held_ == 0) ::SetCapture(hwnd);
+            held_ |= b;
+            if (b == 1) clickArmed_ = true;
+            sink_.OnMouseDown(b, ShiftOf(wParam), PointOf(lParam));
+            return true;
+        }
+        case WM_LBUTTONDBLCLK:
+            if (held_ == 0) ::SetCapture(hwnd);
+            held_ |= 1;
+            clickArmed_ = false;
+            sink_.OnDblClick();
+            return true;
+        case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: {
+            int16_t b = ButtonOf(message);
+            // Decided before the capture goes: releasing it reports a capture change.
+            bool click = b == 1 && clickArmed_;
+            if (b == 1) clickArmed_ = false;
+            held_ &= static_cast<int16_t>(~b);
+            if (held_ == 0 && ::GetCapture() == hwnd) ::ReleaseCapture();
+            POINT at = PointOf(lParam);
+            sink_.OnMouseUp(b, ShiftOf(wParam), at);
+            if (click && ::IsWindow(hwnd)) {
+                RECT rc;
+                ::GetClientRect(hwnd, &rc);
+                if (::PtInRect(&rc, at)) sink_.OnClick();
+            }
+            return true;
+        }
+        case WM_CAPTURECHANGED:
+            // Capture taken away (a menu, another window): the press is over without a click.
+            if (reinterpret_cast<HWND>(lParam) != hwnd) Reset();
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+// Turns a window's mouse messages into the runtime's mouse events in the original order: MouseDown,
+// MouseUp, then Click for a left press released inside the window; the second press of a double
+// click gives DblClick in place of MouseDown and its release MouseUp without Click. The window
+// holds the mouse capture from the first press until the last button is released.
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+#include <cstdint>
+
+namespace rt {
+
+class MouseSink {
+public:
+    virtual ~MouseSink() = default;
+    // Positions are client pixels; `buttons` of a move is the set of held buttons (1, 2, 4).
+    virtual void OnMouseDown(int16_t button, int16_t shift, POINT at) = 0;
+    virtual void OnMouseMove(int16_t buttons, int16_t shift, POINT at) = 0;
+    virtual void OnMouseUp(int16_t button, int16_t shift, POINT at) = 0;
+    virtual void OnClick() = 0;
+    virtual void OnDblClick() = 0;
+};
+
+class MouseTracker {
+public:
+    explicit MouseTracker(MouseSink& sink) : sink_(sink) {}
+    // Handles one message of `hwnd`; true when it was a mouse message turned into events.
+    bool Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Forgets held buttons (the window went away).
+    void Reset() { held_ = 0; clickArmed_ = false; }
+
+private:
+    MouseSink& sink_;
+    int16_t held_ = 0;
+    bool clickArmed_ = false;
+};
+
+// Shift state now: 1 Shift, 2 Ctrl, 4 Alt.
+int16_t CurrentShiftState();
+
+}  // namespace rt
+#endif

@@ -1,0 +1,185 @@
+#include "runtime/intrinsic_controls.h"
+
+#include <commctrl.h>
+#include "runtime/mouse_events.h"
+
+namespace rt {
+
+// The control's mouse messages become its mouse events, in the form's ScaleMode.
+class ControlMouseSink : public MouseSink {
+public:
+    explicit ControlMouseSink(WindowedControl& c) : control_(c) {}
+    void OnMouseDown(int16_t b, int16_t s, POINT p) override { Send(L"MouseDown", b, s, p); }
+    void OnMouseMove(int16_t b, int16_t s, POINT p) override { Send(L"MouseMove", b, s, p); }
+    void OnMouseUp(int16_t b, int16_t s, POINT p) override { Send(L"MouseUp", b, s, p); }
+    void OnClick() override { control_.Raise(L"Click"); }
+    void OnDblClick() override { control_.Raise(L"DblClick"); }
+
+private:
+    void Send(const wchar_t* event, int16_t b, int16_t s, POINT p) {
+        Form& f = control_.ParentForm();
+        EventArgs args{PropertyValue(b), PropertyValue(s), PropertyValue(f.PixelsToScaleX(p.x)),
+                       PropertyValue(f.PixelsToScaleY(p.y))};
+        control_.Raise(event, args);
+    }
+    WindowedControl& control_;
+};
+
+struct WindowedControl::MouseState {
+    explicit MouseState(WindowedControl& c) : sink(c), tracker(sink) {}
+    ControlMouseSink sink;
+    MouseTracker tracker;
+};
+
+WindowedControl::WindowedControl(Form& form, const ControlSpec& spec) : Control(form, spec) {}
+
+WindowedControl::~WindowedControl() { DestroyWindows(); }
+
+HWND WindowedControl::MakeWindow(HWND parent, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+                                 const std::wstring& text, bool mouseEvents) {
+    style |= WS_CHILD | WS_CLIPSIBLINGS;
+    if (Visible()) style |= WS_VISIBLE;
+    if (!Enabled()) style |= WS_DISABLED;
+    RECT r = PixelBounds();
+    HWND hwnd = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style, r.left, r.top, r.right - r.left,
+                                  r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd) return nullptr;
+    hwnd_ = hwnd;
+    Attach(hwnd);
+    ::SetWindowSubclass(hwnd, &WindowedControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    if (mouseEvents) mouse_ = std::make_unique<MouseState>(*this);
+    ApplyFont();
+    return hwnd;
+}
+
+void WindowedControl::DestroyWindows() {
+    if (!hwnd_) return;
+    HWND h = hwnd_;
+    hwnd_ = nullptr;
+    ::RemoveWindowSubclass(h, &WindowedControl::SubclassProc, 1);
+    ::RemovePropW(h, L"RtControl");
+    ::DestroyWindow(h);
+    mouse_.reset();
+}
+
+LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR refData) {
+    auto* self = reinterpret_cast<WindowedControl*>(refData);
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, &WindowedControl::SubclassProc, 1);
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (self && self->hwnd_ == hwnd && self->OnOwnMessage(message, wParam, lParam, result)) return result;
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && mousePointer_ == 99 && mouseIcon_ && mouseIcon_->Icon()) {
+        ::SetCursor(mouseIcon_->Icon());
+        result = TRUE;
+        return true;
+    }
+    if (mouse_ && mouse_->tracker.Handle(hwnd_, message, wParam, lParam)) {
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+bool WindowedControl::OnParentNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    (void)lParam;
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(HIWORD(wParam));
+            result = 0;
+            return true;
+        case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORBTN: case WM_CTLCOLORLISTBOX: {
+            auto dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, TranslateOleColor(foreColor_));
+            if (Transparent()) {
+                ::SetBkMode(dc, TRANSPARENT);
+                result = reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+                return true;
+            }
+            COLORREF back = TranslateOleColor(backColor_);
+            ::SetBkColor(dc, back);
+            if (!backBrush_) backBrush_.reset(::CreateSolidBrush(back));
+            result = reinterpret_cast<LRESULT>(backBrush_.get());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void WindowedControl::OnAmbientChanged(std::wstring_view name) {
+    // Without a font of its own the control follows the form's.
+    if (NamesEqual(name, L"Font") && !ownFont_) {
+        font_.reset();
+        fontWatch_.reset();
+        ApplyFont();
+    }
+}
+
+void WindowedControl::SetBackColor(OleColor color) {
+    backColor_ = color;
+    backBrush_.reset();
+    Repaint();
+}
+
+void WindowedControl::SetForeColor(OleColor color) {
+    foreColor_ = color;
+    Repaint();
+}
+
+const std::shared_ptr<Font>& WindowedControl::GetFont() const {
+    if (!font_) font_ = ParentForm().GetFont()->Clone();
+    return font_;
+}
+
+void WindowedControl::SetFont(std::shared_ptr<Font> font) {
+    if (!font) return;
+    font_ = std::move(font);
+    ownFont_ = true;
+    fontWatch_.reset();
+    ApplyFont();
+}
+
+void WindowedControl::ApplyFont() {
+    const auto& font = GetFont();
+    if (!fontWatch_.Active()) fontWatch_ = font->Watch([this](std::wstring_view) { ApplyFont(); });
+    if (hwnd_) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
+    Repaint();
+}
+
+void WindowedControl::Repaint() {
+    if (!hwnd_) return;
+    if (Transparent()) {
+        // The parent paints behind a transparent control, then the control on top.
+        HWND parent = ::GetParent(hwnd_);
+        RECT r;
+        ::GetWindowRect(hwnd_, &r);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        ::RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    } else {
+        ::InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+}
+
+void WindowedControl::AddColorAndFontProperties() {
+    auto& p = Properties();
+    p.Add(L"BackColor", [this] { return PropertyValue(backColor_); }, [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
+    p.Add(L"ForeColor", [this] { return PropertyValue(foreColor_); }, [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
+    p.Add(L"Font", [this] { return PropertyValue(GetFont()); },
+          [this](const PropertyValue& v) { if (auto f = v.AsFont()) SetFont(f->Clone()); });
+    p.Add(L"FontName", [this] { return PropertyValue(GetFont()->Name()); }, [this](const PropertyValue& v) { GetFont()->SetName(v.AsString()); });
+    p.Add(L"FontSize", [this] { return PropertyValue(GetFont()->Size()); }, [this](const PropertyValue& v) { GetFont()->SetSize(v.AsDouble()); });
+    p.Add(L"FontBold", [this] { return PropertyValue(GetFont()->Bold()); }, [this](const PropertyValue& v) { GetFont()->SetBold(v.AsBool()); });
+    p.Add(L"FontItalic", [this] { return PropertyValue(GetFont()->Italic()); }, [this](const PropertyValue& v) { GetFont()->SetItalic(v.AsBool()); });
+    p.Add(L"FontUnderline", [this] { return PropertyValue(GetFont()->Underline()); }, [this](const PropertyValue& v) { GetFont()->SetUnderline(v.AsBool()); });
+    p.Add(L"MousePointer", [this] { return PropertyValue(mousePointer_); }, [this](const PropertyValue& v) { mousePointer_ = v.AsInteger(); });
+    p.Add(L"MouseIcon", [this] { return PropertyValue(mouseIcon_); }, [this](const PropertyValue& v) { mouseIcon_ = v.AsPicture(); });
+}
+
+}  // namespace rt

@@ -1,0 +1,283 @@
+// Forms: a window built from a control table, its life cycle, modal showing, End and the registry
+// of the program's forms.
+#include <gtest/gtest.h>
+#include "runtime/form.h"
+#include "runtime/forms/form_test_support.h"
+#include "runtime/intrinsic_controls.h"
+#include "runtime/program_end.h"
+
+namespace {
+
+using formtest::EventLog;
+
+std::wstring ClassOf(HWND h) {
+    wchar_t name[64] = L"";
+    ::GetClassNameW(h, name, 64);
+    return name;
+}
+
+RECT ChildRect(HWND child) {
+    RECT r;
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+const rt::ControlSpec kPanel[] = {
+    // kind                name         left  top   width height  Tag    stored settings
+    {rt::kLabel,           L"Label1",   {120, 120, 3000, 255},    L"998", {{L"Caption", L"Pick a file"}, {L"BackColor", 0x00FF00}}},
+    {rt::kTextBox,         L"Text1",    {120, 480, 855, 375},     L"",    {{L"Text", L"0"}, {L"Visible", false}}},
+    {rt::kFrame,           L"Frame1",   {120, 960, 3000, 1500},   L"",    {{L"Caption", L"Options"}}},
+    {rt::kCheckBox,        L"Check1",   {120, 240, 2000, 255},    L"",    {{L"Caption", L"Start"}, {L"Value", 1}}, L"Frame1"},
+    {rt::kOptionButton,    L"Opt",      {120, 600, 900, 255},     L"",    {{L"Caption", L"10%"}}, L"Frame1", 0},
+    {rt::kOptionButton,    L"Opt",      {1200, 600, 900, 255},    L"",    {{L"Caption", L"20%"}}, L"Frame1", 1},
+    {rt::kComboBox,        L"Combo1",   {120, 2600, 2000, 315},   L"",    {{L"Style", 2}}},
+    {rt::kFileList,        L"File1",    {2400, 2600, 1500, 900},  L"",    {{L"Pattern", L"*.lng"}}},
+    {rt::kTimer,           L"Timer1",   {0, 0, 0, 0},             L"",    {{L"Interval", 100}, {L"Enabled", false}}},
+    {rt::kShape,           L"Shape1",   {4000, 120, 600, 600},    L"",    {{L"BorderColor", 0x0000FF}}},
+};
+
+class PanelForm : public rt::Form {
+public:
+    PanelForm() : Form(L"PanelForm", {{L"Caption", L"Panel"}, {L"ClientWidth", 4800}, {L"ClientHeight", 3600},
+                                      {L"BorderStyle", 3}, {L"BackColor", 0xFFFFFF}}, kPanel) {}
+    int loads = 0;
+    std::vector<std::wstring> order;
+
+protected:
+    void OnLoad() override {
+        ++loads;
+        order.push_back(L"Load");
+    }
+    void OnQueryUnload(int16_t& cancel, int16_t mode) override {
+        order.push_back(L"QueryUnload" + std::to_wstring(mode));
+        cancel = cancelUnload;
+    }
+    void OnUnload(int16_t&) override { order.push_back(L"Unload"); }
+
+public:
+    int16_t cancelUnload = 0;
+};
+
+TEST(Form, BuildsItsControlsFromTheTableInOrder) {
+    PanelForm form;
+    form.Load();
+    ASSERT_TRUE(form.IsLoaded());
+    ASSERT_EQ(form.Controls().size(), std::size(kPanel));
+    for (size_t i = 0; i < std::size(kPanel); ++i) {
+        EXPECT_EQ(form.Controls()[i]->Name(), kPanel[i].name);
+        EXPECT_EQ(form.Controls()[i]->Index(), kPanel[i].index);
+    }
+    struct Expect { const wchar_t* name; int index; const wchar_t* windowClass; };
+    const Expect windows[] = {{L"Label1", -1, L"Static"}, {L"Text1", -1, L"Edit"}, {L"Check1", -1, L"Button"},
+                              {L"Opt", 1, L"Button"}, {L"Combo1", -1, L"ComboBox"}, {L"File1", -1, L"ListBox"}};
+    for (const auto& w : windows) {
+        rt::Control* c = form.FindControl(w.name, w.index);
+        ASSERT_TRUE(c && c->Hwnd()) << w.windowClass;
+        EXPECT_EQ(_wcsicmp(ClassOf(c->Hwnd()).c_str(), w.windowClass), 0) << ClassOf(c->Hwnd()).c_str();
+    }
+    EXPECT_EQ(form.FindControl(L"Timer1")->Hwnd(), nullptr);
+    EXPECT_EQ(form.Find<rt::Label>(L"Label1")->Tag(), L"998");
+    EXPECT_EQ(form.Find<rt::CheckBox>(L"Check1")->Value(), 1);
+}
+
+TEST(Form, PlacesControlsInPixelsFromTwipsInsideTheirContainer) {
+    PanelForm form;
+    form.Load();
+    RECT client;
+    ::GetClientRect(form.Hwnd(), &client);
+    EXPECT_EQ(client.right, 320);   // 4800 twips
+    EXPECT_EQ(client.bottom, 240);  // 3600 twips
+    RECT label = ChildRect(form.FindControl(L"Label1")->Hwnd());
+    EXPECT_EQ(label.left, 8);
+    EXPECT_EQ(label.top, 8);
+    EXPECT_EQ(label.right - label.left, 200);
+    EXPECT_EQ(label.bottom - label.top, 17);
+    // The check box lies in the frame: its window is the frame's child, placed in the frame's client area.
+    HWND check = form.FindControl(L"Check1")->Hwnd();
+    EXPECT_EQ(::GetParent(check), form.FindControl(L"Frame1")->Hwnd());
+    RECT r = ChildRect(check);
+    EXPECT_EQ(r.left, 8);
+    EXPECT_EQ(r.top, 16);
+    EXPECT_EQ(form.FindControl(L"Check1")->Container(), form.FindControl(L"Frame1"));
+    // Moving by code converts again.
+    form.FindControl(L"Label1")->Move({1500, 300, 1500, 300});
+    label = ChildRect(form.FindControl(L"Label1")->Hwnd());
+    EXPECT_EQ(label.left, 100);
+    EXPECT_EQ(label.top, 20);
+    EXPECT_EQ(form.FindControl(L"Label1")->GetProperty(L"Left")->AsLong(), 1500);
+}
+
+TEST(Form, ShowsUnderTheDisplayWithItsVisibleControls) {
+    PanelForm form;
+    form.Show();
+    formtest::PumpMessages();
+    ASSERT_TRUE(::IsWindowVisible(form.Hwnd()));
+    EXPECT_TRUE(::IsWindowVisible(form.FindControl(L"Label1")->Hwnd()));
+    EXPECT_TRUE(::IsWindowVisible(form.FindControl(L"Check1")->Hwnd()));
+    EXPECT_FALSE(::IsWindowVisible(form.FindControl(L"Text1")->Hwnd())) << "stored Visible False";
+    // The label's green background reaches the screen.
+    ::UpdateWindow(form.Hwnd());
+    ::RedrawWindow(form.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HWND label = form.FindControl(L"Label1")->Hwnd();
+    HDC dc = ::GetDC(label);
+    COLORREF seen = ::GetPixel(dc, 190, 10);
+    ::ReleaseDC(label, dc);
+    EXPECT_EQ(seen, RGB(0, 0xFF, 0));
+    form.Hide();
+    EXPECT_FALSE(::IsWindowVisible(form.Hwnd()));
+    EXPECT_TRUE(form.IsLoaded());
+}
+
+TEST(Form, LoadRunsItsHandlerOncePerLoad) {
+    PanelForm form;
+    form.Load();
+    form.Load();
+    form.Load();
+    EXPECT_EQ(form.loads, 1);
+    ASSERT_TRUE(form.Unload());
+    EXPECT_FALSE(form.IsLoaded());
+    form.Load();
+    EXPECT_EQ(form.loads, 2);
+}
+
+TEST(Form, UnloadAsksQueryUnloadThenUnloadAndACancelKeepsTheForm) {
+    PanelForm form;
+    form.Load();
+    form.cancelUnload = 1;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_TRUE(form.IsLoaded());
+    form.cancelUnload = 0;
+    // The system's close command arrives as unload mode 0.
+    ::SendMessageW(form.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(form.order, (std::vector<std::wstring>{L"Load", L"QueryUnload1", L"QueryUnload0", L"Unload"}));
+}
+
+TEST(Form, AHandlerMayUnloadItsOwnForm) {
+    const rt::ControlSpec table[] = {{rt::kCommandButton, L"Close", {0, 0, 1200, 375}, L"", {{L"Caption", L"Close"}}}};
+    rt::Form form(L"SelfUnload", {}, table);
+    bool after = false;
+    form.Handle(L"Close", L"Click", [&](rt::Control& sender, rt::EventArgs&) {
+        form.Unload();
+        after = sender.Name() == L"Close";  // the sender is still a valid object
+    });
+    form.Load();
+    ::SendMessageW(form.FindControl(L"Close")->Hwnd(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(after);
+}
+
+TEST(Form, ModalShowReturnsWhenTheFormIsHiddenAndDisablesTheOtherForms) {
+    PanelForm owner;
+    owner.Load();
+    const rt::ControlSpec table[] = {{rt::kCommandButton, L"OK", {0, 0, 1200, 375}, L"", {{L"Caption", L"OK"}}}};
+    rt::Form dialog(L"Dialog", {{L"BorderStyle", 3}}, table);
+    bool ownerDisabledWhileModal = false;
+    dialog.Handle(L"OK", L"Click", [&](rt::Control&, rt::EventArgs&) {
+        ownerDisabledWhileModal = !::IsWindowEnabled(owner.Hwnd()) && dialog.IsModal();
+        dialog.Hide();
+    });
+    dialog.Load();
+    // The user's click is already waiting in the queue when the modal loop starts.
+    ::PostMessageW(dialog.FindControl(L"OK")->Hwnd(), BM_CLICK, 0, 0);
+    dialog.ShowModal();
+    EXPECT_TRUE(ownerDisabledWhileModal);
+    EXPECT_FALSE(dialog.IsVisible());
+    EXPECT_TRUE(dialog.IsLoaded()) << "hidden, not unloaded";
+    EXPECT_TRUE(::IsWindowEnabled(owner.Hwnd()));
+}
+
+TEST(Form, EndIsObservedThroughTheSeamAndStopsAModalLoop) {
+    rt::RecordingProgramEnd end;
+    rt::ScopedProgramEnd seam(end);
+    const rt::ControlSpec table[] = {{rt::kCommandButton, L"Quit", {0, 0, 1200, 375}, L"", {{L"Caption", L"Quit"}}}};
+    rt::Form form(L"Quitter", {}, table);
+    form.Handle(L"Quit", L"Click", [](rt::Control&, rt::EventArgs&) { rt::End(); });
+    form.Load();
+    ::PostMessageW(form.FindControl(L"Quit")->Hwnd(), BM_CLICK, 0, 0);
+    form.ShowModal();
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_TRUE(rt::EndRequested());
+}
+
+TEST(Form, TheProgramsFormsAreFoundByNameAndListedInLoadOrder) {
+    PanelForm a;
+    rt::Form b(L"TrayForm", {}, std::vector<rt::ControlSpec>{});
+    EXPECT_EQ(rt::FindForm(L"panelform"), &a);
+    EXPECT_EQ(rt::FindForm(L"TrayForm"), &b);
+    EXPECT_EQ(rt::FindForm(L"Missing"), nullptr);
+    b.Load();
+    a.Load();
+    auto loaded = rt::LoadedForms();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0], &b);
+    EXPECT_EQ(loaded[1], &a);
+    b.Unload();
+    EXPECT_EQ(rt::LoadedForms(), std::vector<rt::Form*>{&a});
+}
+
+TEST(Form, PropertiesSetBeforeShowTakeEffectAndWindowStateFollows) {
+    PanelForm form;
+    form.SetLeft(-60000);  // loads the form, off screen
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_EQ(form.Bounds().left, -60000);
+    form.SetCaption(L"Temperature Monitor");
+    wchar_t title[64] = L"";
+    ::GetWindowTextW(form.Hwnd(), title, 64);
+    EXPECT_STREQ(title, L"Temperature Monitor");
+    form.Move({1500, 1500, 4800, 3600});
+    form.Show();
+    form.SetWindowState(1);
+    EXPECT_EQ(form.WindowState(), 1);
+    form.SetWindowState(0);
+    EXPECT_EQ(form.WindowState(), 0);
+}
+
+class ScaledForm : public rt::Form {
+public:
+    explicit ScaledForm(int16_t scaleMode)
+        : Form(L"Scaled", {{L"ScaleMode", scaleMode}, {L"ClientWidth", 3000}, {L"ClientHeight", 3000}},
+               std::vector<rt::ControlSpec>{}) {}
+    std::vector<std::wstring> seen;
+
+protected:
+    void OnMouseMove(int16_t button, int16_t, float x, float y) override {
+        seen.push_back(L"Move" + std::to_wstring(button) + L"@" + std::to_wstring(static_cast<int>(x)) + L"," +
+                       std::to_wstring(static_cast<int>(y)));
+    }
+    void OnMouseDown(int16_t button, int16_t, float, float) override { seen.push_back(L"Down" + std::to_wstring(button)); }
+    void OnMouseUp(int16_t button, int16_t, float, float) override { seen.push_back(L"Up" + std::to_wstring(button)); }
+    void OnClick() override { seen.push_back(L"Click"); }
+    void OnDblClick() override { seen.push_back(L"DblClick"); }
+};
+
+TEST(Form, MouseEventsComeInTheFormsScaleAndTheOriginalOrder) {
+    ScaledForm pixels(3), twips(1);
+    pixels.Load();
+    twips.Load();
+    // A notification-area icon reports the mouse message number as the x of a mouse move.
+    formtest::MoveMouse(pixels.Hwnd(), 515, 0);
+    formtest::MoveMouse(twips.Hwnd(), 10, 4, MK_LBUTTON);
+    EXPECT_EQ(pixels.seen, std::vector<std::wstring>{L"Move0@515,0"});
+    EXPECT_EQ(twips.seen, std::vector<std::wstring>{L"Move1@150,60"});
+    pixels.seen.clear();
+    formtest::DoubleClick(pixels.Hwnd(), 5, 5);
+    EXPECT_EQ(pixels.seen, (std::vector<std::wstring>{L"Down1", L"Up1", L"Click", L"DblClick", L"Up1"}));
+    pixels.seen.clear();
+    formtest::Press(pixels.Hwnd(), 5, 5, 2);
+    formtest::Release(pixels.Hwnd(), 5, 5, 2);
+    EXPECT_EQ(pixels.seen, (std::vector<std::wstring>{L"Down2", L"Up2"})) << "no Click for the right button";
+}
+
+TEST(Form, AReleaseOutsideAfterAPressInsideGivesMouseUpWithoutClick) {
+    ScaledForm form(3);
+    form.Load();
+    formtest::Press(form.Hwnd(), 5, 5);
+    EXPECT_EQ(::GetCapture(), form.Hwnd()) << "the form holds the mouse while a button is down";
+    formtest::Release(form.Hwnd(), 500, 5);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(form.seen, (std::vector<std::wstring>{L"Down1", L"Up1"}));
+}
+
+}  // namespace

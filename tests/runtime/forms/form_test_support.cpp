@@ -1,0 +1,80 @@
+#include "runtime/forms/form_test_support.h"
+
+namespace formtest {
+namespace {
+
+WPARAM DownKeys(int16_t button) {
+    return button == 1 ? MK_LBUTTON : button == 2 ? MK_RBUTTON : MK_MBUTTON;
+}
+
+}  // namespace
+
+void Press(HWND hwnd, int x, int y, int16_t button) {
+    UINT msg = button == 1 ? WM_LBUTTONDOWN : button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+    ::SendMessageW(hwnd, msg, DownKeys(button), MAKELPARAM(x, y));
+}
+
+void Release(HWND hwnd, int x, int y, int16_t button) {
+    UINT msg = button == 1 ? WM_LBUTTONUP : button == 2 ? WM_RBUTTONUP : WM_MBUTTONUP;
+    ::SendMessageW(hwnd, msg, 0, MAKELPARAM(x, y));
+}
+
+void Click(HWND hwnd, int x, int y) {
+    Press(hwnd, x, y);
+    Release(hwnd, x, y);
+}
+
+void DoubleClick(HWND hwnd, int x, int y) {
+    Click(hwnd, x, y);
+    ::SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+    Release(hwnd, x, y);
+}
+
+void MoveMouse(HWND hwnd, int x, int y, WPARAM keys) { ::SendMessageW(hwnd, WM_MOUSEMOVE, keys, MAKELPARAM(x, y)); }
+
+void PointerTo(HWND hwnd, int x, int y) {
+    POINT p{x, y};
+    ::ClientToScreen(hwnd, &p);
+    ::SetCursorPos(p.x, p.y);
+}
+
+void KeyDown(HWND hwnd, WPARAM key, bool alt) {
+    ::SendMessageW(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? (1 | (1 << 29)) : 1);
+}
+
+void KeyUp(HWND hwnd, WPARAM key, bool alt) {
+    LPARAM l = 1 | (1u << 30) | (1u << 31);
+    ::SendMessageW(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? (l | (1 << 29)) : l);
+}
+
+void Char(HWND hwnd, wchar_t ch) { ::SendMessageW(hwnd, WM_CHAR, ch, 1); }
+
+void PumpMessages() {
+    MSG msg;
+    for (int i = 0; i < 1000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+void EventLog::Listen(rt::Control& control, std::initializer_list<const wchar_t*> events) {
+    for (const wchar_t* e : events) {
+        std::wstring event = e;
+        control.On(event, [this, event](rt::Control& sender, rt::EventArgs&) {
+            std::wstring name = sender.Name();
+            if (sender.Index() >= 0) name += L"(" + std::to_wstring(sender.Index()) + L")";
+            entries_.push_back(name + L"." + event);
+        });
+    }
+}
+
+std::wstring EventLog::Joined() const {
+    std::wstring all;
+    for (auto& e : entries_) {
+        if (!all.empty()) all += L' ';
+        all += e;
+    }
+    return all;
+}
+
+}  // namespace formtest

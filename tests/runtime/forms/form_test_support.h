@@ -1,0 +1,43 @@
+// What tests of forms and controls share: real window messages for mouse and keyboard input, a
+// pump for pending messages, and an event log that records events by name in the order raised.
+#pragma once
+#include <windows.h>
+#include <initializer_list>
+#include <string>
+#include <vector>
+#include "runtime/control.h"
+
+namespace formtest {
+
+// Mouse input as the system delivers it to `hwnd` (client pixels), sent synchronously.
+void Press(HWND hwnd, int x, int y, int16_t button = 1);
+void Release(HWND hwnd, int x, int y, int16_t button = 1);
+void Click(HWND hwnd, int x, int y);
+// Press, release, then the second press the system reports as a double click, and its release.
+void DoubleClick(HWND hwnd, int x, int y);
+void MoveMouse(HWND hwnd, int x, int y, WPARAM keys = 0);
+// Puts the real pointer over client point (x, y) of `hwnd` (for code that asks where it is).
+void PointerTo(HWND hwnd, int x, int y);
+
+// Keyboard input to `hwnd`: WM_KEYDOWN / WM_KEYUP / WM_CHAR; `alt` sends the WM_SYS* form.
+void KeyDown(HWND hwnd, WPARAM key, bool alt = false);
+void KeyUp(HWND hwnd, WPARAM key, bool alt = false);
+void Char(HWND hwnd, wchar_t ch);
+
+// Dispatches every message waiting for this thread (paints included).
+void PumpMessages();
+
+// Records "Name.Event" (or "Name(Index).Event") for each listened event, in order.
+class EventLog {
+public:
+    void Listen(rt::Control& control, std::initializer_list<const wchar_t*> events);
+    void Add(std::wstring entry) { entries_.push_back(std::move(entry)); }
+    const std::vector<std::wstring>& entries() const { return entries_; }
+    std::wstring Joined() const;  // entries separated by blanks
+    void clear() { entries_.clear(); }
+
+private:
+    std::vector<std::wstring> entries_;
+};
+
+}  // namespace formtest
