@@ -144,6 +144,7 @@ public:
 private:
     friend class UserControlHost;
     Surface() = default;
+    ~Surface() { Reset(); }
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
     void Rebuild(int width, int height);
@@ -163,6 +164,8 @@ private:
     OleColor backColor_ = SystemColor(COLOR_BTNFACE);
     OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
     std::shared_ptr<Font> font_;
+    FontWatch fontWatch_;
+    bool enabled_ = true;
     int16_t mousePointer_ = 0;
     std::shared_ptr<Picture> mouseIcon_;
     std::wstring accessKeys_;

@@ -26,8 +26,6 @@
 
 namespace rt {
 
-class MouseTracker;
-
 class UserControlHost : public Control, private UserControlSite {
 public:
     UserControlHost(Form& form, const ControlSpec& spec, std::unique_ptr<UserControl> control);
@@ -89,7 +87,8 @@ private:
     void Resized();
     void UpdateShown();
     void UpdateToolTip();
-    void ExposeExtender();
+    const PropertyTable* ObjectProperties() const override;
+    struct MouseState;
 
     std::unique_ptr<UserControl> control_;
     HWND hwnd_ = nullptr;
@@ -107,7 +106,9 @@ private:
     bool needsPaint_ = true;
     bool shownNotified_ = false;
     bool terminated_ = false;
-    std::unique_ptr<MouseTracker> mouse_;
+    bool initialized_ = false;
+    bool makeDefault_ = false;
+    std::unique_ptr<MouseState> mouse_;
 };
 
 template <typename T>
@@ -117,7 +118,7 @@ std::unique_ptr<Control> CreateHostedControl(Form& form, const ControlSpec& spec
 
 // The control-table kind of user control T, known to forms as `typeName`.
 template <typename T>
-ControlKind UserControlKind(const wchar_t* typeName) {
+constexpr ControlKind UserControlKind(const wchar_t* typeName) {
     return ControlKind{typeName, &CreateHostedControl<T>};
 }
 

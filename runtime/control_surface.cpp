@@ -1,0 +1,209 @@
+#include "runtime/user_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include "runtime/twips.h"
+#include "runtime/user_control_host.h"
+
+namespace rt {
+namespace {
+
+// Twips in one unit of each scale, horizontally or vertically.
+double TwipsPerUnit(ScaleUnit unit, bool horizontal) {
+    switch (unit) {
+        case ScaleUnit::Twips: return 1.0;
+        case ScaleUnit::Points: return 20.0;
+        case ScaleUnit::Pixels: return horizontal ? TwipsPerPixelX() : TwipsPerPixelY();
+        case ScaleUnit::Himetric: return static_cast<double>(kTwipsPerInch) / kHimetricPerInch;
+    }
+    return 1.0;
+}
+
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Lines of a text, as TextWidth and TextHeight measure them (CR, LF or CR LF end a line).
+std::vector<std::wstring_view> Lines(std::wstring_view text) {
+    std::vector<std::wstring_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' || text[i] == L'\n') {
+            lines.push_back(text.substr(start, i - start));
+            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            start = i + 1;
+        }
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+double Surface::ScaleX(double value, ScaleUnit from, ScaleUnit to) {
+    return value * TwipsPerUnit(from, true) / TwipsPerUnit(to, true);
+}
+
+double Surface::ScaleY(double value, ScaleUnit from, ScaleUnit to) {
+    return value * TwipsPerUnit(from, false) / TwipsPerUnit(to, false);
+}
+
+double Surface::ScaleWidth() const { return ScaleX(width_, ScaleUnit::Pixels, scaleMode_); }
+double Surface::ScaleHeight() const { return ScaleY(height_, ScaleUnit::Pixels, scaleMode_); }
+
+int Surface::ToPixelX(double x) const { return Round(ScaleX(x, scaleMode_, ScaleUnit::Pixels)); }
+int Surface::ToPixelY(double y) const { return Round(ScaleY(y, scaleMode_, ScaleUnit::Pixels)); }
+
+double Surface::Width() const { return host_ ? host_->Bounds().width : 0.0; }
+double Surface::Height() const { return host_ ? host_->Bounds().height : 0.0; }
+
+void Surface::SetWidth(double twips) {
+    if (!host_) return;
+    TwipsRect b = host_->Bounds();
+    b.width = Round(twips);
+    host_->Move(b);
+}
+
+void Surface::SetHeight(double twips) {
+    if (!host_) return;
+    TwipsRect b = host_->Bounds();
+    b.height = Round(twips);
+    host_->Move(b);
+}
+
+void Surface::Rebuild(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (buffer_ && width == width_ && height == height_) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down: row y starts at bits + y * width
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (!bitmap || !dc || !bits) return;
+    HGDIOBJ originalBitmap = ::SelectObject(dc.get(), bitmap.get());
+    HGDIOBJ originalFont = ::GetCurrentObject(dc.get(), OBJ_FONT);
+    // The new surface starts in BackColor; what was drawn before stays in the part both share.
+    RECT all{0, 0, width, height};
+    UniqueBrush back(::CreateSolidBrush(TranslateOleColor(backColor_)));
+    ::FillRect(dc.get(), &all, back.get());
+    if (buffer_) ::BitBlt(dc.get(), 0, 0, std::min(width, width_), std::min(height, height_), buffer_.get(), 0, 0, SRCCOPY);
+    Reset();
+    buffer_ = std::move(dc);
+    bitmap_ = std::move(bitmap);
+    originalBitmap_ = originalBitmap;
+    originalFont_ = originalFont;
+    bits_ = static_cast<uint32_t*>(bits);
+    width_ = width;
+    height_ = height;
+    ::SetBkMode(buffer_.get(), TRANSPARENT);
+    ::SetTextColor(buffer_.get(), TranslateOleColor(foreColor_));
+    if (font_) ::SelectObject(buffer_.get(), font_->Handle());
+}
+
+void Surface::Reset() {
+    if (buffer_) {
+        ::SelectObject(buffer_.get(), originalFont_);
+        ::SelectObject(buffer_.get(), originalBitmap_);
+    }
+    buffer_.reset();
+    bitmap_.reset();
+    bits_ = nullptr;
+    width_ = height_ = 0;
+}
+
+void Surface::Cls() {
+    if (!buffer_) return;
+    RECT all{0, 0, width_, height_};
+    UniqueBrush back(::CreateSolidBrush(TranslateOleColor(backColor_)));
+    ::FillRect(buffer_.get(), &all, back.get());
+}
+
+void Surface::Refresh() {
+    if (!hwnd_) return;
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    ::UpdateWindow(hwnd_);
+}
+
+void Surface::SetForeColor(OleColor color) {
+    foreColor_ = color;
+    if (buffer_) ::SetTextColor(buffer_.get(), TranslateOleColor(color));
+}
+
+void Surface::SetFont(std::shared_ptr<Font> font) {
+    if (!font) return;
+    font_ = std::move(font);
+    if (buffer_) ::SelectObject(buffer_.get(), font_->Handle());
+    // A change of the object makes a new GDI font: select it before the old one is deleted.
+    fontWatch_ = font_->Watch([this](std::wstring_view) {
+        if (buffer_ && font_) ::SelectObject(buffer_.get(), font_->Handle());
+    });
+}
+
+void Surface::SetFontName(std::wstring name) {
+    if (font_) font_->SetName(std::move(name));
+}
+
+bool Surface::Enabled() const { return hwnd_ ? ::IsWindowEnabled(hwnd_) != FALSE : enabled_; }
+
+void Surface::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (hwnd_) ::EnableWindow(hwnd_, enabled);
+}
+
+double Surface::TextWidth(std::wstring_view text) const {
+    if (!buffer_) return 0;
+    int widest = 0;
+    for (auto line : Lines(text)) {
+        SIZE sz{};
+        ::GetTextExtentPoint32W(buffer_.get(), line.data(), static_cast<int>(line.size()), &sz);
+        widest = std::max(widest, static_cast<int>(sz.cx));
+    }
+    return ScaleX(widest, ScaleUnit::Pixels, scaleMode_);
+}
+
+double Surface::TextHeight(std::wstring_view text) const {
+    if (!buffer_) return 0;
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(buffer_.get(), &tm);
+    double px = static_cast<double>(tm.tmHeight) * static_cast<double>(Lines(text).size());
+    return ScaleY(px, ScaleUnit::Pixels, scaleMode_);
+}
+
+void Surface::Line(double x1, double y1, double x2, double y2, OleColor color) {
+    if (!buffer_) return;
+    UniquePen pen(::CreatePen(PS_SOLID, 1, TranslateOleColor(color == kForeColor ? foreColor_ : color)));
+    ScopedSelect sel(buffer_.get(), pen.get());
+    ::MoveToEx(buffer_.get(), ToPixelX(x1), ToPixelY(y1), nullptr);
+    ::LineTo(buffer_.get(), ToPixelX(x2), ToPixelY(y2));
+}
+
+void Surface::Box(double x1, double y1, double x2, double y2, OleColor color, bool filled) {
+    if (!buffer_) return;
+    COLORREF c = TranslateOleColor(color == kForeColor ? foreColor_ : color);
+    // Both corners belong to the box.
+    RECT r{std::min(ToPixelX(x1), ToPixelX(x2)), std::min(ToPixelY(y1), ToPixelY(y2)),
+           std::max(ToPixelX(x1), ToPixelX(x2)) + 1, std::max(ToPixelY(y1), ToPixelY(y2)) + 1};
+    UniqueBrush brush(::CreateSolidBrush(c));
+    if (filled) ::FillRect(buffer_.get(), &r, brush.get());
+    else ::FrameRect(buffer_.get(), &r, brush.get());
+}
+
+void Surface::PSet(double x, double y, OleColor color) {
+    if (!buffer_) return;
+    ::SetPixelV(buffer_.get(), ToPixelX(x), ToPixelY(y), TranslateOleColor(color == kForeColor ? foreColor_ : color));
+}
+
+COLORREF Surface::Point(double x, double y) const { return Pixel(ToPixelX(x), ToPixelY(y)); }
+
+COLORREF Surface::Pixel(int x, int y) const {
+    if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    ::GdiFlush();
+    uint32_t p = bits_[static_cast<size_t>(y) * width_ + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+}  // namespace rt

@@ -1,0 +1,373 @@
+#include "runtime/user_control_host.h"
+
+#include <commctrl.h>
+#include "runtime/intrinsic_controls.h"
+#include "runtime/message_loop.h"
+#include "runtime/mouse_events.h"
+#include "runtime/window_class.h"
+
+namespace rt {
+namespace {
+
+const wchar_t kHostClass[] = L"RtUserControl";
+
+// Stored keys that belong to the container's extender rather than to the control's bag.
+bool IsExtenderSetting(std::wstring_view key) {
+    return NamesEqual(key, L"Visible") || NamesEqual(key, L"ToolTipText") || NamesEqual(key, L"Default");
+}
+
+LPCWSTR SystemCursorFor(int16_t pointer) {
+    switch (pointer) {
+        case 1: return IDC_ARROW;
+        case 2: return IDC_CROSS;
+        case 3: return IDC_IBEAM;
+        case 5: case 15: return IDC_SIZEALL;
+        case 6: return IDC_SIZENESW;
+        case 7: return IDC_SIZENS;
+        case 8: return IDC_SIZENWSE;
+        case 9: return IDC_SIZEWE;
+        case 10: return IDC_UPARROW;
+        case 11: return IDC_WAIT;
+        case 12: return IDC_NO;
+        case 13: return IDC_APPSTARTING;
+        case 14: return IDC_HELP;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+// The host's mouse messages become the control's notifications, in the surface's ScaleMode.
+class HostMouseSink : public MouseSink {
+public:
+    explicit HostMouseSink(UserControlHost& host) : host_(host) {}
+    void OnMouseDown(int16_t b, int16_t s, POINT p) override {
+        // A user control takes the focus when it is pressed, before it hears the press.
+        HWND h = host_.Hwnd();
+        if (h && ::GetFocus() != h) ::SetFocus(h);
+        host_.Object().MouseDown(b, s, X(p), Y(p));
+    }
+    void OnMouseMove(int16_t b, int16_t s, POINT p) override { host_.Object().MouseMove(b, s, X(p), Y(p)); }
+    void OnMouseUp(int16_t b, int16_t s, POINT p) override { host_.Object().MouseUp(b, s, X(p), Y(p)); }
+    void OnClick() override { host_.Object().Click(); }
+    void OnDblClick() override { host_.Object().DblClick(); }
+
+private:
+    float X(POINT p) { return static_cast<float>(Surface::ScaleX(p.x, ScaleUnit::Pixels, host_.GetSurface().ScaleMode())); }
+    float Y(POINT p) { return static_cast<float>(Surface::ScaleY(p.y, ScaleUnit::Pixels, host_.GetSurface().ScaleMode())); }
+    UserControlHost& host_;
+};
+
+struct UserControlHost::MouseState {
+    explicit MouseState(UserControlHost& h) : sink(h), tracker(sink) {}
+    HostMouseSink sink;
+    MouseTracker tracker;
+};
+
+UserControlHost::UserControlHost(Form& form, const ControlSpec& spec, std::unique_ptr<UserControl> control)
+    : Control(form, spec), control_(std::move(control)) {
+    surface_.host_ = this;
+    Properties().Add(L"ToolTipText", [this] { return PropertyValue(toolTip_); },
+                     [this](const PropertyValue& v) { SetToolTipText(v.AsString()); });
+    Properties().Add(L"Object", nullptr, nullptr);
+}
+
+UserControlHost::~UserControlHost() {
+    DestroyWindows();
+    if (control_) control_->site_ = nullptr;
+}
+
+const PropertyTable* UserControlHost::ObjectProperties() const { return &control_->ExposedProperties(); }
+
+// --- Control ---
+
+void UserControlHost::ApplyStoredSettings(const ControlSpec& spec) {
+    newInstance_ = spec.newInstance;
+    for (auto& s : spec.settings) {
+        if (NamesEqual(s.key, L"Visible")) Control::SetVisible(s.value.AsBool());
+        else if (NamesEqual(s.key, L"ToolTipText")) toolTip_ = s.value.AsString();
+        else if (NamesEqual(s.key, L"Default")) { if (s.value.AsBool()) makeDefault_ = true; }
+        else if (!IsExtenderSetting(s.key)) bag_.Set(s.key, s.value);
+    }
+}
+
+void UserControlHost::CreateWindows(HWND parent) {
+    static const bool registered = RegisterRuntimeClass(kHostClass, &UserControlHost::WindowProc, CS_DBLCLKS);
+    (void)registered;
+    RECT r = PixelBounds();
+    HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kHostClass, L"",
+                                  WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!hwnd) return;
+    hwnd_ = hwnd;
+    Attach(hwnd);
+    mouse_ = std::make_unique<MouseState>(*this);
+    surface_.hwnd_ = hwnd;
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    surface_.SetFont(ParentForm().GetFont()->Clone());
+    surface_.Rebuild(client.right, client.bottom);
+    control_->site_ = this;
+    terminated_ = false;
+    control_->Initialize();
+    if (newInstance_) control_->InitProperties();
+    else control_->ReadProperties(bag_);
+    initialized_ = true;
+    if (hwnd_) {
+        needsPaint_ = true;
+        control_->Resize();
+    }
+    if (makeDefault_) ParentForm().SetDefaultControl(this);
+    UpdateToolTip();
+    if (hwnd_ && Visible()) ::ShowWindow(hwnd_, SW_SHOWNA);
+}
+
+void UserControlHost::DestroyWindows() {
+    if (!hwnd_) return;
+    if (shownNotified_) {
+        shownNotified_ = false;
+        control_->Hide();
+    }
+    if (!terminated_) {
+        terminated_ = true;
+        control_->Terminate();
+    }
+    // Constituent timers end with the control's window.
+    timers_.clear();
+    toolTipWindow_.reset();
+    initialized_ = false;
+    HWND h = hwnd_;
+    hwnd_ = nullptr;
+    surface_.hwnd_ = nullptr;
+    surface_.Reset();
+    if (mouse_) mouse_->tracker.Reset();
+    ::RemovePropW(h, L"RtControl");
+    ::SetWindowLongPtrW(h, GWLP_USERDATA, 0);
+    ::DestroyWindow(h);
+}
+
+void UserControlHost::SetVisible(bool visible) {
+    Control::SetVisible(visible);
+    UpdateShown();
+}
+
+void UserControlHost::SetEnabled(bool enabled) { Control::SetEnabled(enabled); }
+
+void UserControlHost::Move(const TwipsRect& bounds) { Control::Move(bounds); }
+
+void UserControlHost::OnAmbientChanged(std::wstring_view name) {
+    if (initialized_) control_->AmbientChanged(name);
+}
+
+void UserControlHost::OnFormShown(bool) { UpdateShown(); }
+
+void UserControlHost::UpdateShown() {
+    if (!initialized_) return;
+    bool shown = Visible() && ParentForm().IsVisible();
+    if (shown && !shownNotified_) {
+        shownNotified_ = true;
+        control_->Show();
+    } else if (!shown && shownNotified_) {
+        shownNotified_ = false;
+        control_->Hide();
+    }
+}
+
+// --- test and form drivers ---
+
+PropertyBag UserControlHost::SaveProperties() {
+    PropertyBag bag;
+    control_->WriteProperties(bag);
+    return bag;
+}
+
+Timer* UserControlHost::FindTimer(std::wstring_view name) const {
+    for (auto& t : timers_)
+        if (NamesEqual(t.name, name)) return t.timer.get();
+    return nullptr;
+}
+
+void UserControlHost::EnsurePainted() {
+    if (!initialized_ || !needsPaint_) return;
+    needsPaint_ = false;
+    control_->Paint();
+}
+
+void UserControlHost::SendAccessKey(int16_t keyAscii) {
+    if (!initialized_ || !hwnd_ || !::IsWindowEnabled(hwnd_)) return;
+    control_->AccessKeyPress(keyAscii);
+}
+
+// --- site ---
+
+bool UserControlHost::AmbientUserMode() const { return Control::ParentForm().UserMode(); }
+
+std::wstring UserControlHost::AmbientDisplayName() const {
+    if (Index() < 0) return Name();
+    return Name() + L"(" + std::to_wstring(Index()) + L")";
+}
+
+std::shared_ptr<Font> UserControlHost::AmbientFont() const { return Control::ParentForm().GetFont()->Clone(); }
+
+bool UserControlHost::AmbientDisplayAsDefault() const { return Control::ParentForm().DefaultControl() == this; }
+
+OleColor UserControlHost::AmbientBackColor() const { return Control::ParentForm().BackColor(); }
+
+OleColor UserControlHost::AmbientForeColor() const { return Control::ParentForm().ForeColor(); }
+
+HWND UserControlHost::ParentFormHwnd() const { return Control::ParentForm().Hwnd(); }
+
+std::vector<Control*> UserControlHost::ParentControls() const { return Control::ParentForm().Controls(); }
+
+void UserControlHost::PropertyChanged(std::wstring_view name) { changed_.emplace_back(name); }
+
+void UserControlHost::RaiseEvent(std::wstring_view name, EventArgs& args) { Raise(name, args); }
+
+Timer& UserControlHost::CreateTimer(std::wstring_view name) {
+    timers_.push_back(NamedTimer{std::wstring(name), std::make_unique<Timer>()});
+    return *timers_.back().timer;
+}
+
+void UserControlHost::PopupMenu(Menu& menu, uint32_t flags, double x, double y, Menu* defaultItem) {
+    POINT p{static_cast<LONG>(Surface::ScaleX(x, surface_.ScaleMode(), ScaleUnit::Pixels)),
+            static_cast<LONG>(Surface::ScaleY(y, surface_.ScaleMode(), ScaleUnit::Pixels))};
+    if (hwnd_) ::ClientToScreen(hwnd_, &p);
+    ShowPopupMenuAt(ParentForm(), menu, flags, p, defaultItem);
+}
+
+void UserControlHost::SetToolTipText(std::wstring text) {
+    toolTip_ = std::move(text);
+    UpdateToolTip();
+}
+
+void UserControlHost::UpdateToolTip() {
+    if (!hwnd_) return;
+    if (toolTip_.empty()) {
+        toolTipWindow_.reset();
+        return;
+    }
+    if (!toolTipWindow_) {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+        ::InitCommonControlsEx(&icc);
+        toolTipWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                                               nullptr, ::GetModuleHandleW(nullptr), nullptr));
+        if (!toolTipWindow_) return;
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof(ti);
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = hwnd_;
+        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+        ti.lpszText = const_cast<wchar_t*>(toolTip_.c_str());
+        ::SendMessageW(toolTipWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        return;
+    }
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = hwnd_;
+    ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    ti.lpszText = const_cast<wchar_t*>(toolTip_.c_str());
+    ::SendMessageW(toolTipWindow_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+// --- window ---
+
+LRESULT CALLBACK UserControlHost::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<UserControlHost*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || self->hwnd_ != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+void UserControlHost::Resized() {
+    RECT client;
+    ::GetClientRect(hwnd_, &client);
+    if (client.right == surface_.PixelWidth() && client.bottom == surface_.PixelHeight()) return;
+    surface_.Rebuild(client.right, client.bottom);
+    needsPaint_ = true;
+    control_->Resize();
+}
+
+LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = hwnd_;
+    LRESULT result = 0;
+    if (initialized_ && control_->WindowMessage(message, wParam, lParam, result)) return result;
+    if (!hwnd_) return result;  // the control's own handling destroyed the window
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PaintScope ps(hwnd);
+            if (initialized_ && needsPaint_) {
+                needsPaint_ = false;
+                control_->Paint();
+            }
+            const RECT& r = ps.rect();
+            if (surface_.Dc())
+                ::BitBlt(ps.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, surface_.Dc(), r.left, r.top, SRCCOPY);
+            return 0;
+        }
+        case WM_SIZE:
+            if (initialized_) Resized();
+            return 0;
+        case WM_SETFOCUS:
+            if (initialized_) control_->GotFocus();
+            return 0;
+        case WM_KILLFOCUS:
+            if (initialized_) control_->LostFocus();
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            if (!initialized_) break;
+            int16_t code = static_cast<int16_t>(wParam);
+            int16_t shift = CurrentShiftState();
+            if (message == WM_SYSKEYDOWN && (lParam & (1 << 29))) shift |= kAltMask;
+            control_->KeyDown(code, shift);
+            if (message == WM_SYSKEYDOWN) break;  // Alt+F4 and the like stay with the system
+            return 0;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            if (!initialized_) break;
+            int16_t code = static_cast<int16_t>(wParam);
+            int16_t shift = CurrentShiftState();
+            if (message == WM_SYSKEYUP && (lParam & (1 << 29))) shift |= kAltMask;
+            control_->KeyUp(code, shift);
+            if (message == WM_SYSKEYUP) break;
+            return 0;
+        }
+        case WM_CHAR: {
+            if (!initialized_) break;
+            int16_t ascii = static_cast<int16_t>(wParam);
+            control_->KeyPress(ascii);
+            return 0;
+        }
+        case WM_SYSCHAR:
+            if (PreTranslateFormMessage(MSG{hwnd, message, wParam, lParam, 0, {}})) return 0;
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                int16_t pointer = surface_.MousePointer();
+                if (pointer == 99 && surface_.MouseIcon() && surface_.MouseIcon()->Icon()) {
+                    ::SetCursor(surface_.MouseIcon()->Icon());
+                    return TRUE;
+                }
+                if (LPCWSTR id = SystemCursorFor(pointer)) {
+                    ::SetCursor(::LoadCursorW(nullptr, id));
+                    return TRUE;
+                }
+            }
+            break;
+        default:
+            if (initialized_ && mouse_ && mouse_->tracker.Handle(hwnd, message, wParam, lParam)) return 0;
+            break;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace rt
