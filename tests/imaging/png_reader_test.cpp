@@ -1,5 +1,6 @@
 // cPngReader under Wine: the PngSuite images through the own decoder (zlib present and absent) and
 // through GDI+, against libpng's pixels; zlib's CRC test; writing PNG through GDI+.
+#include "imaging/gdiplus_png.h"
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
 #include "imaging/png_reader.h"
@@ -120,6 +121,23 @@ TEST(PngReader, ChunkCrcTestedOnlyWithZlib) {
         cImage32 image;
         EXPECT_TRUE(image.LoadPicture_Stream(png));
     }
+}
+
+TEST(PngReader, OwnDecoderRunsWhenGdiPlusRefuses) {
+    if (!imaging::GdiPlusAvailable()) GTEST_SKIP() << "no GDI+ here";
+    // Zero zlib header bytes (and so a wrong CRC): GDI+ refuses the data, the own decoder, which
+    // skips the header and without zlib tests no CRC, reads it.
+    std::vector<uint8_t> png = FileBytes(SuiteFolderOfImages() + L"\\basn6a08.png");
+    const size_t idat = FindChunk(png, "IDAT");
+    png[idat + 8] = png[idat + 9] = 0;
+    imaging::ScopedLibraryChoice choice(L"", true);
+    cImage32 probe;
+    ASSERT_FALSE(imaging::LoadWithGdiPlus(png.data(), png.size(), L"", probe));
+    EXPECT_EQ(probe.handle(), nullptr) << "a refused GDI+ load leaves no image";
+    cImage32 image;
+    ASSERT_TRUE(image.LoadPicture_Stream(png));
+    EXPECT_EQ(image.Width(), 32);
+    EXPECT_EQ(LineOf("basn6a08.png", image), ReferenceList()["basn6a08.png"]);
 }
 
 TEST(PngReader, ReaderResultMeansRecognised) {
