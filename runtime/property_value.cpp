@@ -1,43 +1,25 @@
 #include "runtime/property_value.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 #include "runtime/font_object.h"
 #include "runtime/picture_object.h"
+#include "runtime/values.h"
 
 namespace rt {
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-
-std::optional<double> NumberFromText(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    if (b == e) return std::nullopt;
-    std::wstring core = s.substr(b, e - b);
-    errno = 0;
-    wchar_t* end = nullptr;
-    double d = std::wcstod(core.c_str(), &end);
-    if (end != core.c_str() + core.size() || errno == ERANGE || !std::isfinite(d)) return std::nullopt;
-    // wcstod also reads hexadecimal floats, "inf" and "nan": a number here is decimal only.
-    for (wchar_t c : core)
-        if (!(std::iswdigit(c) || c == L'+' || c == L'-' || c == L'.' || c == L'e' || c == L'E')) return std::nullopt;
-    return d;
+std::optional<double> TextNumber(const std::wstring& s) {
+    Checked<double> n = NumberFromText(s);
+    if (!n) return std::nullopt;
+    return n.value();
 }
 
 bool IsTrueText(const std::wstring& s) { return s == L"True" || s == L"true" || s == L"TRUE"; }
 bool IsFalseText(const std::wstring& s) { return s == L"False" || s == L"false" || s == L"FALSE"; }
 
-int32_t ToLong(double d) {
-    if (!std::isfinite(d)) return 0;
-    double r = std::nearbyint(d);
-    if (r < static_cast<double>(INT32_MIN) || r > static_cast<double>(INT32_MAX)) return 0;
-    return static_cast<int32_t>(r);
-}
+int32_t ToLong(double d) { return CLng(d).value_or(0); }
 
 }  // namespace
 
@@ -70,7 +52,7 @@ bool PropertyValue::AsBool() const {
             const std::wstring& s = std::get<std::wstring>(v_);
             if (IsTrueText(s)) return true;
             if (IsFalseText(s)) return false;
-            auto n = NumberFromText(s);
+            auto n = TextNumber(s);
             return n && *n != 0.0;
         }
         default: return false;
@@ -85,7 +67,7 @@ int32_t PropertyValue::AsLong() const {
         case Type::String: {
             const std::wstring& s = std::get<std::wstring>(v_);
             if (IsTrueText(s)) return -1;
-            auto n = NumberFromText(s);
+            auto n = TextNumber(s);
             return n ? ToLong(*n) : 0;
         }
         default: return 0;
@@ -100,7 +82,7 @@ double PropertyValue::AsDouble() const {
         case Type::String: {
             const std::wstring& s = std::get<std::wstring>(v_);
             if (IsTrueText(s)) return -1.0;
-            return NumberFromText(s).value_or(0.0);
+            return TextNumber(s).value_or(0.0);
         }
         default: return 0.0;
     }
@@ -137,27 +119,15 @@ std::optional<int32_t> PropertyValue::TryLong() const {
         case Type::Boolean:
         case Type::Long: return AsLong();
         case Type::Double: {
-            double r = std::nearbyint(std::get<double>(v_));
-            if (r < static_cast<double>(INT32_MIN) || r > static_cast<double>(INT32_MAX)) return std::nullopt;
-            return static_cast<int32_t>(r);
+            Checked<int32_t> n = CLng(std::get<double>(v_));
+            if (!n) return std::nullopt;
+            return n.value();
         }
         case Type::String: {
-            const std::wstring& s = std::get<std::wstring>(v_);
-            size_t b = 0, e = s.size();
-            while (b < e && IsBlank(s[b])) ++b;
-            while (e > b && IsBlank(s[e - 1])) --e;
-            size_t i = b;
-            if (i < e && (s[i] == L'+' || s[i] == L'-')) ++i;
-            if (i == e) return std::nullopt;
-            int64_t n = 0;
-            for (size_t k = i; k < e; ++k) {
-                if (s[k] < L'0' || s[k] > L'9') return std::nullopt;
-                n = n * 10 + (s[k] - L'0');
-                if (n > int64_t(INT32_MAX) + 1) return std::nullopt;
-            }
-            if (s[b] == L'-') n = -n;
-            if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-            return static_cast<int32_t>(n);
+            auto n = TextNumber(std::get<std::wstring>(v_));
+            if (!n || *n != std::floor(*n) || *n < static_cast<double>(INT32_MIN) || *n > static_cast<double>(INT32_MAX))
+                return std::nullopt;
+            return static_cast<int32_t>(*n);
         }
         default: return std::nullopt;
     }

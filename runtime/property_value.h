@@ -51,7 +51,8 @@ public:
     std::wstring AsString() const;
     std::shared_ptr<Font> AsFont() const;       // nullptr unless a font
     std::shared_ptr<Picture> AsPicture() const; // nullptr unless a picture
-    // Strict number from a text: digits with an optional sign and surrounding blanks.
+    // A whole number in the 32-bit range, or nullopt: a text must be wholly a number (blanks
+    // around it allowed) and whole; a Double must round into the range.
     std::optional<int32_t> TryLong() const;
     Variant ToVariant() const;
 
