@@ -2,16 +2,23 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "wipe/class_table.h"
+#include "wipe/com_module.h"
+#include "wipe/registration.h"
+#include "wipe/type_library.h"
+
 extern "C" {
 
-STDAPI DllCanUnloadNow() { return S_OK; }
-
-STDAPI DllGetClassObject(REFCLSID, REFIID, void** ppv) {
-    if (ppv) *ppv = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
+STDAPI DllCanUnloadNow() {
+    if (!wipe::ServerCanUnload()) return S_FALSE;
+    wipe::ReleaseLibrary();
+    return S_OK;
 }
 
-STDAPI DllRegisterServer() { return E_NOTIMPL; }
-STDAPI DllUnregisterServer() { return E_NOTIMPL; }
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) { return wipe::GetClassObject(clsid, riid, out); }
+
+STDAPI DllRegisterServer() { return wipe::RegisterServer(wipe::ThisModulePath()); }
+
+STDAPI DllUnregisterServer() { return wipe::UnregisterServer(); }
 
 }

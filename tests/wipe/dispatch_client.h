@@ -1,0 +1,114 @@
+// Late-bound calls as a script or a macro makes them: names looked up through IDispatch,
+// arguments in Variants (first argument first), results and exceptions handed back.
+#pragma once
+#include <windows.h>
+#include <oaidl.h>
+#include <string>
+#include <vector>
+
+#include "runtime/com_ptr.h"
+
+struct CallResult {
+    HRESULT hr = E_FAIL;
+    rt::UniqueVariant value;
+    std::wstring exceptionSource;
+    std::wstring exceptionText;
+    HRESULT exceptionCode = S_OK;
+};
+
+inline DISPID IdOf(IDispatch* object, const wchar_t* name) {
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return DISPID_UNKNOWN;
+    return id;
+}
+
+// Calls member `id`; `args` are borrowed (not cleared here).
+inline void CallById(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT> args, CallResult& out) {
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPPARAMS params{};
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = static_cast<UINT>(reversed.size());
+    DISPID named = DISPID_PROPERTYPUT;
+    if (flags & DISPATCH_PROPERTYPUT) {
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+    }
+    EXCEPINFO info{};
+    UINT argError = 0;
+    out.value.clear();
+    out.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                            (flags & DISPATCH_PROPERTYPUT) ? nullptr : &out.value, &info, &argError);
+    if (out.hr == DISP_E_EXCEPTION) {
+        if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+        out.exceptionSource = info.bstrSource ? info.bstrSource : L"";
+        out.exceptionText = info.bstrDescription ? info.bstrDescription : L"";
+        out.exceptionCode = info.scode ? info.scode : static_cast<HRESULT>(info.wCode);
+    }
+    ::SysFreeString(info.bstrSource);
+    ::SysFreeString(info.bstrDescription);
+    ::SysFreeString(info.bstrHelpFile);
+}
+
+inline void Call(IDispatch* object, const wchar_t* name, std::vector<VARIANT> args, CallResult& out,
+                 WORD flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET) {
+    CallById(object, IdOf(object, name), flags, std::move(args), out);
+}
+
+// Borrowed argument Variants.
+inline VARIANT Long(LONG v) {
+    VARIANT x;
+    ::VariantInit(&x);
+    x.vt = VT_I4;
+    x.lVal = v;
+    return x;
+}
+inline VARIANT Bool(bool v) {
+    VARIANT x;
+    ::VariantInit(&x);
+    x.vt = VT_BOOL;
+    x.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+    return x;
+}
+inline VARIANT Text(BSTR b) {
+    VARIANT x;
+    ::VariantInit(&x);
+    x.vt = VT_BSTR;
+    x.bstrVal = b;
+    return x;
+}
+inline VARIANT Ref(VARIANT* v) {
+    VARIANT x;
+    ::VariantInit(&x);
+    x.vt = VT_BYREF | VT_VARIANT;
+    x.pvarVal = v;
+    return x;
+}
+
+// Typed references, as a compiled caller passes its own variables.
+inline VARIANT LongRef(LONG* v) {
+    VARIANT x;
+    ::VariantInit(&x);
+    x.vt = VT_BYREF | VT_I4;
+    x.plVal = v;
+    return x;
+}
+inline VARIANT CurrencyRef(CY* v) {
+    VARIANT x;
+    ::VariantInit(&x);
+    x.vt = VT_BYREF | VT_CY;
+    x.pcyVal = v;
+    return x;
+}
+
+inline VARIANT ByteArrayRef(SAFEARRAY** v) {
+    VARIANT x;
+    ::VariantInit(&x);
+    x.vt = VT_BYREF | VT_ARRAY | VT_UI1;
+    x.pparray = v;
+    return x;
+}
+
+inline std::wstring TextOfResult(const VARIANT& v) {
+    return v.vt == VT_BSTR && v.bstrVal ? std::wstring(v.bstrVal, ::SysStringLen(v.bstrVal)) : std::wstring();
+}

@@ -1,0 +1,367 @@
+// The COM faces of the classes inside this process: calls through IDispatch by name and by
+// DISPID (defaults, references, arrays), error information, class information, the events of the
+// wipe class with a handler that stops the run, and the object counts behind unloading.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "Erasmith.h"
+#include "dispatch_client.h"
+#include "harness/harness.h"
+#include "runtime/message_box.h"
+#include "wipe/class_table.h"
+#include "wipe/com_module.h"
+#include "wipe/stop_flag.h"
+#include "wipe/wipe_object.h"
+
+namespace {
+
+rt::ComPtr<IDispatch> Create(REFCLSID clsid) {
+    rt::ComPtr<IClassFactory> factory;
+    rt::ComPtr<IDispatch> object;
+    if (SUCCEEDED(wipe::GetClassObject(clsid, IID_IClassFactory, factory.put_void())))
+        factory->CreateInstance(nullptr, IID_IDispatch, object.put_void());
+    return object;
+}
+
+class ComTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    static void TearDownTestSuite() { ::CoUninitialize(); }
+    void TearDown() override { wipe::SetStopProcessing(false); }
+    rt::RecordingMessageBoxes boxes_;
+    rt::ScopedMessageBoxes scope_{boxes_};
+};
+
+TEST_F(ComTest, MembersAnswerByNameAndByDispid) {
+    auto prng = Create(CLSID_cPrng);
+    ASSERT_TRUE(prng);
+    rt::UniqueBstr abc(L"abc");
+    CallResult r;
+    Call(prng.get(), L"CreateHash", {Text(abc.get())}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(TextOfResult(r.value), L"900150983CD24FB0D6963F7D28E17F72");
+
+    CallById(prng.get(), 0x60030007, DISPATCH_METHOD, {Text(abc.get()), Long(PRNG_SHA1)}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(TextOfResult(r.value), L"A9993E364706816ABA3E25717850C26C9CD0D89D");
+
+    Call(prng.get(), L"BuildRndData", {Long(16)}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    ASSERT_EQ(r.value.vt, VT_ARRAY | VT_UI1) << "the default format is the byte array";
+    EXPECT_EQ(r.value.parray->rgsabound[0].cElements, 17u);
+
+    Call(prng.get(), L"BuildRndData", {Long(16), Long(PRNG_RET_HEX)}, r);
+    EXPECT_EQ(TextOfResult(r.value).size(), 32u);
+
+    Call(prng.get(), L"NonRepeatingNbrs", {Long(5), Long(1), Long(10)}, r);
+    ASSERT_EQ(r.value.vt, VT_ARRAY | VT_I4);
+    EXPECT_EQ(r.value.parray->rgsabound[0].cElements, 6u);
+
+    Call(prng.get(), L"GetRndValue", {Long(7), Long(7)}, r);
+    ASSERT_EQ(r.value.vt, VT_I4);
+    EXPECT_EQ(r.value.lVal, 7);
+
+    Call(prng.get(), L"LongToDouble", {Long(0)}, r);
+    EXPECT_DOUBLE_EQ(r.value.dblVal, -0.999999999999);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// A script's array variable: a Variant array the routines change in place through a reference.
+TEST_F(ComTest, ArrayRoutinesChangeTheCallersVariable) {
+    auto prng = Create(CLSID_cPrng);
+    rt::UniqueVariant list;
+    list.vt = VT_ARRAY | VT_VARIANT;
+    list.parray = ::SafeArrayCreateVector(VT_VARIANT, 0, 6);
+    const wchar_t* words[] = {L"pear", L"apple", L"apple", L"fig", L"date"};
+    for (int i = 0; i < 5; ++i) {
+        auto* slot = static_cast<VARIANT*>(list.parray->pvData) + i;
+        slot->vt = VT_BSTR;
+        slot->bstrVal = ::SysAllocString(words[i]);
+    }
+    CallResult r;
+    Call(prng.get(), L"CombSort", {Ref(&list)}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+    Call(prng.get(), L"RemoveDupes", {Ref(&list)}, r);
+    ASSERT_EQ(r.hr, S_OK) << "the optional count may be left out";
+    LONG count = -1;
+    Call(prng.get(), L"RemoveDupes", {Ref(&list), Bool(true), LongRef(&count)}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(count, 0) << "nothing left to remove";
+    ASSERT_EQ(list.parray->rgsabound[0].cElements, 5u);
+    auto* slots = static_cast<VARIANT*>(list.parray->pvData);
+    EXPECT_STREQ(slots[0].bstrVal, L"apple");
+    EXPECT_STREQ(slots[1].bstrVal, L"date");
+    EXPECT_STREQ(slots[2].bstrVal, L"fig");
+    EXPECT_STREQ(slots[3].bstrVal, L"pear");
+    Call(prng.get(), L"IsArrayInitialized", {list}, r);
+    EXPECT_NE(r.value.lVal, 0);
+}
+
+TEST_F(ComTest, TheStopFlagIsSharedByTheClassesOfAThread) {
+    auto prng = Create(CLSID_cPrng);
+    auto disk = Create(CLSID_cDiskInfo);
+    auto dates = Create(CLSID_cFileDate);
+    auto wipe = Create(CLSID_cWipe);
+    CallResult r;
+    CallById(disk.get(), IdOf(disk.get(), L"StopProcessing"), DISPATCH_PROPERTYPUT, {Bool(true)}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    for (IDispatch* object : {prng.get(), dates.get(), wipe.get()}) {
+        Call(object, L"StopProcessing", {}, r, DISPATCH_PROPERTYGET);
+        EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+    }
+    bool otherThread = true;
+    std::thread([&] {
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        {
+            auto other = Create(CLSID_cPrng);
+            CallResult o;
+            Call(other.get(), L"StopProcessing", {}, o, DISPATCH_PROPERTYGET);
+            otherThread = o.value.boolVal != VARIANT_FALSE;
+        }
+        ::CoUninitialize();
+    }).join();
+    EXPECT_FALSE(otherThread);
+}
+
+TEST_F(ComTest, ErrorsThatReachTheCallerCarryErrorInformation) {
+    auto prng = Create(CLSID_cPrng);
+    wipe::SetStopProcessing(true);
+    CallResult r;
+    Call(prng.get(), L"GetRndValue", {Long(1), Long(9)}, r);
+    EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(r.exceptionCode, static_cast<HRESULT>(0x800A000D));
+    EXPECT_EQ(r.exceptionText, L"Type mismatch");
+
+    auto wipe = Create(CLSID_cWipe);
+    rt::UniqueVariant list;
+    Call(wipe.get(), L"BeginProcessing", {list}, r);
+    EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
+    EXPECT_NE(r.exceptionText.find(L"BeginProcessing"), std::wstring::npos);
+    auto support = wipe.As<ISupportErrorInfo>(IID_ISupportErrorInfo);
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__cWipe), S_OK);
+
+    // Called through the interface itself, the failure leaves its error object on the thread.
+    auto dual = wipe.As<_cWipe>(IID__cWipe);
+    VARIANT_BOOL done = VARIANT_TRUE;
+    rt::UniqueBstr path(L"C:\\");
+    EXPECT_EQ(dual->WipeTheFreeSpace(path.get(), VARIANT_FALSE, &done), E_NOTIMPL);
+    rt::ComPtr<IErrorInfo> info;
+    ASSERT_EQ(::GetErrorInfo(0, info.put()), S_OK);
+    rt::UniqueBstr source;
+    info->GetSource(source.put());
+    EXPECT_STREQ(source.get(), L"WipeTheFreeSpace");
+}
+
+TEST_F(ComTest, VersionOfTheWipeClass) {
+    auto wipe = Create(CLSID_cWipe);
+    CallResult r;
+    Call(wipe.get(), L"Version", {}, r, DISPATCH_PROPERTYGET);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(TextOfResult(r.value).rfind(L"Erasmith.dll (tm) v1.5.158", 0), 0u) << TextOfResult(r.value);
+}
+
+TEST_F(ComTest, FileCallsTakeHandlesSizesAndBuffersByReference) {
+    harness::ScratchFolder dir(L"comfiles");
+    std::wstring path = dir.WriteFile(L"five.bin", "12345");
+    auto files = Create(CLSID_cBigFiles);
+    rt::UniqueBstr name(path.c_str());
+    CallResult r;
+
+    CY size{};
+    Call(files.get(), L"CalcFileSize", {Text(name.get()), CurrencyRef(&size)}, r);
+    ASSERT_EQ(r.hr, S_OK) << "the hexadecimal text is optional";
+    EXPECT_EQ(size.int64, 5 * 10000);
+    rt::UniqueVariant hex;
+    hex.vt = VT_BSTR;
+    hex.bstrVal = ::SysAllocString(L"");
+    Call(files.get(), L"CalcFileSize", {Text(name.get()), CurrencyRef(&size), Ref(&hex)}, r);
+    EXPECT_STREQ(hex.bstrVal, L"28");
+
+    LONG handle = 0;
+    Call(files.get(), L"OpenReadOnly", {Text(name.get()), LongRef(&handle)}, r);
+    ASSERT_EQ(r.value.boolVal, VARIANT_TRUE);
+    ASSERT_GT(handle, 0);
+
+    rt::UniqueSafeArray buffer(::SafeArrayCreateVector(VT_UI1, 0, 3));
+    SAFEARRAY* bufferSlot = buffer.get();
+    VARIANT position;
+    ::VariantInit(&position);
+    position.vt = VT_CY;
+    position.cyVal.int64 = 1 * 10000;
+    Call(files.get(), L"API_ReadFile", {Long(handle), position, ByteArrayRef(&bufferSlot)}, r);
+    ASSERT_EQ(r.value.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(std::string(static_cast<char*>(buffer.get()->pvData), 3), "234");
+
+    // An array that does not start at element 0 is refused and the file closed.
+    SAFEARRAYBOUND bound{3, 1};
+    rt::UniqueSafeArray fromOne(::SafeArrayCreate(VT_UI1, 1, &bound));
+    SAFEARRAY* fromOneSlot = fromOne.get();
+    Call(files.get(), L"API_ReadFile", {Long(handle), position, ByteArrayRef(&fromOneSlot)}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.shown()[0].text.find(L"Subscript out of range"), std::wstring::npos);
+    DWORD flags = 0;
+    EXPECT_FALSE(::GetHandleInformation(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), &flags));
+}
+
+TEST_F(ComTest, ObjectsAndLocksKeepTheServerLoaded) {
+    ASSERT_TRUE(wipe::ServerCanUnload());
+    {
+        auto object = Create(CLSID_cFileDate);
+        EXPECT_FALSE(wipe::ServerCanUnload());
+    }
+    EXPECT_TRUE(wipe::ServerCanUnload());
+    rt::ComPtr<IClassFactory> factory;
+    ASSERT_EQ(wipe::GetClassObject(CLSID_cOperSystem, IID_IClassFactory, factory.put_void()), S_OK);
+    factory->LockServer(TRUE);
+    EXPECT_FALSE(wipe::ServerCanUnload());
+    factory->LockServer(FALSE);
+    EXPECT_TRUE(wipe::ServerCanUnload());
+    rt::ComPtr<IUnknown> none;
+    EXPECT_EQ(wipe::GetClassObject(IID_IDispatch, IID_IClassFactory, none.put_void()), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(factory->CreateInstance(reinterpret_cast<IUnknown*>(factory.get()), IID_IUnknown, none.put_void()),
+              CLASS_E_NOAGGREGATION);
+}
+
+// An event sink as a caller writes one: records every event, and may act inside a handler.
+class RecordingSink : public IDispatch {
+public:
+    std::vector<std::wstring> events;
+    std::function<void(DISPID, DISPPARAMS*)> onEvent;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        *out = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != DIID___cWipe) return E_NOINTERFACE;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs_; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+        std::wstring line = std::to_wstring(id);
+        for (UINT i = p->cArgs; i-- > 0;) line += L" " + Describe(p->rgvarg[i]);
+        events.push_back(line);
+        if (onEvent) onEvent(id, p);
+        return S_OK;
+    }
+    ULONG refs() const { return refs_; }
+
+private:
+    static std::wstring Describe(const VARIANT& v) {
+        switch (v.vt) {
+            case VT_BSTR: return L"'" + std::wstring(v.bstrVal) + L"'";
+            case VT_I4: return L"l" + std::to_wstring(v.lVal);
+            case VT_CY: return L"c" + std::to_wstring(v.cyVal.int64 / 10000);
+            case VT_BOOL: return v.boolVal == VARIANT_TRUE ? L"True" : L"False";
+            default: return L"vt" + std::to_wstring(v.vt);
+        }
+    }
+    ULONG refs_ = 1;
+};
+
+class EventsTest : public ComTest {
+protected:
+    void SetUp() override {
+        object_ = new wipe::WipeObject();
+        wipe_ = rt::ComPtr<IDispatch>::Attach(static_cast<_cWipe*>(object_));
+        auto container = wipe_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+        ASSERT_TRUE(container);
+        ASSERT_EQ(container->FindConnectionPoint(DIID___cWipe, point_.put()), S_OK);
+        ASSERT_EQ(point_->Advise(&sink_, &cookie_), S_OK);
+    }
+    wipe::WipeObject* object_ = nullptr;
+    rt::ComPtr<IDispatch> wipe_;
+    rt::ComPtr<IConnectionPoint> point_;
+    RecordingSink sink_;
+    DWORD cookie_ = 0;
+};
+
+TEST_F(EventsTest, EveryEventReachesTheSinkWithItsArguments) {
+    wipe::WipeEvents& events = *object_;
+    events.CountTotals(L"C:\\x.txt", 1, 2, 3, true, false);
+    events.CurrentProgress(10, 20);
+    events.OverallProgress(30, 40);
+    events.CountPasses(1, 3);
+    events.WaitMsg(L"Calculating folders and files");
+    events.FileProgress(5);
+    events.TotalProgress(6);
+    events.ElapsedTime(L"10 sec");
+    events.TimeRemaining(L"20 sec", L"1.0 MB per sec");
+    events.UpdateLogData(L"STARTED:  1 Pass using x");
+    events.WipingFolders(true);
+    events.CurrentPattern(L"Random");
+    EXPECT_EQ(sink_.events, (std::vector<std::wstring>{
+                                L"1 'C:\\x.txt' c1 c2 c3 True False", L"2 c10 c20", L"3 c30 c40", L"4 l1 l3",
+                                L"5 'Calculating folders and files'", L"6 l5", L"7 l6", L"8 '10 sec'",
+                                L"9 '20 sec' '1.0 MB per sec'", L"10 'STARTED:  1 Pass using x'", L"11 True",
+                                L"12 'Random'"}));
+    ASSERT_EQ(point_->Unadvise(cookie_), S_OK);
+    events.FileProgress(9);
+    EXPECT_EQ(sink_.events.size(), 12u);
+    EXPECT_EQ(point_->Unadvise(cookie_), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(sink_.refs(), 1u) << "the point gave its reference back";
+}
+
+TEST_F(EventsTest, AHandlerThatSetsStopProcessingEndsTheRun) {
+    // The handler stops the run at 30 %, through the object's own property, as a caller would.
+    sink_.onEvent = [&](DISPID id, DISPPARAMS* p) {
+        if (id == wipe::kEventTotalProgress && p->rgvarg[0].lVal >= 30) {
+            CallResult r;
+            CallById(wipe_.get(), IdOf(wipe_.get(), L"StopProcessing"), DISPATCH_PROPERTYPUT, {Bool(true)}, r);
+        }
+    };
+    int chunks = 0;
+    for (int64_t done = 1; done <= 100; ++done) {
+        object_->progress().UpdateProgress(done, 100, true);
+        ++chunks;
+        if (wipe::StopRequested()) break;
+    }
+    EXPECT_EQ(chunks, 30);
+    EXPECT_EQ(sink_.events.back(), L"7 l30");
+}
+
+TEST_F(EventsTest, ClassInformationNamesTheEventInterface) {
+    auto info = wipe_.As<IProvideClassInfo2>(IID_IProvideClassInfo2);
+    ASSERT_TRUE(info);
+    GUID source{};
+    ASSERT_EQ(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
+    EXPECT_EQ(source, DIID___cWipe);
+    rt::ComPtr<ITypeInfo> coclass;
+    ASSERT_EQ(info->GetClassInfo(coclass.put()), S_OK);
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr->typekind, TKIND_COCLASS);
+    EXPECT_EQ(attr->guid, CLSID_cWipe);
+    coclass->ReleaseTypeAttr(attr);
+
+    auto container = wipe_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    rt::ComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(points.put()), S_OK);
+    IConnectionPoint* found[2] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(2, found, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    IID iid{};
+    found[0]->GetConnectionInterface(&iid);
+    EXPECT_EQ(iid, DIID___cWipe);
+    found[0]->Release();
+    rt::ComPtr<IConnectionPoint> none;
+    EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, none.put()), CONNECT_E_NOCONNECTION);
+
+    auto prng = Create(CLSID_cPrng).As<IProvideClassInfo2>(IID_IProvideClassInfo2);
+    ASSERT_EQ(prng->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
+    EXPECT_EQ(source, GUID_NULL);
+    EXPECT_FALSE(Create(CLSID_cPrng).As<IConnectionPointContainer>(IID_IConnectionPointContainer));
+}
+
+}  // namespace

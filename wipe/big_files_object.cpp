@@ -1,0 +1,107 @@
+// COM face of the large-file class: arguments converted and checked, then handed to BigFiles.
+#include <new>
+
+#include "wipe/big_files.h"
+#include "wipe/class_objects.h"
+#include "wipe/com_args.h"
+#include "wipe/com_errors.h"
+#include "wipe/dispatch_object.h"
+#include "wipe/number_text.h"
+
+#include "Erasmith.h"
+
+namespace wipe {
+namespace {
+
+class BigFilesObject : public DispatchObject<_cBigFiles> {
+public:
+    BigFilesObject() : DispatchObject(IID__cBigFiles, CLSID_cBigFiles) {}
+
+    STDMETHODIMP OpenReadOnly(BSTR strFilename, LONG* hFile, VARIANT_BOOL* result) override {
+        return Open(strFilename, hFile, result, false);
+    }
+    STDMETHODIMP OpenReadWrite(BSTR strFilename, LONG* hFile, VARIANT_BOOL* result) override {
+        return Open(strFilename, hFile, result, true);
+    }
+    STDMETHODIMP CalcFileSize(BSTR strFilename, CY* curFilesize, VARIANT* strBitsInHex) override {
+        if (!curFilesize) return E_POINTER;
+        return ComCall(dualIid(), L"CalcFileSize", [&] {
+            int64_t size = WholePart(*curFilesize);
+            // The optional text: a caller's text variable (by reference or not); absent otherwise.
+            BSTR* hexSlot = nullptr;
+            if (strBitsInHex) {
+                if (strBitsInHex->vt == (VT_BYREF | VT_BSTR)) hexSlot = strBitsInHex->pbstrVal;
+                else if (strBitsInHex->vt == VT_BSTR) hexSlot = &strBitsInHex->bstrVal;
+            }
+            const std::wstring before = hexSlot ? TextOf(*hexSlot) : std::wstring();
+            std::wstring hex = before;
+            files_.CalcFileSize(TextOf(strFilename), size, &hex);
+            *curFilesize = CurrencyOf(size);
+            if (hex == before) return;
+            if (hexSlot) {
+                if (FAILED(PutText(hex, hexSlot, true))) throw std::bad_alloc();
+            } else if (strBitsInHex && strBitsInHex->vt == VT_EMPTY) {
+                strBitsInHex->vt = VT_BSTR;
+                if (FAILED(PutText(hex, &strBitsInHex->bstrVal))) {
+                    strBitsInHex->vt = VT_EMPTY;
+                    throw std::bad_alloc();
+                }
+            }
+        });
+    }
+    STDMETHODIMP API_ReadFile(LONG hFile, CY curPosition, SAFEARRAY** abytData, VARIANT_BOOL* result) override {
+        return Transfer(hFile, curPosition, abytData, result, false);
+    }
+    STDMETHODIMP API_WriteFile(LONG hFile, CY curPosition, SAFEARRAY** abytData, VARIANT_BOOL* result) override {
+        return Transfer(hFile, curPosition, abytData, result, true);
+    }
+    STDMETHODIMP API_SetEndOfFile(LONG hFile, CY curPosition) override {
+        return ComCall(dualIid(), L"API_SetEndOfFile", [&] { files_.API_SetEndOfFile(hFile, WholePart(curPosition)); });
+    }
+    STDMETHODIMP API_CloseFile(LONG* hFile) override {
+        if (!hFile) return E_POINTER;
+        return ComCall(dualIid(), L"API_CloseFile", [&] {
+            int32_t h = *hFile;
+            files_.API_CloseFile(h);
+            *hFile = h;
+        });
+    }
+    STDMETHODIMP CreateBigFile(BSTR strFilename, CY curFilesize, VARIANT_BOOL* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"CreateBigFile",
+                       [&] { *result = BoolOf(files_.CreateBigFile(TextOf(strFilename), WholePart(curFilesize))); });
+    }
+    STDMETHODIMP LoadWithNullValues(LONG hFile, CY curFilesize, VARIANT_BOOL* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"LoadWithNullValues",
+                       [&] { *result = BoolOf(files_.LoadWithNullValues(hFile, WholePart(curFilesize))); });
+    }
+
+private:
+    HRESULT Open(BSTR name, LONG* hFile, VARIANT_BOOL* result, bool readWrite) {
+        if (!hFile || !result) return E_POINTER;
+        return ComCall(dualIid(), readWrite ? L"OpenReadWrite" : L"OpenReadOnly", [&] {
+            int32_t h = *hFile;
+            bool ok = readWrite ? files_.OpenReadWrite(TextOf(name), h) : files_.OpenReadOnly(TextOf(name), h);
+            *hFile = h;
+            *result = BoolOf(ok);
+        });
+    }
+    HRESULT Transfer(LONG hFile, CY position, SAFEARRAY** data, VARIANT_BOOL* result, bool write) {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), write ? L"API_WriteFile" : L"API_ReadFile", [&] {
+            ByteArrayArg bytes(data);
+            bool ok = write ? files_.API_WriteFile(hFile, WholePart(position), bytes.span())
+                            : files_.API_ReadFile(hFile, WholePart(position), bytes.span());
+            *result = BoolOf(ok);
+        });
+    }
+
+    BigFiles files_;
+};
+
+}  // namespace
+
+HRESULT CreateBigFilesObject(REFIID riid, void** out) { return CreateObject<BigFilesObject>(riid, out); }
+
+}  // namespace wipe

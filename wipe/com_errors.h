@@ -1,0 +1,30 @@
+// The COM boundary of every member: errors that a routine lets escape reach the caller as a
+// failed call with error information (number, source, description); members not built yet
+// answer E_NOTIMPL the same way.
+#pragma once
+#include <windows.h>
+#include <string_view>
+
+#include "wipe/library_errors.h"
+
+namespace wipe {
+
+// Sets the thread's error information from `error` and returns its number.
+HRESULT ReportToCaller(const LibraryError& error, REFIID iid);
+
+// Runs `body` (returning nothing) and turns anything it throws into a failed call with error
+// information.
+template <typename Body>
+HRESULT ComCall(REFIID iid, std::wstring_view source, Body&& body) noexcept {
+    try {
+        body();
+        return S_OK;
+    } catch (...) {
+        return ReportToCaller(CurrentError(source), iid);
+    }
+}
+
+// E_NOTIMPL with error information naming the member.
+HRESULT NotBuilt(REFIID iid, std::wstring_view member);
+
+}  // namespace wipe

@@ -1,0 +1,122 @@
+// The COM face every class of the library shares: reference counting with the server's object
+// count, IDispatch served from the type library (names, DISPIDs, optional arguments and their
+// defaults exactly as the library declares them), error information and class information.
+// A class derives from DispatchObject<its dual interface, extra interfaces...> and implements the
+// dual interface's members; extra interfaces are answered through QueryExtra.
+#pragma once
+#include <windows.h>
+#include <oaidl.h>
+#include <ocidl.h>
+#include <olectl.h>
+#include <new>
+
+#include "runtime/com_ptr.h"
+#include "wipe/com_module.h"
+#include "wipe/type_library.h"
+
+namespace wipe {
+
+template <typename Dual, typename... Extra>
+class DispatchObject : public Dual, public ISupportErrorInfo, public IProvideClassInfo2, public Extra... {
+public:
+    DispatchObject(const DispatchObject&) = delete;
+    DispatchObject& operator=(const DispatchObject&) = delete;
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == dualIid_) {
+            *out = static_cast<Dual*>(this);
+        } else if (riid == IID_ISupportErrorInfo) {
+            *out = static_cast<ISupportErrorInfo*>(this);
+        } else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2) {
+            *out = static_cast<IProvideClassInfo2*>(this);
+        } else {
+            *out = QueryExtra(riid);
+        }
+        if (!*out) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
+    STDMETHODIMP_(ULONG) Release() override {
+        LONG n = ::InterlockedDecrement(&refs_);
+        if (n == 0) delete this;
+        return static_cast<ULONG>(n);
+    }
+
+    // IDispatch
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+        if (!count) return E_POINTER;
+        *count = 1;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+        if (!info) return E_POINTER;
+        *info = nullptr;
+        if (index != 0) return DISP_E_BADINDEX;
+        return GetTypeInfoOf(dualIid_, info);
+    }
+    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        rt::ComPtr<ITypeInfo> info;
+        HRESULT hr = GetTypeInfoOf(dualIid_, info.put());
+        if (FAILED(hr)) return hr;
+        return ::DispGetIDsOfNames(info.get(), names, count, ids);
+    }
+    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* exception, UINT* argError) override {
+        if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        rt::ComPtr<ITypeInfo> info;
+        HRESULT hr = GetTypeInfoOf(dualIid_, info.put());
+        if (FAILED(hr)) return hr;
+        ::SetErrorInfo(0, nullptr);
+        return info->Invoke(static_cast<Dual*>(this), id, flags, params, result, exception, argError);
+    }
+
+    // ISupportErrorInfo
+    STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override { return riid == dualIid_ ? S_OK : S_FALSE; }
+
+    // IProvideClassInfo2
+    STDMETHODIMP GetClassInfo(ITypeInfo** info) override { return GetTypeInfoOf(clsid_, info); }
+    STDMETHODIMP GetGUID(DWORD kind, GUID* guid) override {
+        if (!guid) return E_POINTER;
+        if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+        *guid = sourceIid_ ? *sourceIid_ : GUID_NULL;
+        return S_OK;
+    }
+
+protected:
+    DispatchObject(REFIID dualIid, REFCLSID clsid, const IID* sourceIid = nullptr)
+        : dualIid_(dualIid), clsid_(clsid), sourceIid_(sourceIid) {
+        ObjectCreated();
+    }
+    virtual ~DispatchObject() { ObjectDestroyed(); }
+
+    // The interface pointer for an extra interface, or null.
+    virtual void* QueryExtra(REFIID) { return nullptr; }
+
+    REFIID dualIid() const { return dualIid_; }
+
+private:
+    LONG refs_ = 1;
+    const IID& dualIid_;
+    const CLSID& clsid_;
+    const IID* sourceIid_;
+};
+
+// Creates an object of a class (constructed with one reference) and hands out the asked-for
+// interface; the factories' CreateInstance.
+template <typename T>
+HRESULT CreateObject(REFIID riid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    T* object = new (std::nothrow) T();
+    if (!object) return E_OUTOFMEMORY;
+    HRESULT hr = object->QueryInterface(riid, out);
+    object->Release();
+    return hr;
+}
+
+}  // namespace wipe

@@ -1,0 +1,114 @@
+// COM face of the wipe class: its dual interface, the connection point of its events, and the
+// run state the wipe request works on. The request's members that are not built yet answer
+// E_NOTIMPL; each new member is added here and calls into its own logic module, raising events
+// through the WipeEvents side of this object.
+#pragma once
+#include <windows.h>
+#include <ocidl.h>
+
+#include "Erasmith.h"
+#include "wipe/dispatch_object.h"
+#include "wipe/event_source.h"
+#include "wipe/progress.h"
+#include "wipe/run_counters.h"
+#include "wipe/wipe_events.h"
+
+namespace wipe {
+
+// "Erasmith.dll (tm) v1.5.158" followed by the library's notice.
+std::wstring WipeVersionText();
+
+class WipeObject : public DispatchObject<_cWipe, IConnectionPointContainer>, public WipeEvents {
+public:
+    WipeObject();
+
+    // The run state and progress reporting of this object, for the wipe request's code.
+    RunCounters& counters() { return counters_; }
+    Progress& progress() { return progress_; }
+    EventSource& events() { return events_; }
+
+    // IConnectionPointContainer
+    STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    STDMETHODIMP FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
+
+    // _cWipe
+    STDMETHODIMP get_Version(BSTR* version) override;
+    STDMETHODIMP put_StopProcessing(VARIANT_BOOL stop) override;
+    STDMETHODIMP get_StopProcessing(VARIANT_BOOL* stop) override;
+    STDMETHODIMP put_WipePath(BSTR) override;
+    STDMETHODIMP get_WipePath(BSTR*) override;
+    STDMETHODIMP put_LogData(VARIANT_BOOL) override;
+    STDMETHODIMP put_CurrentPattern(BSTR) override;
+    STDMETHODIMP put_VerifyData(VARIANT_BOOL) override;
+    STDMETHODIMP put_DisplayMsgs(VARIANT_BOOL) override;
+    STDMETHODIMP put_FloppyDrive(VARIANT_BOOL) override;
+    STDMETHODIMP get_FloppyDrive(VARIANT_BOOL*) override;
+    STDMETHODIMP put_USB_Drive(VARIANT_BOOL) override;
+    STDMETHODIMP get_USB_Drive(VARIANT_BOOL*) override;
+    STDMETHODIMP put_FlashDrive(VARIANT_BOOL) override;
+    STDMETHODIMP get_FlashDrive(VARIANT_BOOL*) override;
+    STDMETHODIMP put_SectorSize(LONG) override;
+    STDMETHODIMP get_SectorSize(LONG*) override;
+    STDMETHODIMP put_WipeFreeSpace(VARIANT_BOOL) override;
+    STDMETHODIMP get_WipeFreeSpace(VARIANT_BOOL*) override;
+    STDMETHODIMP put_DoFolders(VARIANT_BOOL) override;
+    STDMETHODIMP get_DoFolders(VARIANT_BOOL*) override;
+    STDMETHODIMP put_KeepDirStructure(VARIANT_BOOL) override;
+    STDMETHODIMP put_DoSubFolders(VARIANT_BOOL) override;
+    STDMETHODIMP put_RemoveTopFolder(VARIANT_BOOL) override;
+    STDMETHODIMP put_WipePatterns(SAFEARRAY**) override;
+    STDMETHODIMP put_Passes(LONG) override;
+    STDMETHODIMP put_ZeroLastWrite(VARIANT_BOOL) override;
+    STDMETHODIMP put_TypeTarget(LONG) override;
+    STDMETHODIMP get_TypeTarget(LONG*) override;
+    STDMETHODIMP put_WipeMethod(enumWipeMethod) override;
+    STDMETHODIMP get_WipeMethod(LONG*) override;
+    STDMETHODIMP BeginProcessing(VARIANT avntList, VARIANT_BOOL* result) override;
+    STDMETHODIMP WipeTheFreeSpace(BSTR strDrive, VARIANT_BOOL blnAlternate, VARIANT_BOOL* result) override;
+    STDMETHODIMP FolderCleanUp(BSTR strPath, VARIANT_BOOL blnRemoveFolder) override;
+
+    // WipeEvents: each raises the event of the same name to the connected sinks.
+    void CountTotals(std::wstring_view pathFile, int64_t fileCount, int64_t byteCount, int64_t fileSize, bool countOnly,
+                     bool tempFiles) override;
+    void CurrentProgress(int64_t byteCount, int64_t maxAmount) override;
+    void OverallProgress(int64_t byteCount, int64_t maxAmount) override;
+    void CountPasses(int32_t currentPass, int32_t maxPasses) override;
+    void WaitMsg(std::wstring_view message) override;
+    void FileProgress(int32_t percent) override;
+    void TotalProgress(int32_t percent) override;
+    void ElapsedTime(std::wstring_view elapsed) override;
+    void TimeRemaining(std::wstring_view remaining, std::wstring_view transferRate) override;
+    void UpdateLogData(std::wstring_view logRecord) override;
+    void WipingFolders(bool started) override;
+    void CurrentPattern(std::wstring_view pattern) override;
+
+protected:
+    void* QueryExtra(REFIID riid) override;
+
+private:
+    // Raises one event; a failure to build its arguments (out of memory) drops that event only.
+    template <typename Fill>
+    void RaiseEvent(DISPID id, Fill fill);
+
+    EventSource events_;
+    RunCounters counters_;
+    Progress progress_;
+};
+
+// The DISPIDs of the event interface.
+enum WipeEventId : DISPID {
+    kEventCountTotals = 1,
+    kEventCurrentProgress,
+    kEventOverallProgress,
+    kEventCountPasses,
+    kEventWaitMsg,
+    kEventFileProgress,
+    kEventTotalProgress,
+    kEventElapsedTime,
+    kEventTimeRemaining,
+    kEventUpdateLogData,
+    kEventWipingFolders,
+    kEventCurrentPattern,
+};
+
+}  // namespace wipe
