@@ -251,12 +251,7 @@ bool SaveWithGdiPlus(const std::wstring& fileName, std::vector<uint8_t>& outStre
             std::memcpy(&upright[size_t(y) * stride], image.BitsPointer() + size_t(height - 1 - y) * stride, stride);
         api->CreateBitmapFromScan0(width, height, INT(stride), kPixelFormat32bppPARGB, upright.data(), bitmap.put());
     } else {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
+        const BITMAPINFO info = Dib32Info(width, height);
         api->CreateBitmapFromGdiDib(&info, image.BitsPointer(), bitmap.put());
     }
     if (!bitmap.get()) return false;

@@ -18,6 +18,18 @@ int32_t DetectPlatformCode() {
     return (info.dwMinorVersion >= 10 || build >= 3000) ? 3 : 1;
 }
 
+BITMAPINFO Dib32Info(int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = DWORD(width) * DWORD(height) * 4;
+    return info;
+}
+
 }  // namespace imaging
 
 namespace {
@@ -58,14 +70,7 @@ bool cImage32::InitializeDIB(int32_t Width, int32_t Height) {
     if (Width < 0 || Height == 0 || Height == INT32_MIN) return false;
     if (Height < 0) Height = -Height;
     if (Width == 0 || int64_t(Width) * Height * 4 > INT32_MAX) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = Width;
-    info.bmiHeader.biHeight = Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = DWORD(Width) * DWORD(Height) * 4;
+    const BITMAPINFO info = imaging::Dib32Info(Width, Height);
     if (!ownDC_ && manageOwnDC_) ownDC_.reset(MakeCompatibleDC());
     void* bits = nullptr;
     if (ownDC_) {

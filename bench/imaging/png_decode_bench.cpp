@@ -10,8 +10,8 @@
 #include "imaging/memory_image.h"
 #include "imaging/png_decoder.h"
 #include "tests/imaging/pixel_hash.h"
+#include "tests/imaging/png_test_files.h"
 
-#include <png.h>
 #include <spng.h>
 #include <zlib.h>
 #define STB_IMAGE_IMPLEMENTATION
@@ -22,8 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <malloc.h>
@@ -32,27 +30,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using pngtest::Bytes;
+using pngtest::ReadFile;
 using Clock = std::chrono::steady_clock;
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> SuiteFiles() {
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(SUITE_PNGSUITE)) {
-        while (dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
-                files.push_back(std::string(SUITE_PNGSUITE) + "/" + name);
-        }
-        closedir(dir);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // Times several calls together; each runs in batches long enough to time, and the batches of all of
 // them alternate, so a busy moment on the machine does not fall on one of them alone. The result
@@ -84,45 +64,10 @@ bool DecodeOwn(const Bytes& png, imaging::MemoryImage& image) {
     return imaging::DecodePngChunks(source, image, imaging::PngDecodeOptions{});
 }
 
-struct Cursor {
-    const Bytes* data;
-    size_t pos;
-};
-
-void ReadCallback(png_structp png, png_bytep out, png_size_t n) {
-    auto* c = static_cast<Cursor*>(png_get_io_ptr(png));
-    if (c->pos + n > c->data->size()) png_error(png, "short");
-    std::memcpy(out, c->data->data() + c->pos, n);
-    c->pos += n;
-}
-
-void Quiet(png_structp, png_const_charp) {}
-
 // libpng to 8-bit RGBA, the nearest to what the own reader produces.
 bool DecodeLibpng(const Bytes& data, Bytes& rgba) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Quiet);
-    png_infop info = png_create_info_struct(png);
-    Cursor cursor{&data, 0};
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &cursor, ReadCallback);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    rgba.resize(w * h * 4);
-    rows.resize(h);
-    for (size_t y = 0; y < h; ++y) rows[y] = rgba.data() + y * w * 4;
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    int width = 0, height = 0;
+    return pngtest::ReadRgba8WithLibpng(data, rgba, width, height);
 }
 
 bool DecodeSpng(const Bytes& data, Bytes& rgba) {
@@ -226,7 +171,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     std::vector<std::string> files(argv + 1, argv + argc);
-    if (files.empty()) files = SuiteFiles();
+    if (files.empty()) files = pngtest::PngFilesIn(SUITE_PNGSUITE);
     std::printf("# ratios: peer time / own time (above 1: the own reader is faster)\n");
     for (const std::string& f : files) BenchFile(f);
     return 0;

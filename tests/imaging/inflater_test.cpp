@@ -229,37 +229,32 @@ TEST(Inflater, RefusesInvalidStreams) {
     cases.push_back({"no end of block", fixed({'a', 'b'}), true});
     cases.push_back({"empty input", Bytes{}, true});
     cases.push_back({"zlib header only", Bytes{0x78, 0x9c}, false});
-    {
-        BitWriter w;  // HLIT of 30 (287 codes)
+    // A dynamic block header: final, type 2, the counts, then `codeLengths` 3-bit code-length lengths.
+    auto dynamicStart = [](BitWriter& w, unsigned hlit, unsigned hdist, unsigned codeLengths, unsigned length) {
         w.Bits(1, 1);
         w.Bits(2, 2);
-        w.Bits(30, 5);
-        w.Bits(0, 5);
-        w.Bits(15, 4);
-        for (int i = 0; i < 19; ++i) w.Bits(4, 3);
+        w.Bits(hlit, 5);
+        w.Bits(hdist, 5);
+        w.Bits(codeLengths - 4, 4);
+        for (unsigned i = 0; i < codeLengths; ++i) w.Bits(length, 3);
+    };
+    {
+        BitWriter w;
+        dynamicStart(w, 30, 0, 19, 4);  // 287 literal/length codes
         cases.push_back({"too many length codes", w.Raw(), true});
     }
+    // Four code-length codes 16, 17, 18 and 0 of length 2: 0 -> 00, 16 -> 01, 17 -> 10, 18 -> 11.
     {
-        BitWriter w;  // repeat code 16 with nothing to repeat
-        w.Bits(1, 1);
-        w.Bits(2, 2);
-        w.Bits(0, 5);
-        w.Bits(0, 5);
-        w.Bits(0, 4);  // 4 code-length codes: 16, 17, 18, 0 -> lengths 2 each
-        for (int i = 0; i < 4; ++i) w.Bits(2, 3);
-        w.Code(1, 2);  // symbol 16 (codes: 0 -> 00, 16 -> 01, 17 -> 10, 18 -> 11) first
+        BitWriter w;
+        dynamicStart(w, 0, 0, 4, 2);
+        w.Code(1, 2);  // 16 first: nothing to repeat
         w.Bits(0, 2);
         cases.push_back({"repeat without a previous length", w.Raw(), true});
     }
     {
-        BitWriter w;  // zero run past HLIT + HDIST
-        w.Bits(1, 1);
-        w.Bits(2, 2);
-        w.Bits(0, 5);
-        w.Bits(0, 5);
-        w.Bits(0, 4);
-        for (int i = 0; i < 4; ++i) w.Bits(2, 3);
-        for (int i = 0; i < 3; ++i) {  // 18 (code 11): 138 zeros, three times = 414 > 258
+        BitWriter w;
+        dynamicStart(w, 0, 0, 4, 2);
+        for (int i = 0; i < 3; ++i) {  // 18: 138 zeros, three times = 414 > 258
             w.Code(3, 2);
             w.Bits(127, 7);
         }

@@ -12,11 +12,8 @@
 
 namespace pngtest {
 
-std::string PngSuiteFolder() { return std::string(SUITE_TEST_DATA) + "/imaging/pngsuite"; }
-
-std::vector<std::string> PngSuiteFiles() {
+std::vector<std::string> PngFilesIn(const std::string& folder) {
     std::vector<std::string> files;
-    const std::string folder = PngSuiteFolder();
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* e = readdir(dir)) {
             const std::string name = e->d_name;
@@ -77,16 +74,14 @@ void Quiet(png_structp, png_const_charp) {}
 
 }  // namespace
 
-Pixels DecodeWithLibpng(const Bytes& data) {
-    Pixels result;
+bool ReadRgba8WithLibpng(const Bytes& data, Bytes& rgba, int& width, int& height) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Quiet);
     png_infop info = png_create_info_struct(png);
     ReadCursor cursor{&data, 0};
     std::vector<png_bytep> rows;
-    Bytes rgba;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return Pixels{};
+        return false;
     }
     png_set_read_fn(png, &cursor, ReadCallback);
     png_read_info(png, info);
@@ -96,18 +91,23 @@ Pixels DecodeWithLibpng(const Bytes& data) {
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const int width = int(png_get_image_width(png, info));
-    const int height = int(png_get_image_height(png, info));
+    width = int(png_get_image_width(png, info));
+    height = int(png_get_image_height(png, info));
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row size");
     rgba.resize(size_t(width) * height * 4);
     rows.resize(height);
     for (int y = 0; y < height; ++y) rows[y] = rgba.data() + size_t(y) * width * 4;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
 
+Pixels DecodeWithLibpng(const Bytes& data) {
+    Pixels result;
+    Bytes rgba;
+    if (!ReadRgba8WithLibpng(data, rgba, result.width, result.height)) return Pixels{};
+    const int width = result.width, height = result.height;
     result.ok = true;
-    result.width = width;
-    result.height = height;
     result.bgra.resize(rgba.size());
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = rgba.data() + size_t(y) * width * 4;

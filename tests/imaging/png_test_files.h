@@ -9,9 +9,18 @@ namespace pngtest {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string PngSuiteFolder();
-std::vector<std::string> PngSuiteFiles();  // full paths, sorted
+// Full paths of the .png files in `folder`, sorted.
+std::vector<std::string> PngFilesIn(const std::string& folder);
 Bytes ReadFile(const std::string& path);
+
+#ifdef SUITE_TEST_DATA
+inline std::string PngSuiteFolder() { return std::string(SUITE_TEST_DATA) + "/imaging/pngsuite"; }
+inline std::vector<std::string> PngSuiteFiles() { return PngFilesIn(PngSuiteFolder()); }
+#endif
+
+// libpng's decoding to 8-bit RGBA rows, top row first: samples reduced to their high byte,
+// palettes, grey levels and transparency expanded. False when libpng refuses the data.
+bool ReadRgba8WithLibpng(const Bytes& png, Bytes& rgba, int& width, int& height);
 
 // An image as the holder keeps it: bottom-up rows of premultiplied B, G, R, A.
 struct Pixels {
@@ -21,8 +30,7 @@ struct Pixels {
     Bytes bgra;
 };
 
-// libpng's decoding (samples reduced to their high byte, transparency expanded to alpha),
-// premultiplied as c * a / 255 truncated and stored bottom-up.
+// ReadRgba8WithLibpng premultiplied as c * a / 255 truncated and stored bottom-up.
 Pixels DecodeWithLibpng(const Bytes& png);
 
 struct ImageSpec {
