@@ -128,6 +128,19 @@ void Surface::Refresh() {
     ::UpdateWindow(hwnd_);
 }
 
+void Surface::PaintContainerBackground() {
+    if (!buffer_ || !hwnd_) return;
+    HWND parent = ::GetParent(hwnd_);
+    if (!parent) return;
+    POINT origin{0, 0};
+    ::MapWindowPoints(hwnd_, parent, &origin, 1);
+    // The container paints in its own coordinates: shift the buffer so its area lands at (0, 0).
+    POINT old{};
+    ::SetViewportOrgEx(buffer_.get(), -origin.x, -origin.y, &old);
+    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_.get()), PRF_CLIENT | PRF_ERASEBKGND);
+    ::SetViewportOrgEx(buffer_.get(), old.x, old.y, nullptr);
+}
+
 void Surface::SetForeColor(OleColor color) {
     foreColor_ = color;
     if (buffer_) ::SetTextColor(buffer_.get(), TranslateOleColor(color));

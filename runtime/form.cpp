@@ -358,6 +358,45 @@ bool Form::RouteToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, 
 
 // --- properties ---
 
+std::optional<PropertyValue> Form::GetProperty(std::wstring_view name) const {
+    const TwipsRect b = Bounds();
+    if (NamesEqual(name, L"Name")) return PropertyValue(name_);
+    if (NamesEqual(name, L"Caption")) return PropertyValue(caption_);
+    if (NamesEqual(name, L"hWnd")) return PropertyValue(static_cast<int32_t>(reinterpret_cast<INT_PTR>(Hwnd())));
+    if (NamesEqual(name, L"MDIChild")) return PropertyValue(false);
+    if (NamesEqual(name, L"Visible")) return PropertyValue(IsVisible());
+    if (NamesEqual(name, L"Enabled")) return PropertyValue(Enabled());
+    if (NamesEqual(name, L"WindowState")) return PropertyValue(WindowState());
+    if (NamesEqual(name, L"Left")) return PropertyValue(b.left);
+    if (NamesEqual(name, L"Top")) return PropertyValue(b.top);
+    if (NamesEqual(name, L"Width")) return PropertyValue(b.width);
+    if (NamesEqual(name, L"Height")) return PropertyValue(b.height);
+    if (NamesEqual(name, L"ScaleWidth")) return PropertyValue(ScaleWidth());
+    if (NamesEqual(name, L"ScaleHeight")) return PropertyValue(ScaleHeight());
+    if (NamesEqual(name, L"ScaleMode")) return PropertyValue(scaleMode_);
+    if (NamesEqual(name, L"BackColor")) return PropertyValue(backColor_);
+    if (NamesEqual(name, L"ForeColor")) return PropertyValue(foreColor_);
+    if (NamesEqual(name, L"Tag")) return PropertyValue(tag_);
+    return std::nullopt;
+}
+
+bool Form::SetProperty(std::wstring_view name, const PropertyValue& v) {
+    TwipsRect b = Bounds();
+    if (NamesEqual(name, L"Caption")) SetCaption(v.AsString());
+    else if (NamesEqual(name, L"Visible")) SetVisible(v.AsBool());
+    else if (NamesEqual(name, L"Enabled")) SetEnabled(v.AsBool());
+    else if (NamesEqual(name, L"WindowState")) SetWindowState(v.AsInteger());
+    else if (NamesEqual(name, L"Left")) SetLeft(v.AsLong());
+    else if (NamesEqual(name, L"Top")) SetTop(v.AsLong());
+    else if (NamesEqual(name, L"Width")) { b.width = v.AsLong(); Move(b); }
+    else if (NamesEqual(name, L"Height")) { b.height = v.AsLong(); Move(b); }
+    else if (NamesEqual(name, L"BackColor")) SetBackColor(v.AsColor());
+    else if (NamesEqual(name, L"ForeColor")) SetForeColor(v.AsColor());
+    else if (NamesEqual(name, L"Tag")) SetTag(v.AsString());
+    else return false;
+    return true;
+}
+
 void Form::SetCaption(std::wstring caption) {
     caption_ = std::move(caption);
     if (IsLoaded()) ::SetWindowTextW(hwnd_.get(), caption_.c_str());
@@ -515,7 +554,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (dis->CtlType != ODT_MENU && RouteToChild(dis->hwndItem, message, wParam, lParam, result)) return result;
             break;
         }
-        case WM_ERASEBKGND: {
+        case WM_ERASEBKGND:
+        case WM_PRINTCLIENT: {
             RECT rc;
             ::GetClientRect(hwnd, &rc);
             auto dc = reinterpret_cast<HDC>(wParam);

@@ -127,6 +127,12 @@ public:
     int On(std::wstring_view event, FormEventHandler handler);
 
     // --- properties ---
+    // By name, for late-bound callers: Name, Caption, hWnd, MDIChild (always False), Visible,
+    // Enabled, WindowState, Left, Top, Width, Height, ScaleWidth, ScaleHeight, ScaleMode,
+    // BackColor, ForeColor, Tag. SetProperty is false for an unknown or read-only name.
+    std::optional<PropertyValue> GetProperty(std::wstring_view name) const;
+    bool SetProperty(std::wstring_view name, const PropertyValue& value);
+
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(std::wstring caption);
     // Outer position and size in twips; setting any loads the form.

@@ -48,6 +48,13 @@ bool PaintedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         case WM_ERASEBKGND:
             result = 1;
             return true;
+        case WM_PRINTCLIENT: {
+            RECT client;
+            ::GetClientRect(Hwnd(), &client);
+            PaintContent(reinterpret_cast<HDC>(wParam), client);
+            result = 0;
+            return true;
+        }
         case WM_PAINT: {
             PaintScope ps(Hwnd());
             RECT client;

@@ -98,6 +98,9 @@ public:
     void Cls();
     // Puts the back buffer on screen now (invalidate and update the window).
     void Refresh();
+    // Paints what lies behind the control in its container (the form's or picture box's
+    // background and picture) into the back buffer: the ground of a transparent control.
+    void PaintContainerBackground();
 
     OleColor BackColor() const { return backColor_; }
     void SetBackColor(OleColor color) { backColor_ = color; }

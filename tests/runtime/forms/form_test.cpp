@@ -234,6 +234,18 @@ TEST(Form, PropertiesSetBeforeShowTakeEffectAndWindowStateFollows) {
     EXPECT_EQ(form.WindowState(), 0);
 }
 
+TEST(Form, AnswersLateBoundCallersByName) {
+    PanelForm form;
+    form.Load();
+    EXPECT_EQ(form.GetProperty(L"hwnd")->AsLong(), static_cast<int32_t>(reinterpret_cast<INT_PTR>(form.Hwnd())));
+    EXPECT_FALSE(form.GetProperty(L"MDIChild")->AsBool());
+    EXPECT_EQ(form.GetProperty(L"ScaleWidth")->AsDouble(), 4800.0);
+    EXPECT_TRUE(form.SetProperty(L"Caption", L"Settings"));
+    EXPECT_EQ(form.Caption(), L"Settings");
+    EXPECT_FALSE(form.SetProperty(L"hWnd", 0)) << "read-only";
+    EXPECT_FALSE(form.GetProperty(L"Nothing").has_value());
+}
+
 class ScaledForm : public rt::Form {
 public:
     explicit ScaledForm(int16_t scaleMode)

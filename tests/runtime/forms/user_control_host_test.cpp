@@ -373,6 +373,21 @@ TEST_F(HostTest, TheBackBufferReachesTheScreen) {
     EXPECT_EQ(dot, RGB(0, 255, 0));
 }
 
+TEST_F(HostTest, ATransparentControlTakesItsContainersBackgroundIntoItsBuffer) {
+    form_.SetBackColor(RGB(0x40, 0x80, 0xC0));
+    form_.SetPicture(rt::Picture::SolidBitmap(20, 20, RGB(255, 0, 0)));
+    form_.Load();
+    form_.FindControl(L"Page")->SetProperty(L"BackColor", RGB(0, 160, 0));
+    rt::Surface& onForm = Host().GetSurface();  // at (10, 10) pixels on the form
+    onForm.PaintContainerBackground();
+    EXPECT_EQ(onForm.Pixel(0, 0), RGB(255, 0, 0)) << "the form's picture";
+    EXPECT_EQ(onForm.Pixel(9, 9), RGB(255, 0, 0));
+    EXPECT_EQ(onForm.Pixel(10, 9), RGB(0x40, 0x80, 0xC0)) << "beyond the picture: the form's BackColor";
+    rt::Surface& onPage = Host(L"Probe", 2).GetSurface();
+    onPage.PaintContainerBackground();
+    EXPECT_EQ(onPage.Pixel(5, 5), RGB(0, 160, 0)) << "inside a picture box: its BackColor";
+}
+
 TEST_F(HostTest, SurfaceSizeAndTextMeasureFollowTheirUnits) {
     form_.Load();
     rt::Surface& s = Host(L"Probe", 2).GetSurface();  // twips
