@@ -20,7 +20,7 @@ constexpr uint32_t kSubtable = 0x80;
 constexpr uint32_t kEndOfBlock = kSpecial;
 constexpr uint32_t kInvalid = kSpecial | (1u << 16);
 
-constexpr unsigned kLitRootBits = 9;
+constexpr unsigned kLitRootBits = 10;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kCodeLenRootBits = 7;
 constexpr unsigned kMaxCodeBits = 15;
@@ -42,7 +42,7 @@ constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 
 
 enum class CodeKind { LitLen, Dist, CodeLen };
 
-uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
+constexpr uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
     switch (kind) {
     case CodeKind::LitLen:
         if (symbol < 256) return kLiteral | (symbol << 16);
@@ -57,6 +57,22 @@ uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
     }
     return kInvalid;
 }
+
+// Table entries of every symbol, without their code length.
+struct SymbolEntries {
+    uint32_t litLen[288];
+    uint32_t dist[32];
+    uint32_t codeLen[19];
+    constexpr SymbolEntries() : litLen(), dist(), codeLen() {
+        for (unsigned s = 0; s < 288; ++s) litLen[s] = SymbolEntry(CodeKind::LitLen, s);
+        for (unsigned s = 0; s < 32; ++s) dist[s] = SymbolEntry(CodeKind::Dist, s);
+        for (unsigned s = 0; s < 19; ++s) codeLen[s] = SymbolEntry(CodeKind::CodeLen, s);
+    }
+    constexpr const uint32_t* Of(CodeKind kind) const {
+        return kind == CodeKind::LitLen ? litLen : kind == CodeKind::Dist ? dist : codeLen;
+    }
+};
+constexpr SymbolEntries kSymbolEntries;
 
 struct ByteReversal {
     uint8_t table[256];
@@ -80,14 +96,12 @@ inline unsigned ReverseBits(unsigned code, unsigned length) {
 // `rootBits` receives that width.
 bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const uint8_t* lengths, unsigned count,
                 CodeKind kind, unsigned& rootBits) {
+    // Lengths come from 4-bit fields or the fixed code: never above 15.
     unsigned perLength[kMaxCodeBits + 1] = {};
-    unsigned maxLength = 0;
-    for (unsigned s = 0; s < count; ++s) {
-        if (lengths[s] > kMaxCodeBits) return false;
-        ++perLength[lengths[s]];
-        maxLength = std::max<unsigned>(maxLength, lengths[s]);
-    }
+    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
     perLength[0] = 0;
+    unsigned maxLength = kMaxCodeBits;
+    while (maxLength > 0 && perLength[maxLength] == 0) --maxLength;
     int left = 1;
     for (unsigned len = 1; len <= kMaxCodeBits; ++len) {
         left = 2 * left - int(perLength[len]);
@@ -123,13 +137,14 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const u
         reversed[i] = uint16_t(ReverseBits(nextCode[len]++, len));
     }
 
+    const uint32_t* const entries = kSymbolEntries.Of(kind);
     const unsigned rootSize = 1u << rootBits;
     const unsigned rootMask = rootSize - 1;
     size_t used = rootSize;
     unsigned i = 0;
     while (i < total) {
         const unsigned len = lengths[sorted[i]];
-        const uint32_t entry = SymbolEntry(kind, sorted[i]);
+        const uint32_t entry = entries[sorted[i]];
         if (len <= rootBits) {
             for (unsigned slot = reversed[i]; slot < rootSize; slot += 1u << len) table[slot] = entry | len;
             ++i;
@@ -146,7 +161,7 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const u
         table[prefix] = kSubtable | (uint32_t(used) << 16) | (subBits << 8) | rootBits;
         for (; i < end; ++i) {
             const unsigned subLen = lengths[sorted[i]] - rootBits;
-            const uint32_t e = SymbolEntry(kind, sorted[i]) | subLen;
+            const uint32_t e = entries[sorted[i]] | subLen;
             for (size_t slot = reversed[i] >> rootBits; slot < subSize; slot += size_t(1) << subLen) sub[slot] = e;
         }
         used += subSize;
