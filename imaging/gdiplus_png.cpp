@@ -188,6 +188,8 @@ bool GetEncoderClsid(const Api& api, const wchar_t* mimeType, CLSID& clsid) {
 
 }  // namespace
 
+bool PixelFormatHasAlpha(int32_t format) { return (format & (kPixelFormatAlpha | kPixelFormatPAlpha)) != 0; }
+
 bool LoadWithGdiPlus(const uint8_t* data, size_t size, const std::wstring& fileName, cImage32& holder) {
     const Api* api = GdiPlus();
     if (!api) return false;
@@ -227,7 +229,7 @@ bool LoadWithGdiPlus(const uint8_t* data, size_t size, const std::wstring& fileN
         holder.DestroyDIB();
         return false;
     }
-    holder.SetAlpha((format & (kPixelFormatAlpha | kPixelFormatPAlpha)) != 0);
+    holder.SetAlpha(PixelFormatHasAlpha(format));
     holder.SetImageType(kImagePng);
     return true;
 }

@@ -15,6 +15,9 @@ namespace imaging {
 // `holder`. True when the holder received it; false leaves the holder empty.
 bool LoadWithGdiPlus(const uint8_t* data, size_t size, const std::wstring& fileName, cImage32& holder);
 
+// True for GDI+ pixel formats that carry alpha (straight or premultiplied), whatever their depth.
+bool PixelFormatHasAlpha(int32_t format);
+
 // Encodes the image as PNG into `fileName`, replacing an existing file only after success, or
 // into `outStream` (exactly the encoded bytes) when the name is empty.
 bool SaveWithGdiPlus(const std::wstring& fileName, std::vector<uint8_t>& outStream, const cImage32& image);

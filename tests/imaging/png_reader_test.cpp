@@ -86,6 +86,11 @@ TEST(PngReader, PngSuiteThroughGdiPlus) {
         cImage32 image;
         ASSERT_TRUE(image.LoadPicture_File(path)) << name;
         EXPECT_EQ(image.ImageType(), 10);
+        // Pictures with an alpha channel load in a pixel format with the alpha flag, 16-bit ones too.
+        const uint8_t colourType = FileBytes(path).at(25);
+        if (colourType == 4 || colourType == 6) {
+            EXPECT_TRUE(image.Alpha()) << name;
+        }
         ASSERT_EQ(image.Width(), own.Width()) << name;
         ASSERT_EQ(image.Height(), own.Height()) << name;
         int worst = 0;
@@ -121,6 +126,19 @@ TEST(PngReader, ChunkCrcTestedOnlyWithZlib) {
         cImage32 image;
         EXPECT_TRUE(image.LoadPicture_Stream(png));
     }
+}
+
+TEST(PngReader, AlphaFollowsThePixelFormatsAlphaFlag) {
+    struct Case {
+        const char* format;
+        int32_t value;
+        bool alpha;
+    } cases[] = {
+        {"32bppARGB", 0x0026200A, true},   {"32bppPARGB", 0x000E200B, true},  {"64bppARGB", 0x0034400D, true},
+        {"64bppPARGB", 0x001A400E, true},  {"16bppARGB1555", 0x00061007, true}, {"32bppRGB", 0x00022009, false},
+        {"24bppRGB", 0x00021808, false},   {"48bppRGB", 0x0010300C, false},  {"8bppIndexed", 0x00030803, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(imaging::PixelFormatHasAlpha(c.value), c.alpha) << c.format;
 }
 
 TEST(PngReader, OwnDecoderRunsWhenGdiPlusRefuses) {
