@@ -234,6 +234,34 @@ TEST(PngDecoder, AlphaFlagAndFirstRowAtTheBottom) {
     }
 }
 
+// A holder that cannot get its memory: the decoder stops and never writes.
+class RefusingHolder : public imaging::PixelHolder {
+public:
+    bool InitializeDIB(int32_t, int32_t) override {
+        ++initializations;
+        return false;
+    }
+    void DestroyDIB() override {}
+    uint8_t* BitsPointer() const override { return nullptr; }
+    int32_t Width() const override { return 0; }
+    int32_t Height() const override { return 0; }
+    void SetAlpha(bool) override { ++settings; }
+    void SetImageType(int32_t) override { ++settings; }
+    int initializations = 0;
+    int settings = 0;
+};
+
+TEST(PngDecoder, FailedImageAllocationStopsTheLoad) {
+    for (const char* name : {"basn6a08.png", "basn3p04-31i.png"}) {
+        const Bytes png = ReadFile(PngSuiteFolder() + "/" + name);
+        MemorySource source(png.data(), png.size());
+        RefusingHolder holder;
+        EXPECT_FALSE(imaging::DecodePngChunks(source, holder, PngDecodeOptions{})) << name;
+        EXPECT_EQ(holder.initializations, 1) << name;
+        EXPECT_EQ(holder.settings, 0) << name;
+    }
+}
+
 TEST(PngDecoder, InterlacedFilterTypeAboveFourFails) {
     const Bytes filtered = {5, 0};  // 1x1 interlaced: pass 1 only
     MemoryImage image;
