@@ -1,0 +1,1 @@
+# Tests of the wipe request, the file walkers and the file dates.

@@ -1,0 +1,2 @@
+# Sources of the overwrite engines.
+set(WIPE_ENGINE_SOURCES)

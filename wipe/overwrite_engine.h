@@ -1,0 +1,34 @@
+// The overwrite engines of the wipe class: each overwrites one existing file's whole length in
+// place with the patterns of the selected method, as many passes as the settings say, and
+// reports progress through the object's events.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "wipe/progress.h"
+#include "wipe/run_counters.h"
+#include "wipe/wipe_events.h"
+#include "wipe/wipe_settings.h"
+
+namespace wipe {
+
+class OverwriteEngine {
+public:
+    OverwriteEngine(const WipeSettings& settings, RunCounters& counters, Progress& progress, WipeEvents& events);
+    ~OverwriteEngine();  // releases the cryptographic provider
+    OverwriteEngine(const OverwriteEngine&) = delete;
+    OverwriteEngine& operator=(const OverwriteEngine&) = delete;
+
+    // Overwrites the file with the engine of settings.WipeMethod. True only when every pass
+    // was written (and read back equal, when verifying); any failure is False.
+    bool OverwriteFile(const std::wstring& pathFile);
+
+    // Releases the cryptographic provider; the wipe request calls it when counters are reset.
+    void ReleaseProvider();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace wipe
