@@ -4,7 +4,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${SUITE_BUILD_DIR:-$root/build}"
-jobs=$(nproc)
+jobs="${SUITE_JOBS:-$(nproc)}"
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(x86_64 i686 native)
 mkdir -p "$build"
