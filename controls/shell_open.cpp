@@ -1,0 +1,47 @@
+#include "controls/shell_open.h"
+
+#include <shellapi.h>
+#include <cwctype>
+
+namespace controls {
+
+namespace {
+
+class SystemShellOpener : public ShellOpener {
+public:
+    void Open(const ShellOpenRequest& r) override {
+        ::ShellExecuteW(r.owner, r.verb.c_str(), r.file.c_str(), nullptr, nullptr, r.show);
+    }
+};
+
+ShellOpener*& Current() {
+    static SystemShellOpener system;
+    static ShellOpener* current = &system;
+    return current;
+}
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::towlower(text[i]) != prefix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+void ShellOpen(const ShellOpenRequest& request) { Current()->Open(request); }
+
+ScopedShellOpener::ScopedShellOpener(ShellOpener& opener) : previous_(Current()) { Current() = &opener; }
+ScopedShellOpener::~ScopedShellOpener() { Current() = previous_; }
+
+bool IsWebAddress(std::wstring_view address) {
+    for (wchar_t c : address)
+        if (c < 0x20 || c == 0x7F) return false;
+    for (std::wstring_view scheme : {std::wstring_view(L"http://"), std::wstring_view(L"https://"),
+                                     std::wstring_view(L"mailto:")}) {
+        if (StartsWithNoCase(address, scheme)) return address.size() > scheme.size();
+    }
+    return false;
+}
+
+}  // namespace controls

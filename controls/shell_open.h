@@ -1,0 +1,50 @@
+// Starting documents and programs through the shell goes through one seam: ShellExecuteW by
+// default, a recording fake in tests (a test must not really start anything).
+#pragma once
+#include <windows.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace controls {
+
+struct ShellOpenRequest {
+    HWND owner = nullptr;
+    std::wstring verb;
+    std::wstring file;
+    int show = SW_SHOWNORMAL;
+};
+
+class ShellOpener {
+public:
+    virtual ~ShellOpener() = default;
+    virtual void Open(const ShellOpenRequest& request) = 0;
+};
+
+// Hands the request to the current seam; the result is not looked at.
+void ShellOpen(const ShellOpenRequest& request);
+
+class RecordingShellOpener : public ShellOpener {
+public:
+    void Open(const ShellOpenRequest& request) override { opened_.push_back(request); }
+    const std::vector<ShellOpenRequest>& opened() const { return opened_; }
+private:
+    std::vector<ShellOpenRequest> opened_;
+};
+
+// Puts `opener` in place of the current seam for the lifetime of the scope.
+class ScopedShellOpener {
+public:
+    explicit ScopedShellOpener(ShellOpener& opener);
+    ~ScopedShellOpener();
+    ScopedShellOpener(const ScopedShellOpener&) = delete;
+    ScopedShellOpener& operator=(const ScopedShellOpener&) = delete;
+private:
+    ShellOpener* previous_;
+};
+
+// An address a button may open in the browser or mail program: http://, https:// or mailto:
+// (any case) followed by something, without control characters.
+bool IsWebAddress(std::wstring_view address);
+
+}  // namespace controls
