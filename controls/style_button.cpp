@@ -1,0 +1,503 @@
+#include "controls/style_button.h"
+
+#include <commctrl.h>
+#include "controls/color_ops.h"
+#include "controls/popup_placement.h"
+#include "controls/shell_open.h"
+#include "controls/style_colors.h"
+#include "runtime/intrinsic_controls.h"
+#include "runtime/message_box.h"
+#include "runtime/text.h"
+
+namespace controls {
+
+// --- variant ---
+
+RegionShape StyleButtonRegion(int32_t style, bool themed) {
+    switch (style) {
+        case 2: case 3: case 7: case 9: return RegionShape::Round3;
+        case 6: case 10: return RegionShape::Round4;
+        // Without visual styles style 13 is drawn as style 2, outline included.
+        case 13: return themed ? RegionShape::VisualStyle : RegionShape::Round3;
+        default: return RegionShape::Rectangle;
+    }
+}
+
+namespace {
+
+using rt::PropertyValue;
+using B = StyleButtonBase;
+
+PropertyValue SysColorValue(int index) { return PropertyValue(static_cast<uint32_t>(SystemColor(index))); }
+
+// A row whose read and written defaults are the same constant.
+#define CONSTANT_DEFAULT(value) [](B&) { return PropertyValue(value); }, [](B&) { return PropertyValue(value); }
+// A row reading and writing one settings field.
+#define FIELD(field, As)                                                                            \
+    [](B& b, const PropertyValue& v) { b.MutableSettings().field = v.As(); },                       \
+        [](B& b) { return PropertyValue(b.Settings().field); }
+// A picture row: no picture reads and writes as the empty value.
+#define PICTURE(field)                                                                              \
+    [](B&) { return PropertyValue(); }, [](B&) { return PropertyValue(); },                         \
+        [](B& b, const PropertyValue& v) { b.MutableSettings().field = v.AsPicture(); },            \
+        [](B& b) { return PictureValue(b.Settings().field); }
+
+PropertyValue PictureValue(const std::shared_ptr<rt::Picture>& p) { return p ? PropertyValue(p) : PropertyValue(); }
+
+uint8_t OpacityFrom(const PropertyValue& v) {
+    const int32_t n = v.AsLong();
+    return n >= 0 && n <= 255 ? static_cast<uint8_t>(n) : 255;
+}
+
+std::vector<SettingRow> MonitorSettings() {
+    return {
+        {L"ButtonStyle", CONSTANT_DEFAULT(1), FIELD(buttonStyle, AsLong)},
+        {L"ShowFocusRect", CONSTANT_DEFAULT(false), FIELD(showFocusRect, AsBool)},
+        {L"Font", [](B& b) { return PropertyValue(b.Site().AmbientFont()); },
+         [](B& b) { return PropertyValue(b.Site().AmbientFont()); },
+         [](B& b, const PropertyValue& v) {
+             std::shared_ptr<rt::Font> font = v.AsFont();
+             b.MutableSettings().font = font ? font : b.Site().AmbientFont();
+             b.GetSurface().SetFont(b.Settings().font);
+         },
+         [](B& b) { return PropertyValue(b.Settings().font); }},
+        {L"BackColor", [](B&) { return SysColorValue(COLOR_BTNFACE); }, [](B&) { return SysColorValue(COLOR_BTNFACE); },
+         [](B& b, const PropertyValue& v) { b.MutableSettings().backColor = v.AsColor(); },
+         [](B& b) { return PropertyValue(b.Settings().backColor); }},
+        {L"Enabled", CONSTANT_DEFAULT(true), FIELD(enabled, AsBool)},
+        // Written unless it equals the default it reads back as, so no caption is lost on a save.
+        {L"Caption", CONSTANT_DEFAULT(L"StyleButton"), FIELD(caption, AsString)},
+        {L"Value", CONSTANT_DEFAULT(false), FIELD(value, AsBool)},
+        {L"MousePointer", CONSTANT_DEFAULT(0),
+         [](B& b, const PropertyValue& v) { b.GetSurface().SetMousePointer(v.AsInteger()); },
+         [](B& b) { return PropertyValue(b.GetSurface().MousePointer()); }},
+        {L"HandPointer", CONSTANT_DEFAULT(false), FIELD(handPointer, AsBool)},
+        {L"MouseIcon", [](B&) { return PropertyValue(); }, [](B&) { return PropertyValue(); },
+         [](B& b, const PropertyValue& v) { b.GetSurface().SetMouseIcon(v.AsPicture()); },
+         [](B& b) { return PictureValue(b.GetSurface().MouseIcon()); }},
+        {L"PictureNormal", PICTURE(pictureNormal)},
+        {L"PictureHot", PICTURE(pictureHot)},
+        {L"PictureDown", PICTURE(pictureDown)},
+        {L"PictureShadow", CONSTANT_DEFAULT(false), FIELD(pictureShadow, AsBool)},
+        {L"PictureOpacity", CONSTANT_DEFAULT(255),
+         [](B& b, const PropertyValue& v) { b.MutableSettings().pictureOpacity = OpacityFrom(v); },
+         [](B& b) { return PropertyValue(b.Settings().pictureOpacity); }},
+        {L"PictureOpacityOnOver", CONSTANT_DEFAULT(255),
+         [](B& b, const PropertyValue& v) { b.MutableSettings().pictureOpacityOnOver = OpacityFrom(v); },
+         [](B& b) { return PropertyValue(b.Settings().pictureOpacityOnOver); }},
+        {L"DisabledPictureMode", CONSTANT_DEFAULT(0), FIELD(disabledPictureMode, AsLong)},
+        {L"PicturePushOnHover", CONSTANT_DEFAULT(false), FIELD(picturePushOnHover, AsBool)},
+        {L"PictureEffectOnOver", CONSTANT_DEFAULT(1), FIELD(pictureEffectOnOver, AsLong)},
+        {L"PictureEffectOnDown", CONSTANT_DEFAULT(2), FIELD(pictureEffectOnDown, AsLong)},
+        {L"MaskColor", CONSTANT_DEFAULT(0xE0E0E0),
+         [](B& b, const PropertyValue& v) { b.MutableSettings().maskColor = v.AsColor(); },
+         [](B& b) { return PropertyValue(b.Settings().maskColor); }},
+        {L"UseMaskColor", CONSTANT_DEFAULT(true), FIELD(useMaskColor, AsBool)},
+        // The written default is a text, so the number is always written.
+        {L"CaptionEffects", [](B&) { return PropertyValue(0); }, [](B&) { return PropertyValue(L""); },
+         FIELD(captionEffects, AsLong)},
+        {L"Mode", CONSTANT_DEFAULT(0), FIELD(mode, AsLong)},
+        {L"PictureAlign", CONSTANT_DEFAULT(1), FIELD(pictureAlign, AsLong)},
+        {L"CaptionAlign", CONSTANT_DEFAULT(1), FIELD(captionAlign, AsLong)},
+        {L"ForeColor", [](B&) { return SysColorValue(COLOR_BTNTEXT); }, [](B&) { return SysColorValue(COLOR_BTNTEXT); },
+         [](B& b, const PropertyValue& v) {
+             b.MutableSettings().foreColor = v.AsColor();
+             b.GetSurface().SetForeColor(v.AsColor());
+         },
+         [](B& b) { return PropertyValue(b.Settings().foreColor); }},
+        {L"ForeColorHover", [](B&) { return SysColorValue(COLOR_BTNTEXT); },
+         [](B&) { return SysColorValue(COLOR_BTNTEXT); },
+         [](B& b, const PropertyValue& v) { b.MutableSettings().foreColorHover = v.AsColor(); },
+         [](B& b) { return PropertyValue(b.Settings().foreColorHover); }},
+        {L"DropDownSeparator", CONSTANT_DEFAULT(false), FIELD(dropDownSeparator, AsBool)},
+        {L"TooltipTitle", CONSTANT_DEFAULT(L""), FIELD(tooltipTitle, AsString)},
+        {L"ToolTip", CONSTANT_DEFAULT(L""), FIELD(toolTip, AsString)},
+        {L"TooltipIcon", CONSTANT_DEFAULT(0), FIELD(toolTipIcon, AsLong)},
+        {L"TooltipType", CONSTANT_DEFAULT(0), FIELD(toolTipType, AsLong)},
+        {L"TooltipBackColor", [](B&) { return SysColorValue(COLOR_INFOBK); }, [](B&) { return SysColorValue(COLOR_INFOBK); },
+         [](B& b, const PropertyValue& v) { b.MutableSettings().tooltipBackColor = v.AsColor(); },
+         [](B& b) { return PropertyValue(b.Settings().tooltipBackColor); }},
+        {L"RightToLeft", CONSTANT_DEFAULT(false),
+         [](B& b, const PropertyValue& v) { b.MutableSettings().captionRtl = b.MutableSettings().tooltipRtl = v.AsBool(); },
+         [](B& b) { return PropertyValue(b.Settings().captionRtl); }},
+        {L"DropDownSymbol", CONSTANT_DEFAULT(0), FIELD(dropDownSymbol, AsLong)},
+        {L"ColorScheme", CONSTANT_DEFAULT(0), FIELD(colorScheme, AsLong)},
+    };
+}
+
+#undef PICTURE
+#undef FIELD
+#undef CONSTANT_DEFAULT
+
+}  // namespace
+
+const StyleButtonVariant& MonitorStyleButtonVariant() {
+    static const StyleButtonVariant variant{
+        MonitorSettings(),
+        {},
+        &StandardPainterFor,
+        &StyleButtonRegion,
+        [](int32_t style) { return style != 0 && style != 6; },
+    };
+    return variant;
+}
+
+// --- life cycle ---
+
+StyleButton::StyleButton() : StyleButtonBase(MonitorStyleButtonVariant()) { ExposeMembers(); }
+
+StyleButton::~StyleButton() = default;
+
+void StyleButton::InitProperties() {
+    settings_.showFocusRect = true;
+    settings_.enabled = true;
+    settings_.buttonStyle = 13;
+    settings_.caption = Site().AmbientDisplayName();
+    rt::Surface& surface = GetSurface();
+    surface.SetFontName(L"Tahoma");
+    settings_.font = surface.GetFont();
+    surface.SetFont(settings_.font);
+    RedrawButton();
+    PropertyChanged(L"Font");
+    WatchFontChanges();
+    settings_.pictureOpacity = settings_.pictureOpacityOnOver = 255;
+    settings_.pictureAlign = settings_.captionAlign = 1;
+    settings_.useMaskColor = true;
+    settings_.maskColor = 0xE0E0E0;
+    w_ = surface.PixelWidth();
+    h_ = surface.PixelHeight();
+    ResetColorScheme(settings_);
+    ApplyStyleColors(settings_);
+    surface.Refresh();
+}
+
+void StyleButton::Show() { Site().SetToolTipText(L""); }
+
+void StyleButton::Hide() { Site().SetToolTipText(settings_.toolTip); }
+
+void StyleButton::Terminate() {
+    UnsetPopupMenu();
+    StyleButtonBase::Terminate();
+}
+
+// --- members ---
+
+template <typename T>
+void StyleButton::Store(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw) {
+    settings_.*field = std::move(value);
+    PropertyChanged(name);
+    if (redraw) RedrawButton();
+}
+
+void StyleButton::SetBackColor(rt::OleColor colour) {
+    settings_.backColor = colour;
+    if (settings_.buttonStyle != 4) settings_.colorScheme = 3;
+    PropertyChanged(L"BackColor");
+    RedrawButton();
+}
+
+void StyleButton::SetButtonStyle(int32_t style) {
+    settings_.buttonStyle = style;
+    PropertyChanged(L"ButtonStyle");
+    ResetColorScheme(settings_);
+    ApplyStyleColors(settings_);
+    ApplyRegion();
+    RedrawButton();
+}
+
+void StyleButton::SetColorScheme(int32_t scheme) {
+    settings_.colorScheme = scheme;
+    PropertyChanged(L"ColorScheme");
+    ApplyStyleColors(settings_);
+    RedrawButton();
+}
+
+void StyleButton::SetForeColor(rt::OleColor colour) {
+    settings_.foreColor = colour;
+    PropertyChanged(L"ForeColor");
+    GetSurface().SetForeColor(colour);
+    RedrawButton();
+}
+
+void StyleButton::SetHandPointer(bool on) {
+    settings_.handPointer = on;
+    PropertyChanged(L"HandPointer");
+    if (on) {
+        LoadHandCursor();
+        GetSurface().SetMousePointer(0);
+    }
+    RedrawButton();
+}
+
+void StyleButton::SetMode(int32_t mode) {
+    settings_.mode = mode;
+    if (mode == 0) flags_.face = Face::Normal;
+    RedrawButton();
+    PropertyChanged(L"Value");
+    PropertyChanged(L"Mode");
+}
+
+void StyleButton::SetMouseIcon(std::shared_ptr<rt::Picture> icon) {
+    rt::Surface& surface = GetSurface();
+    const bool hasIcon = icon != nullptr;
+    surface.SetMouseIcon(std::move(icon));
+    if (!hasIcon) {
+        surface.SetMousePointer(0);
+    } else {
+        settings_.handPointer = false;
+        PropertyChanged(L"HandPointer");
+        surface.SetMousePointer(99);
+    }
+    PropertyChanged(L"MouseIcon");
+}
+
+void StyleButton::SetPictureNormal(std::shared_ptr<rt::Picture> picture) {
+    const bool none = picture == nullptr;
+    settings_.pictureNormal = std::move(picture);
+    PropertyChanged(L"PictureNormal");
+    if (!none) {
+        RedrawButton();
+        return;
+    }
+    settings_.pictureHot.reset();
+    settings_.pictureDown.reset();
+    PropertyChanged(L"PictureHot");
+    PropertyChanged(L"PictureDown");
+    Resize();
+}
+
+void StyleButton::SetPictureAfterNormal(std::shared_ptr<rt::Picture> ButtonSettings::*field,
+                                        std::shared_ptr<rt::Picture> picture, const wchar_t* name) {
+    // A button without its normal picture takes the picture as its normal one.
+    if (!settings_.pictureNormal) {
+        settings_.pictureNormal = std::move(picture);
+        PropertyChanged(L"PictureNormal");
+        return;
+    }
+    Store(field, std::move(picture), name);
+}
+
+void StyleButton::SetPictureHot(std::shared_ptr<rt::Picture> picture) {
+    SetPictureAfterNormal(&ButtonSettings::pictureHot, std::move(picture), L"PictureHot");
+}
+
+void StyleButton::SetPictureDown(std::shared_ptr<rt::Picture> picture) {
+    SetPictureAfterNormal(&ButtonSettings::pictureDown, std::move(picture), L"PictureDown");
+}
+
+void StyleButton::SetRightToLeft(bool on) {
+    settings_.captionRtl = settings_.tooltipRtl = on;
+    PropertyChanged(L"RightToLeft");
+    RedrawButton();
+}
+
+void StyleButton::ExposeMembers() {
+    using rt::PropertyValue;
+    // Settings whose set only stores, marks and redraws.
+    auto plainLong = [this](const wchar_t* name, int32_t ButtonSettings::*field) {
+        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
+                       [this, field, name](const PropertyValue& v) { Store(field, v.AsLong(), name); });
+    };
+    auto plainBool = [this](const wchar_t* name, bool ButtonSettings::*field) {
+        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
+                       [this, field, name](const PropertyValue& v) { Store(field, v.AsBool(), name); });
+    };
+    auto plainText = [this](const wchar_t* name, std::wstring ButtonSettings::*field) {
+        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
+                       [this, field, name](const PropertyValue& v) { Store(field, v.AsString(), name); });
+    };
+    auto plainColour = [this](const wchar_t* name, rt::OleColor ButtonSettings::*field) {
+        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
+                       [this, field, name](const PropertyValue& v) { Store(field, v.AsColor(), name); });
+    };
+    auto plainByte = [this](const wchar_t* name, uint8_t ButtonSettings::*field) {
+        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
+                       [this, field, name](const PropertyValue& v) {
+                           Store(field, static_cast<uint8_t>(v.AsLong()), name);
+                       });
+    };
+    auto pictureProperty = [this](const wchar_t* name, std::shared_ptr<rt::Picture> ButtonSettings::*field,
+                                  void (StyleButton::*set)(std::shared_ptr<rt::Picture>)) {
+        ExposeProperty(name, [this, field] { return PictureValue(settings_.*field); },
+                       [this, set](const PropertyValue& v) { (this->*set)(v.AsPicture()); });
+    };
+    // Redraws only while there is a normal picture.
+    auto pictureDependent = [this](const wchar_t* name, auto field, auto convert) {
+        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
+                       [this, field, name, convert](const PropertyValue& v) {
+                           Store(field, convert(v), name, settings_.pictureNormal != nullptr);
+                       });
+    };
+
+    ExposeProperty(L"BackColor", [this] { return PropertyValue(settings_.backColor); },
+                   [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
+    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
+                   [this](const PropertyValue& v) { SetButtonStyle(v.AsLong()); });
+    ExposeProperty(L"Caption", [this] { return PropertyValue(settings_.caption); },
+                   [this](const PropertyValue& v) { SetCaption(v.AsString()); });
+    ExposeProperty(L"CaptionAlign", [this] { return PropertyValue(settings_.captionAlign); },
+                   [this](const PropertyValue& v) { SetCaptionAlign(v.AsLong()); });
+    plainLong(L"DropDownSymbol", &ButtonSettings::dropDownSymbol);
+    plainBool(L"DropDownSeparator", &ButtonSettings::dropDownSeparator);
+    plainLong(L"DisabledPictureMode", &ButtonSettings::disabledPictureMode);
+    ExposeProperty(L"Enabled", [this] { return PropertyValue(settings_.enabled); },
+                   [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
+    ExposeProperty(L"Font", [this] { return PropertyValue(settings_.font); },
+                   [this](const PropertyValue& v) {
+                       if (std::shared_ptr<rt::Font> f = v.AsFont()) SetFont(std::move(f));
+                   });
+    ExposeProperty(L"ForeColor", [this] { return PropertyValue(settings_.foreColor); },
+                   [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
+    plainColour(L"ForeColorHover", &ButtonSettings::foreColorHover);
+    ExposeProperty(L"HandPointer", [this] { return PropertyValue(settings_.handPointer); },
+                   [this](const PropertyValue& v) { SetHandPointer(v.AsBool()); });
+    ExposeProperty(L"hWnd", [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd()))); },
+                   nullptr);
+    ExposeProperty(L"MaskColor", [this] { return PropertyValue(settings_.maskColor); },
+                   [this](const PropertyValue& v) { SetMaskColor(v.AsColor()); });
+    ExposeProperty(L"Mode", [this] { return PropertyValue(settings_.mode); },
+                   [this](const PropertyValue& v) { SetMode(v.AsLong()); });
+    ExposeProperty(L"MouseIcon", [this] { return PictureValue(GetSurface().MouseIcon()); },
+                   [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
+    ExposeProperty(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
+                   [this](const PropertyValue& v) { SetMousePointer(v.AsLong()); });
+    pictureProperty(L"PictureNormal", &ButtonSettings::pictureNormal, &StyleButton::SetPictureNormal);
+    pictureProperty(L"PictureHot", &ButtonSettings::pictureHot, &StyleButton::SetPictureHot);
+    pictureProperty(L"PictureDown", &ButtonSettings::pictureDown, &StyleButton::SetPictureDown);
+    pictureDependent(L"PictureAlign", &ButtonSettings::pictureAlign, [](const PropertyValue& v) { return v.AsLong(); });
+    plainBool(L"PictureShadow", &ButtonSettings::pictureShadow);
+    plainLong(L"PictureEffectOnOver", &ButtonSettings::pictureEffectOnOver);
+    plainLong(L"PictureEffectOnDown", &ButtonSettings::pictureEffectOnDown);
+    plainBool(L"PicturePushOnHover", &ButtonSettings::picturePushOnHover);
+    plainByte(L"PictureOpacity", &ButtonSettings::pictureOpacity);
+    plainByte(L"PictureOpacityOnOver", &ButtonSettings::pictureOpacityOnOver);
+    ExposeProperty(L"RightToLeft", [this] { return PropertyValue(settings_.captionRtl); },
+                   [this](const PropertyValue& v) { SetRightToLeft(v.AsBool()); });
+    plainLong(L"CaptionEffects", &ButtonSettings::captionEffects);
+    ExposeProperty(L"ShowFocusRect", [this] { return PropertyValue(settings_.showFocusRect); },
+                   [this](const PropertyValue& v) { SetShowFocusRect(v.AsBool()); });
+    pictureDependent(L"UseMaskColor", &ButtonSettings::useMaskColor, [](const PropertyValue& v) { return v.AsBool(); });
+    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
+                   [this](const PropertyValue& v) { SetValue(v.AsBool()); });
+    plainText(L"TooltipTitle", &ButtonSettings::tooltipTitle);
+    plainText(L"ToolTip", &ButtonSettings::toolTip);
+    plainColour(L"TooltipBackColor", &ButtonSettings::tooltipBackColor);
+    plainLong(L"ToolTipIcon", &ButtonSettings::toolTipIcon);
+    plainLong(L"ToolTipType", &ButtonSettings::toolTipType);
+    ExposeProperty(L"ColorScheme", [this] { return PropertyValue(settings_.colorScheme); },
+                   [this](const PropertyValue& v) { SetColorScheme(v.AsLong()); });
+}
+
+// --- methods ---
+
+void StyleButton::About() {
+    rt::ShowMessageBox(hWnd(),
+                       L"StyleButton\r\nAn owner-drawn push, check and option button with fourteen looks, "
+                       L"pictures, a tooltip and a popup menu.",
+                       L"About", MB_OK | MB_ICONINFORMATION);
+}
+
+void StyleButton::Subclass_WndProc(bool before, bool& handled, LRESULT& result, HWND hwnd, UINT message,
+                                   WPARAM wParam, LPARAM lParam) {
+    OnSubclassMessage(before, handled, result, hwnd, message, wParam, lParam);
+}
+
+void StyleButton::SetPopupMenu(rt::Control* menu, int32_t align, uint32_t flags, rt::Control* defaultMenu) {
+    auto* m = dynamic_cast<rt::Menu*>(menu);
+    if (!m) return;
+    menu_ = m;
+    menuAlign_ = align;
+    menuFlags_ = flags;
+    defaultMenu_ = dynamic_cast<rt::Menu*>(defaultMenu);
+    flags_.menuAttached = true;
+}
+
+void StyleButton::UnsetPopupMenu() {
+    menu_ = nullptr;
+    defaultMenu_ = nullptr;
+    flags_.menuAttached = false;
+    flags_.menuClosedOver = false;
+}
+
+void StyleButton::OpenWebsite(const std::wstring& address) {
+    if (!IsWebAddress(address)) return;
+    ShellOpen(ShellOpenRequest{hWnd(), L"open", address, SW_SHOWNORMAL});
+}
+
+void StyleButton::ShowPopupMenu() {
+    if (!menu_) return;
+    const rt::Surface& surface = GetSurface();
+    flags_.menuShowing = true;
+    const PopupPlacement place =
+        PlacePopup(menuAlign_, surface.PixelWidth(), surface.PixelHeight(), menuFlags_);
+    if (!place.show) {
+        flags_.menuShowing = false;
+        return;
+    }
+    // The changed alignment flags stay for the next opening.
+    menuFlags_ = place.flags;
+    Site().PopupMenu(*menu_, place.flags, place.x, place.y, defaultMenu_);
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    if (::WindowFromPoint(pointer) == hWnd()) {
+        flags_.menuClosedOver = true;
+        return;
+    }
+    flags_.mouseHeld = flags_.pointerInside = flags_.spaceHeld = false;
+    flags_.face = Face::Normal;
+    flags_.menuClosedOver = flags_.menuShowing = false;
+    RedrawButton();
+}
+
+void StyleButton::CreateTooltip() {
+    if (!settings_.enabled || flags_.menuClosedOver || flags_.face == Face::Down) return;
+    if (tooltip_) ::DestroyWindow(tooltip_);
+    tooltip_ = nullptr;
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+        return ::InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)registered;
+    const HWND self = hWnd();
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    const DWORD style = TTS_ALWAYSTIP | TTS_NOPREFIX | (settings_.toolTipType == 1 ? TTS_BALLOON : 0);
+    tooltip_ = ::CreateWindowExW(settings_.tooltipRtl ? WS_EX_LAYOUTRTL : 0, TOOLTIPS_CLASSW, nullptr, style,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, self, nullptr, instance,
+                                 nullptr);
+    if (!tooltip_) return;
+    // Adds the shadow to the class: every later tooltip window of the process has it too.
+    ::SetClassLongPtrW(tooltip_, GCL_STYLE, ::GetClassLongPtrW(tooltip_, GCL_STYLE) | CS_DROPSHADOW);
+    ::SetWindowPos(tooltip_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    if (flags_.unicodeText) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = self;
+        tool.uId = reinterpret_cast<UINT_PTR>(self);
+        ::GetClientRect(self, &tool.rect);
+        tool.hinst = instance;
+        tool.lpszText = const_cast<wchar_t*>(settings_.toolTip.c_str());
+        ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (!settings_.tooltipTitle.empty() || settings_.toolTipIcon != 0)
+            ::SendMessageW(tooltip_, TTM_SETTITLEW, settings_.toolTipIcon,
+                           reinterpret_cast<LPARAM>(settings_.tooltipTitle.c_str()));
+    } else {
+        std::string text = rt::ToAnsi(settings_.toolTip), title = rt::ToAnsi(settings_.tooltipTitle);
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = self;
+        tool.uId = reinterpret_cast<UINT_PTR>(self);
+        ::GetClientRect(self, &tool.rect);
+        tool.hinst = instance;
+        tool.lpszText = text.data();
+        ::SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        if (!title.empty() || settings_.toolTipIcon != 0)
+            ::SendMessageA(tooltip_, TTM_SETTITLEA, settings_.toolTipIcon, reinterpret_cast<LPARAM>(title.c_str()));
+    }
+    ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 240);
+    if (settings_.tooltipBackColor != 0)
+        ::SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, TranslateColorRef(settings_.tooltipBackColor), 0);
+}
+
+}  // namespace controls
