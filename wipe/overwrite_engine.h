@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "wipe/clock.h"
+#include "wipe/encrypt_provider.h"
+#include "wipe/overwrite_file_io.h"
+#include "wipe/overwrite_random.h"
 #include "wipe/progress.h"
 #include "wipe/run_counters.h"
 #include "wipe/wipe_events.h"
@@ -12,9 +16,19 @@
 
 namespace wipe {
 
+// Stand-ins for what the engines reach outside themselves; each one left empty is the real thing.
+struct EngineSeams {
+    OverwriteFiles* files = nullptr;
+    OverwriteRandom* random = nullptr;
+    const Clock* clock = nullptr;           // the pause after every pass, the cipher choice
+    CipherProvider::Acquire acquireProvider;  // the cryptographic provider
+};
+
 class OverwriteEngine {
 public:
     OverwriteEngine(const WipeSettings& settings, RunCounters& counters, Progress& progress, WipeEvents& events);
+    OverwriteEngine(const WipeSettings& settings, RunCounters& counters, Progress& progress, WipeEvents& events,
+                    const EngineSeams& seams);
     ~OverwriteEngine();  // releases the cryptographic provider
     OverwriteEngine(const OverwriteEngine&) = delete;
     OverwriteEngine& operator=(const OverwriteEngine&) = delete;

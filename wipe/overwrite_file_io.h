@@ -1,0 +1,45 @@
+// The file access of the overwrite engines: one open file is one owned object, closed when it is
+// dropped. Tests put a recording or failing layer in place of the real one.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wipe {
+
+// One file opened for overwriting; closing it is destroying it.
+class OverwriteTarget {
+public:
+    virtual ~OverwriteTarget() = default;
+    // Writes all of `data` at `position` and flushes it to the disk. False when any byte was not
+    // written.
+    virtual bool Write(int64_t position, const std::vector<uint8_t>& data) = 0;
+    // Reads `data.size()` bytes from `position`; bytes past the end of the file keep their values.
+    virtual bool Read(int64_t position, std::vector<uint8_t>& data) = 0;
+};
+
+class OverwriteFiles {
+public:
+    virtual ~OverwriteFiles() = default;
+    // Clears the read-only, hidden, system and archive attributes. False for a path that is not
+    // an existing plain file: missing, a folder, or a link (a reparse point is never written
+    // through; the walkers remove links themselves).
+    virtual bool PrepareFile(const std::wstring& path) = 0;
+    // The file's length in bytes; 0 when it cannot be measured.
+    virtual int64_t FileSize(const std::wstring& path) = 0;
+    // Opens an existing plain file for reading and writing, each write going through to the disk;
+    // nothing when it cannot be opened or has become a link.
+    virtual std::unique_ptr<OverwriteTarget> Open(const std::wstring& path) = 0;
+};
+
+// The real layer: wide-character calls, long paths, write-through.
+OverwriteFiles& SystemOverwriteFiles();
+
+// The path as the wide-character file calls take it at any length: a full path of MAX_PATH or
+// more characters gets the extended-length prefix ("\\?\C:\..." or "\\?\UNC\server\..."); shorter
+// paths and paths that already carry a prefix come back unchanged.
+std::wstring ExtendedLengthPath(std::wstring_view path);
+
+}  // namespace wipe
