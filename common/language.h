@@ -32,8 +32,8 @@ bool SetLangText(int64_t id, std::wstring text);
 // Loads a language file given as its bytes into the table: every entry line whose id lies in the
 // table overwrites that entry; entries the file does not name keep their text. Returns 0 when every
 // entry line was good and entry 0 then equals kLanguageHeader, 1 otherwise. `decode` turns one
-// line's bytes into text (the system's ANSI code page in the programs); a file that starts with a
-// UTF-8 byte-order mark is read as UTF-8 instead, and a UTF-16 file is refused.
+// line's bytes into text (the system's ANSI code page in the programs). Lines end at CR or CR LF
+// only, and a byte-order mark spoils the first line (ReadLanguageEntries): such files give 1.
 int16_t LoadLanguageBytes(std::string_view bytes, LineDecoder decode);
 
 #ifdef _WIN32

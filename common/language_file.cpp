@@ -7,8 +7,6 @@
 namespace common {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
 bool IsUtf16(std::string_view bytes) { return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"); }
@@ -37,7 +35,8 @@ std::optional<int> IdFromField(std::wstring_view field) {
 // One line, already decoded. Returns false for a bad entry line.
 bool ReadLine(std::wstring_view raw, const LanguageEntrySink& store) {
     std::wstring line = rt::Trim(raw);
-    if (line.empty() || line[0] == L';' || line == L"\t") return true;
+    // A lone LF is what a CR LF LF sequence leaves between two line ends.
+    if (line.empty() || line[0] == L';' || line == L"\t" || line == L"\n" || line == L"\r\n") return true;
     std::optional<int> id = IdFromField(std::wstring_view(line).substr(0, 4));
     if (!id) return false;
     std::wstring text = line.size() > 4 ? line.substr(4) : std::wstring();
@@ -51,20 +50,16 @@ bool ReadLine(std::wstring_view raw, const LanguageEntrySink& store) {
 
 bool ReadLanguageEntries(std::string_view bytes, LineDecoder decode, const LanguageEntrySink& store) {
     if (IsUtf16(bytes)) return false;
-    if (StartsWith(bytes, kUtf8Mark)) {
-        bytes.remove_prefix(kUtf8Mark.size());
-        decode = &rt::FromUtf8;
-    }
     bool good = true;
     size_t start = 0;
     while (start < bytes.size()) {
-        // CR and LF never occur inside a multi-byte character of an ANSI code page, so lines can be
-        // cut on bytes before decoding.
-        size_t end = bytes.find_first_of("\r\n", start);
+        // CR never occurs inside a multi-byte character of an ANSI code page, so lines can be cut on
+        // bytes before decoding.
+        size_t end = bytes.find('\r', start);
         if (end == std::string_view::npos) end = bytes.size();
         if (!ReadLine(decode(bytes.substr(start, end - start)), store)) good = false;
         start = end;
-        if (start < bytes.size() && bytes[start] == '\r') ++start;
+        if (start < bytes.size()) ++start;
         if (start < bytes.size() && bytes[start] == '\n') ++start;
     }
     return good;

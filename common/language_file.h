@@ -15,9 +15,10 @@ using LineDecoder = std::wstring (*)(std::string_view bytes);
 using LanguageEntrySink = std::function<bool(int id, std::wstring text)>;
 
 // Reads every line of a language file and hands its entries to `store`, in file order. A line ends
-// at CR, CR LF or a lone LF. A file starting with a UTF-8 byte-order mark is decoded as UTF-8; a
-// UTF-16 file is not read at all. Lines whose id field is not a number are skipped. Returns true
-// when the file was read and every entry line was good and taken.
+// at CR or CR LF; a lone LF is part of the line (so a file with LF line ends reads as one line). A
+// byte-order mark is no id field: a UTF-8 file's first line is a bad line, and a UTF-16 file is not
+// read at all. Lines whose id field is not a number are skipped. Returns true when the file was read
+// and every entry line was good and taken.
 bool ReadLanguageEntries(std::string_view bytes, LineDecoder decode, const LanguageEntrySink& store);
 
 // True for a bare file name: no drive, no folder, no "..". The "Language" setting must be one.

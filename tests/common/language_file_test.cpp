@@ -137,28 +137,27 @@ TEST_F(LanguageBytesTest, ALaterLoadOverwritesOnlyWhatItNames) {
     EXPECT_EQ(LangText(2), L"A two again");
 }
 
-TEST_F(LanguageBytesTest, LineEndsOfEveryKindAndByteOrderMarks) {
-    const struct { const char* name; std::string file; int16_t want; } cases[] = {
-        {"CR LF", kHeader + "\r\n0001a\r\n0002b\r\n", 0},
-        {"LF only", kHeader + "\n0001a\n0002b\n", 0},
-        {"CR only", kHeader + "\r0001a\r0002b", 0},
-        {"mixed, blank lines between", kHeader + "\n\r\n0001a\r\r\n\n0002b", 0},
-        {"UTF-8 mark", "\xEF\xBB\xBF" + kHeader + "\r\n0001a\r\n0002b\r\n", 0},
+TEST_F(LanguageBytesTest, LinesEndAtCarriageReturnsAndAByteOrderMarkSpoilsTheFirstLine) {
+    const std::wstring header(common::kLanguageHeader);
+    const struct { const char* name; std::string file; int16_t want; std::map<int, std::wstring> entries; } cases[] = {
+        {"CR LF", kHeader + "\r\n0001a\r\n0002b\r\n", 0, {{0, header}, {1, L"a"}, {2, L"b"}}},
+        {"CR only", kHeader + "\r0001a\r0002b", 0, {{0, header}, {1, L"a"}, {2, L"b"}}},
+        {"a lone LF line and empty lines between", kHeader + "\r\n\n\r\n0001a\r\r\n  \n  \r0002b", 0,
+         {{0, header}, {1, L"a"}, {2, L"b"}}},
+        {"LF inside a line stays in its text", kHeader + "\r\n0001a\nb\r\n", 0, {{0, header}, {1, L"a\nb"}}},
+        // A file with LF line ends is one line: entry 0 takes all of it and is no header.
+        {"LF only", kHeader + "\n0001a\n0002b\n", 1, {{0, header + L"\n0001a\n0002b\n"}}},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + kHeader + "\r\n0001a\r\n0002b\r\n", 1, {{1, L"a"}, {2, L"b"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         common::ResetCaptionTable(common::kLauncherCaptionBound);
         EXPECT_EQ(Load(c.file), c.want);
-        std::map<int, std::wstring> want = {{0, std::wstring(common::kLanguageHeader)}, {1, L"a"}, {2, L"b"}};
-        EXPECT_EQ(Filled(), want);
+        EXPECT_EQ(Filled(), c.entries);
     }
 }
 
-TEST_F(LanguageBytesTest, Utf8FilesDecodeAsUtf8AndUtf16FilesAreRefused) {
-    EXPECT_EQ(Load("\xEF\xBB\xBF" + kHeader + "\r\n0001Gr\xC3\xBC\xC3\x9F" "e\r\n"), 0);
-    EXPECT_EQ(LangText(1), L"Gr\u00FC\u00DFe");
-
-    common::ResetCaptionTable(common::kLauncherCaptionBound);
+TEST_F(LanguageBytesTest, Utf16FilesAreNotRead) {
     std::string utf16 = "\xFF\xFE";
     for (char c : kHeader + "\r\n0001a\r\n") utf16 += std::string{c, '\0'};
     EXPECT_EQ(Load(utf16), 1);
@@ -168,7 +167,7 @@ TEST_F(LanguageBytesTest, Utf8FilesDecodeAsUtf8AndUtf16FilesAreRefused) {
 TEST_F(LanguageBytesTest, LongLinesAndManyLinesLoadWhole) {
     std::string text(1 << 20, 'x');
     std::string file = kHeader + "\r\n0005" + text + "\r\n";
-    for (int i = 0; i < 20000; ++i) file += "0006line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 20000; ++i) file += "0006line " + std::to_string(i) + "\r\n";
     EXPECT_EQ(Load(file), 0);
     EXPECT_EQ(LangText(5).size(), text.size());
     EXPECT_EQ(LangText(6), L"line 19999");

@@ -26,28 +26,55 @@ protected:
     harness::ScratchFolder folder{L"language"};
 };
 
-// The worked cases, each written as a real file and loaded under both programs' bounds.
+// The worked cases and the bad files, each written as a real file and loaded under both programs'
+// bounds into an empty table, or into one that an earlier file (`before`) filled.
 TEST_F(LanguageFileTest, FilesOnDiskUnderBothBounds) {
-    const struct { const char* name; std::string bytes; int16_t launcher, monitor; std::map<int, std::wstring> entries; } cases[] = {
-        {"plain", kHeader + "\r\n; comment\r\n\r\n\t\r\n0001one\r\n1600last\r\n", 0, 0,
-         {{1, L"one"}, {1600, L"last"}}},
-        {"monitor id", kHeader + "\r\n1601Tray\r\n1800End\r\n", 1, 0, {{1, L"earlier"}, {1601, L"Tray"}, {1800, L"End"}}},
-        {"beyond both", kHeader + "\r\n1801x\r\n", 1, 1, {{1, L"earlier"}}},
-        {"line break", kHeader + "\r\n12  A_B\r\n", 0, 0, {{1, L"earlier"}, {12, L"A\rB"}}},
-        {"not a number", kHeader + "\r\n0001one\r\n12abx\r\n", 1, 1, {{1, L"one"}}},
-        {"ANSI text", kHeader + "\r\n0002Fran\xE7" "ais\r\n", 0, 0, {{1, L"earlier"}, {2, L"Fran\u00E7ais"}}},
-        {"unix line ends", kHeader + "\n0002two\n", 0, 0, {{1, L"earlier"}, {2, L"two"}}},
-        {"no header", "0002two\r\n", 1, 1, {{1, L"earlier"}, {2, L"two"}}},
+    const std::wstring H(common::kLanguageHeader);
+    const std::string earlier = kHeader + "\r\n0001A one\r\n0002A two\r\n";
+    const std::string longText(1 << 20, 'x');
+    std::string utf16 = "\xFF\xFE";
+    for (char c : kHeader + "\r\n0001a\r\n") utf16 += std::string{c, '\0'};
+    const struct {
+        const char* name;
+        std::string before, bytes;
+        int16_t launcher, monitor;
+        std::map<int, std::wstring> entries;  // ids beyond the bound are left out for the launcher
+    } cases[] = {
+        {"header, comments, blank and TAB lines", "", kHeader + "\r\n; comment\r\n\r\n\t\r\n0001one\r\n1600last\r\n", 0, 0,
+         {{0, H}, {1, L"one"}, {1600, L"last"}}},
+        {"ids of the monitor", "", kHeader + "\r\n1601Tray\r\n1800End\r\n", 1, 0, {{0, H}, {1601, L"Tray"}, {1800, L"End"}}},
+        {"id beyond both", "", kHeader + "\r\n1801x\r\n", 1, 1, {{0, H}}},
+        {"negative id", "", kHeader + "\r\n-1  minus\r\n", 1, 1, {{0, H}}},
+        {"id wider than its field", "", kHeader + "\r\n99999 wide\r\n", 1, 1, {{0, H}}},
+        {"line break", "", kHeader + "\r\n12  A_B\r\n", 0, 0, {{0, H}, {12, L"A\rB"}}},
+        {"spaces around the text", "", kHeader + "\r\n12   x   \r\n", 0, 0, {{0, H}, {12, L"x"}}},
+        {"stripped before the id field", "", kHeader + "\r\n  12  x\r\n", 0, 0, {{0, H}, {12, L"x"}}},
+        // Not a number: skipped, so its text does not replace the entry before it.
+        {"id field not a number", "", kHeader + "\r\n0001one\r\n12abx\r\n", 1, 1, {{0, H}, {1, L"one"}}},
+        {"same id twice", "", kHeader + "\r\n0002first\r\n0002second\r\n", 0, 0, {{0, H}, {2, L"second"}}},
+        {"no entry 0, empty table", "", "0002two\r\n", 1, 1, {{2, L"two"}}},
+        {"no entry 0 after a header", earlier, "0002two\r\n", 0, 0, {{0, H}, {1, L"A one"}, {2, L"two"}}},
+        {"a later file names fewer ids", earlier, kHeader + "\r\n0001B one\r\n", 0, 0,
+         {{0, H}, {1, L"B one"}, {2, L"A two"}}},
+        {"a wrong header", earlier, "0000Another engine\r\n0001B one\r\n", 1, 1,
+         {{0, L"Another engine"}, {1, L"B one"}, {2, L"A two"}}},
+        {"ANSI text", "", kHeader + "\r\n0002Fran\xE7" "ais\r\n", 0, 0, {{0, H}, {2, L"Fran\u00E7ais"}}},
+        {"LF line ends", "", kHeader + "\n0002two\n", 1, 1, {{0, H + L"\n0002two\n"}}},
+        {"byte-order mark", "", "\xEF\xBB\xBF" + kHeader + "\r\n0002two\r\n", 1, 1, {{2, L"two"}}},
+        {"NUL bytes", "", kHeader + "\r\n" + std::string("\0\0\0\0x\r\n0004a\0b\r\n", 15), 1, 1,
+         {{0, H}, {4, std::wstring(L"a\0b", 3)}}},
+        {"a line of a mebibyte", "", kHeader + "\r\n0005" + longText + "\r\n", 0, 0,
+         {{0, H}, {5, std::wstring(longText.begin(), longText.end())}}},
+        {"UTF-16", "", utf16, 1, 1, {}},
     };
     for (int bound : {common::kLauncherCaptionBound, common::kMonitorCaptionBound}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", bound " + std::to_string(bound));
             common::ResetCaptionTable(bound);
-            common::SetLangText(1, L"earlier");
-            std::wstring path = folder.WriteFile(rt::FromUtf8(c.name) + L".lng", c.bytes);
+            if (!c.before.empty()) LoadLanguage(folder.WriteFile(L"before.lng", c.before));
+            std::wstring path = folder.WriteFile(L"case.lng", c.bytes);
             EXPECT_EQ(LoadLanguage(path), bound == common::kLauncherCaptionBound ? c.launcher : c.monitor);
             std::map<int, std::wstring> want = c.entries;
-            if (c.bytes.compare(0, 4, "0000") == 0) want[0] = std::wstring(common::kLanguageHeader);
             for (auto it = want.begin(); it != want.end();) it = it->first > bound ? want.erase(it) : std::next(it);
             EXPECT_EQ(Filled(), want);
         }

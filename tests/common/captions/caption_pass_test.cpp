@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include "common/caption_pass.h"
 #include "common/language.h"
+#include "harness/harness.h"
 #include "runtime/intrinsic_controls.h"
+#include "runtime/text.h"
 #include "runtime/user_control_host.h"
 
 namespace {
@@ -76,7 +78,7 @@ TEST_F(CaptionTableTest, TagsSetCaptionsByNameAndControlsThatFailAreSkipped) {
         {L"Label5", L""},                    // an empty entry is an empty caption, not a failure
         {L"mnuTop", L"text 1600"},
     };
-    for (const auto& e : expected) EXPECT_EQ(CaptionOf(form, e.control), e.caption) << e.control[0];
+    for (const auto& e : expected) EXPECT_EQ(CaptionOf(form, e.control), e.caption) << rt::ToUtf8(e.control);
     EXPECT_EQ(changes, std::vector<std::wstring>{L"Label1"});
     wchar_t shown[32] = L"";
     ::GetWindowTextW(form.FindControl(L"Label1")->Hwnd(), shown, 32);
@@ -90,6 +92,40 @@ TEST_F(CaptionTableTest, TheMonitorsLargerTableTakesHigherIds) {
     form.Load();
     common::ApplyTagCaptions(form);
     EXPECT_EQ(CaptionOf(form, L"Label3"), L"monitor text");
+}
+
+// A window of the monitor as its table declares it, captioned from the shipped English file.
+const rt::ControlSpec kMonitorWindow[] = {
+    // kind              name          left  top   width height  Tag      stored settings
+    {rt::kLabel,         L"Label1",    {120, 120, 3000, 255},    L"1755", {{L"Caption", L"Label1"}}},
+    {rt::kTextBox,       L"Text1",     {120, 480, 1500, 315},    L"1361", {{L"Text", L"42"}}},
+    {kCaptioned,         L"OptimizeCB", {120, 900, 1305, 615},   L"741",  {{L"Caption", L"Command1"}}},
+    {rt::kImage,         L"Image1",    {1500, 900, 600, 600},    L"1364"},
+    {rt::kCheckBox,      L"strtChk",   {120, 1600, 3000, 255},   L"1763", {{L"Caption", L"Check1"}}},
+    {rt::kLabel,         L"Label2",    {120, 1900, 3000, 255},   L"",     {{L"Caption", L"untagged"}}},
+    {rt::kMenu,          L"mnuTray",   {},                       L"",     {{L"Caption", L"Tray"}, {L"Visible", false}}},
+    {rt::kMenu,          L"opt",       {},                       L"1329", {{L"Caption", L"opt"}}, L"mnuTray"},
+};
+
+TEST_F(CaptionTableTest, AWindowTakesItsCaptionsFromTheShippedLanguageFileByTag) {
+    common::ResetCaptionTable(common::kMonitorCaptionBound);
+    ASSERT_EQ(common::LoadLanguage(harness::SuiteFolder() + L"\\Lang\\English.lng"), 0);
+    rt::Form form(L"frmMemory", {}, kMonitorWindow);
+    form.Load();
+    common::ApplyTagCaptions(form);
+    struct Expect { const wchar_t* control; const wchar_t* caption; };
+    const Expect expected[] = {
+        {L"Label1", L"Your current CPU temperature is"},
+        {L"Text1", L"text:42"},               // a text box has no Caption: skipped
+        {L"OptimizeCB", L"Optimize Now"},
+        {L"Image1", L"<no caption>"},         // nor has an image
+        {L"strtChk", L"Load automatically on Windows startup"},
+        {L"Label2", L"untagged"},
+        {L"mnuTray", L"Tray"},
+        {L"opt", L"Optimize Ram (Memory)"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(CaptionOf(form, e.control), e.caption) << rt::ToUtf8(e.control);
+    EXPECT_EQ(common::LangText(1361), L"Increase performance") << "the skipped controls' ids do hold texts";
 }
 
 // --- the fixed caption routines ---
