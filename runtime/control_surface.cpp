@@ -1,9 +1,9 @@
 #include "runtime/user_control.h"
 
 #include <algorithm>
-#include <cmath>
 #include "runtime/twips.h"
 #include "runtime/user_control_host.h"
+#include "runtime/values.h"
 
 namespace rt {
 namespace {
@@ -18,8 +18,6 @@ double TwipsPerUnit(ScaleUnit unit, bool horizontal) {
     }
     return 1.0;
 }
-
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Lines of a text, as TextWidth and TextHeight measure them (CR, LF or CR LF end a line).
 std::vector<std::wstring_view> Lines(std::wstring_view text) {
@@ -49,8 +47,8 @@ double Surface::ScaleY(double value, ScaleUnit from, ScaleUnit to) {
 double Surface::ScaleWidth() const { return ScaleX(width_, ScaleUnit::Pixels, scaleMode_); }
 double Surface::ScaleHeight() const { return ScaleY(height_, ScaleUnit::Pixels, scaleMode_); }
 
-int Surface::ToPixelX(double x) const { return Round(ScaleX(x, scaleMode_, ScaleUnit::Pixels)); }
-int Surface::ToPixelY(double y) const { return Round(ScaleY(y, scaleMode_, ScaleUnit::Pixels)); }
+int Surface::ToPixelX(double x) const { return CLngPinned(ScaleX(x, scaleMode_, ScaleUnit::Pixels)); }
+int Surface::ToPixelY(double y) const { return CLngPinned(ScaleY(y, scaleMode_, ScaleUnit::Pixels)); }
 
 double Surface::Width() const { return host_ ? host_->Bounds().width : 0.0; }
 double Surface::Height() const { return host_ ? host_->Bounds().height : 0.0; }
@@ -58,14 +56,14 @@ double Surface::Height() const { return host_ ? host_->Bounds().height : 0.0; }
 void Surface::SetWidth(double twips) {
     if (!host_) return;
     TwipsRect b = host_->Bounds();
-    b.width = Round(twips);
+    b.width = CLngPinned(twips);
     host_->Move(b);
 }
 
 void Surface::SetHeight(double twips) {
     if (!host_) return;
     TwipsRect b = host_->Bounds();
-    b.height = Round(twips);
+    b.height = CLngPinned(twips);
     host_->Move(b);
 }
 

@@ -1,7 +1,7 @@
 #include "runtime/font_object.h"
 
 #include <algorithm>
-#include <cmath>
+#include "runtime/values.h"
 
 namespace rt {
 
@@ -108,7 +108,7 @@ LOGFONTW Font::LogFont() const {
     HDC dc = ::GetDC(nullptr);
     int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
     if (dc) ::ReleaseDC(nullptr, dc);
-    lf.lfHeight = -static_cast<LONG>(std::nearbyint(size_ * dpi / 72.0));
+    lf.lfHeight = -CLngPinned(size_ * dpi / 72.0);
     lf.lfWeight = bold_ ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = italic_;
     lf.lfUnderline = underline_;

@@ -1,6 +1,6 @@
 #include "runtime/twips.h"
 
-#include <cmath>
+#include "runtime/values.h"
 
 namespace rt {
 namespace {
@@ -12,14 +12,12 @@ int ScreenDpi(int axis) {
     return dpi > 0 ? dpi : 96;
 }
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 }  // namespace
 
 double TwipsPerPixelX() { return static_cast<double>(kTwipsPerInch) / ScreenDpi(LOGPIXELSX); }
 double TwipsPerPixelY() { return static_cast<double>(kTwipsPerInch) / ScreenDpi(LOGPIXELSY); }
 
-int TwipsToPixels(double twips, double twipsPerPixel) { return Round(twips / twipsPerPixel); }
+int TwipsToPixels(double twips, double twipsPerPixel) { return CLngPinned(twips / twipsPerPixel); }
 double PixelsToTwips(double pixels, double twipsPerPixel) { return pixels * twipsPerPixel; }
 
 int TwipsToPixelsX(double twips) { return TwipsToPixels(twips, TwipsPerPixelX()); }
@@ -40,16 +38,16 @@ RECT TwipsRectToPixels(const TwipsRect& r) {
 TwipsRect PixelsToTwipsRect(const RECT& r) {
     double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     TwipsRect t;
-    t.left = Round(r.left * tx);
-    t.top = Round(r.top * ty);
-    t.width = Round((r.right - r.left) * tx);
-    t.height = Round((r.bottom - r.top) * ty);
+    t.left = CLngPinned(r.left * tx);
+    t.top = CLngPinned(r.top * ty);
+    t.width = CLngPinned((r.right - r.left) * tx);
+    t.height = CLngPinned((r.bottom - r.top) * ty);
     return t;
 }
 
-int HimetricToPixelsX(double himetric) { return Round(himetric * ScreenDpi(LOGPIXELSX) / kHimetricPerInch); }
-int HimetricToPixelsY(double himetric) { return Round(himetric * ScreenDpi(LOGPIXELSY) / kHimetricPerInch); }
-long PixelsToHimetricX(int pixels) { return Round(static_cast<double>(pixels) * kHimetricPerInch / ScreenDpi(LOGPIXELSX)); }
-long PixelsToHimetricY(int pixels) { return Round(static_cast<double>(pixels) * kHimetricPerInch / ScreenDpi(LOGPIXELSY)); }
+int HimetricToPixelsX(double himetric) { return CLngPinned(himetric * ScreenDpi(LOGPIXELSX) / kHimetricPerInch); }
+int HimetricToPixelsY(double himetric) { return CLngPinned(himetric * ScreenDpi(LOGPIXELSY) / kHimetricPerInch); }
+long PixelsToHimetricX(int pixels) { return CLngPinned(static_cast<double>(pixels) * kHimetricPerInch / ScreenDpi(LOGPIXELSX)); }
+long PixelsToHimetricY(int pixels) { return CLngPinned(static_cast<double>(pixels) * kHimetricPerInch / ScreenDpi(LOGPIXELSY)); }
 
 }  // namespace rt

@@ -118,6 +118,12 @@ Scan ScanNumber(std::wstring_view text) {
 Checked<int16_t> CInt(double value) { return RoundToInt<int16_t>(value); }
 Checked<int32_t> CLng(double value) { return RoundToInt<int32_t>(value); }
 
+int32_t CLngPinned(double value) {
+    Checked<int32_t> rounded = CLng(value);
+    if (rounded || std::isnan(value)) return rounded.value();
+    return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
+
 Checked<double> NumberFromText(std::wstring_view text) {
     size_t first = text.find_first_not_of(L" \t");
     if (first == std::wstring_view::npos) return Fault::TypeMismatch;

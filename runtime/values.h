@@ -34,6 +34,9 @@ private:
 // 3.5 -> 4, -2.5 -> -2). Overflow when the rounded value does not fit, and for NaN.
 Checked<int16_t> CInt(double value);
 Checked<int32_t> CLng(double value);
+// CLng for pixel, twips and point sizes, where a fault has no caller to go to: a value beyond
+// 32 bits is pinned to the nearer end, NaN gives 0.
+int32_t CLngPinned(double value);
 
 // A text that is wholly a number: blanks around it, an optional sign, digits with an optional "."
 // fraction and an E or D exponent, or &H / &O followed by hexadecimal or octal digits. Anything else

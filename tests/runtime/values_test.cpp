@@ -49,6 +49,14 @@ TEST(Values, CLngRoundsHalvesToEvenAndReportsOverflow) {
     for (const auto& c : cases) Check(rt::CLng(c.in), c.out, std::to_string(c.in));
 }
 
+TEST(Values, CLngPinnedRoundsAsCLngAndPinsWhatDoesNotFit) {
+    const struct { double in; int32_t out; } cases[] = {
+        {22.5, 22}, {23.5, 24}, {-22.5, -22}, {2147483646.5, 2147483646}, {2147483647.5, INT32_MAX},
+        {1e300, INT32_MAX}, {-2147483648.5, INT32_MIN}, {-1e300, INT32_MIN}, {kNaN, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::CLngPinned(c.in), c.out) << c.in;
+}
+
 TEST(Values, NumberFromTextAcceptsOnlyWholeNumbers) {
     const struct { const wchar_t* in; Expect<double> out; } cases[] = {
         {L" 12 ", 12.0}, {L"\t7\t", 7.0}, {L"+3", 3.0}, {L"-1.5e2", -150.0}, {L"1D3", 1000.0}, {L".5", 0.5},

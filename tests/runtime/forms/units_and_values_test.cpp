@@ -18,6 +18,7 @@ TEST(Twips, ConvertsWithHalvesToEven) {
         {-60000, 15, -4000},                 // off-screen placement
         {1440, 12, 120},                     // 120 dpi
         {18, 12, 2},                         // 1.5 at 120 dpi
+        {6e10, 15, INT32_MAX},               // beyond 32 bits: pinned, not undefined
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rt::TwipsToPixels(c.twips, c.perPixel), c.pixels) << c.twips << " twips at " << c.perPixel;
@@ -154,6 +155,10 @@ TEST(FontObject, MakesItsGdiFontFromSizeInPointsAtTheScreenResolution) {
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_TRUE(lf.lfUnderline);
     EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+    for (auto [points, height] : {std::pair{9.375, -12L}, std::pair{10.875, -14L}, std::pair{11.625, -16L}}) {
+        ASSERT_TRUE(::GetObjectW(rt::Font::Create(L"Tahoma", points)->Handle(), sizeof(lf), &lf));
+        EXPECT_EQ(lf.lfHeight, height) << points << " pt: half pixels go to the even height";
+    }
 }
 
 TEST(TimerTest, TicksOnlyWhileEnabledWithAnInterval) {
