@@ -145,10 +145,14 @@ std::wstring HexOfBytes(const uint8_t* bytes, size_t count) {
     return out;
 }
 
-std::wstring BytesToText(const uint8_t* bytes, size_t count) {
+void BytesToText(const uint8_t* bytes, size_t count, wchar_t* out) {
     const auto& table = AnsiCharacters();
-    std::wstring out(count, L'\0');
     for (size_t i = 0; i < count; ++i) out[i] = table[bytes[i]];
+}
+
+std::wstring BytesToText(const uint8_t* bytes, size_t count) {
+    std::wstring out(count, L'\0');
+    BytesToText(bytes, count, out.data());
     return out;
 }
 
@@ -189,26 +193,54 @@ std::wstring Prng::BuildSeedString() {
     return hash;
 }
 
+size_t RandomByteCount(int32_t length, int32_t format) {
+    int64_t count = format >= PRNG_RET_ASCII && format <= PRNG_RET_BYTE_ARRAY ? int64_t{length} + 16
+                    : format == PRNG_RET_LONG_ARRAY || format == PRNG_RET_DBL_ARRAY ? 4 * int64_t{length} + 16
+                                                                                    : 16;
+    if (length < 1 || count > INT32_MAX) return 0;
+    return static_cast<size_t>(count);
+}
+
+bool Prng::DrawBytes(int32_t length, int32_t format, const ByteStorage& allocate) {
+    if (length < 1) RaiseValidation(L"BuildRndData", L"The length of the return data must be greater than zero.");
+    const size_t byteCount = RandomByteCount(length, format);
+    if (byteCount == 0) RaiseRuntime(RuntimeError::Overflow, L"BuildRndData");
+    if (YieldAndCheckStop()) return false;
+    if (!GetProviderHandle()) {
+        ErrorMsg(kModulePrng, L"BuildRndData", L"");
+        SetStopProcessing(true);
+        return false;
+    }
+    // The seed text and the spaces after it reach the provider as additional seed.
+    std::string seed = rt::ToAnsi(BuildSeedString());
+    const size_t total = seed.size() + byteCount;
+    uint8_t* buffer = allocate(total);
+    std::memcpy(buffer, seed.data(), seed.size());
+    if (!::CryptGenRandom(provider_.get(), static_cast<DWORD>(total), buffer))
+        RaiseValidation(L"BuildRndData", rt::Win32ErrorText(::GetLastError()));
+    return true;
+}
+
+bool Prng::BuildRndBytes(int32_t length, int32_t format, const ByteStorage& allocate) {
+    try {
+        return DrawBytes(length, format, allocate);
+    } catch (...) {
+        ReportError(kModulePrng, L"BuildRndData");
+        SetStopProcessing(true);
+        return false;
+    }
+}
+
 PrngData Prng::BuildRndData(int32_t length, int32_t format) {
     try {
-        if (length < 1) RaiseValidation(L"BuildRndData", L"The length of the return data must be greater than zero.");
-        int64_t byteCount = format >= PRNG_RET_ASCII && format <= PRNG_RET_BYTE_ARRAY ? int64_t{length} + 16
-                            : format == PRNG_RET_LONG_ARRAY || format == PRNG_RET_DBL_ARRAY ? 4 * int64_t{length} + 16
-                                                                                            : 16;
-        if (byteCount > INT32_MAX) RaiseRuntime(RuntimeError::Overflow, L"BuildRndData");
-        if (YieldAndCheckStop()) return {};
-        if (!GetProviderHandle()) {
-            ErrorMsg(kModulePrng, L"BuildRndData", L"");
-            SetStopProcessing(true);
+        std::vector<uint8_t> bytes;
+        if (!DrawBytes(length, format, [&](size_t total) {
+                bytes.assign(total, ' ');
+                return bytes.data();
+            })) {
             return {};
         }
-        // The seed text and the spaces after it reach the provider as additional seed.
-        std::string seed = rt::ToAnsi(BuildSeedString());
-        std::vector<uint8_t> bytes(seed.size() + static_cast<size_t>(byteCount), ' ');
-        std::memcpy(bytes.data(), seed.data(), seed.size());
-        if (!::CryptGenRandom(provider_.get(), static_cast<DWORD>(bytes.size()), bytes.data()))
-            RaiseValidation(L"BuildRndData", rt::Win32ErrorText(::GetLastError()));
-        bytes.resize(static_cast<size_t>(byteCount));
+        bytes.resize(RandomByteCount(length, format));
 
         auto n = static_cast<size_t>(length);
         bool stopped = false;

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ namespace wipe {
 using PrngData = std::variant<std::monostate, std::wstring, std::vector<std::wstring>, std::vector<uint8_t>,
                               std::vector<int32_t>, std::vector<double>>;
 
+// Storage for the bytes of one random-data request: returns `total` bytes set to spaces (the seed
+// text is written over the first of them).
+using ByteStorage = std::function<uint8_t*(size_t total)>;
+
+// How many random bytes a request of `length` in `format` draws (0 for a length below 1 or a
+// request too large); the first of them carry the result.
+size_t RandomByteCount(int32_t length, int32_t format);
+
 class Prng {
 public:
     Prng();
@@ -30,6 +39,11 @@ public:
 
     // `length` random bytes shaped by `format` (an enumReturnFormat value).
     PrngData BuildRndData(int32_t length, int32_t format = PRNG_RET_BYTE_ARRAY);
+    // The random bytes of the same request drawn straight into storage the caller provides, so a
+    // large result is made where it is kept (the COM face draws into the array it hands out):
+    // after True the storage starts with RandomByteCount(length, format) random bytes. Failures
+    // are reported as BuildRndData reports them; False without a report after a stop.
+    bool BuildRndBytes(int32_t length, int32_t format, const ByteStorage& allocate);
     // `length` random bytes within low..high (both included); formats 0 to 3.
     PrngData BuildWithinRange(int32_t length, int32_t low = 0, int32_t high = 255, int32_t format = PRNG_RET_BYTE_ARRAY);
     // Digest of the text's ANSI bytes (enumPrngHashType), as uppercase hexadecimal or one
@@ -62,6 +76,8 @@ public:
 
 private:
     bool GetProviderHandle();
+    // The body of the two requests above: raises what their handlers report.
+    bool DrawBytes(int32_t length, int32_t format, const ByteStorage& allocate);
     std::wstring BuildSeedString();
     // The reshuffle of `u` values: element i takes the value at position order[i]. Nothing when
     // a stop ended the mix; `rebuild` tells whether the spare is emptied as well.
@@ -84,5 +100,6 @@ std::wstring HexOfBytes(const uint8_t* bytes, size_t count);
 
 // Texts that carry bytes: one character per byte through the ANSI code page.
 std::wstring BytesToText(const uint8_t* bytes, size_t count);
+void BytesToText(const uint8_t* bytes, size_t count, wchar_t* out);
 
 }  // namespace wipe

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "runtime/com_ptr.h"
 #include "runtime/text.h"
@@ -50,6 +51,18 @@ void CheckShuffleCount(int64_t upper) {
 // Position in 1..count-1 from the generator, as the shuffle picks its starting and offset points.
 size_t PickPosition(RndGenerator& rnd, size_t count) {
     return static_cast<size_t>(rnd.Next() * static_cast<double>(count - 1)) + 1;
+}
+
+template <typename T>
+Order CompareNumbers(T a, T b) {
+    return a < b ? Order::Less : b < a ? Order::Greater : Order::Equal;
+}
+
+template <typename T>
+void SortNumbers(T* values, size_t count, bool ascending) {
+    CombSortElements(
+        count, ascending, [values](size_t i, size_t j) { return CompareNumbers(values[i], values[j]); },
+        [values](size_t i, size_t j) { std::swap(values[i], values[j]); });
 }
 
 std::wstring Lines(std::initializer_list<std::wstring> lines) {
@@ -234,10 +247,7 @@ std::vector<int32_t> Prng::NonRepeatingNbrs(int32_t quantity, int32_t minValue, 
             }
         }
         if (!YieldAndCheckStop() && quantity > 1 && sortData) {
-            CombSortElements(
-                static_cast<size_t>(quantity), ascending,
-                [&](size_t i, size_t j) { return result[i] < result[j] ? Order::Less : result[j] < result[i] ? Order::Greater : Order::Equal; },
-                [&](size_t i, size_t j) { std::swap(result[i], result[j]); });
+            SortNumbers(result.data(), static_cast<size_t>(quantity), ascending);
         }
         return StopRequested() ? failed : result;
     } catch (...) {
@@ -252,6 +262,14 @@ bool Prng::CombSort(VARIANT& data, bool ascending) {
     if (!IsArrayInitialized(data)) return false;
     try {
         LockedArray items(ArrayIn(data), kRoutine);
+        // Arrays of plain numbers are compared as numbers, without a Variant per comparison.
+        switch (items.type()) {
+            case VT_UI1: SortNumbers(reinterpret_cast<uint8_t*>(items.At(0)), items.upper(), ascending); return true;
+            case VT_I2: SortNumbers(reinterpret_cast<int16_t*>(items.At(0)), items.upper(), ascending); return true;
+            case VT_I4: SortNumbers(reinterpret_cast<int32_t*>(items.At(0)), items.upper(), ascending); return true;
+            case VT_R8: SortNumbers(reinterpret_cast<double*>(items.At(0)), items.upper(), ascending); return true;
+            default: break;
+        }
         CombSortElements(
             items.upper(), ascending,
             [&](size_t i, size_t j) {

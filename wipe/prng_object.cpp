@@ -1,5 +1,8 @@
 // COM face of the random-data class.
+#include <cstring>
 #include <new>
+
+#include "runtime/com_ptr.h"
 
 #include "wipe/class_objects.h"
 #include "wipe/com_args.h"
@@ -35,6 +38,41 @@ void PutResult(const PrngData& data, VARIANT* out) {
     std::visit(Visitor{out}, data);
 }
 
+// Large requests in the byte formats are drawn straight into what the caller receives: the byte
+// array into its SAFEARRAY (cut to its N + 1 elements afterwards), the text into its BSTR.
+bool PutRandomBytes(Prng& prng, LONG length, VARIANT* out) {
+    rt::UniqueSafeArray array;
+    if (!prng.BuildRndBytes(length, PRNG_RET_BYTE_ARRAY, [&](size_t total) {
+            array = rt::UniqueSafeArray(::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(total)));
+            if (!array.get()) throw std::bad_alloc();
+            std::memset(array.get()->pvData, ' ', total);
+            return static_cast<uint8_t*>(array.get()->pvData);
+        })) {
+        return true;
+    }
+    SAFEARRAYBOUND bound{static_cast<ULONG>(length) + 1, 0};
+    if (FAILED(::SafeArrayRedim(array.get(), &bound))) return false;
+    out->parray = array.release();
+    out->vt = VT_ARRAY | VT_UI1;
+    return true;
+}
+
+bool PutRandomText(Prng& prng, LONG length, VARIANT* out) {
+    std::vector<uint8_t> bytes;
+    if (!prng.BuildRndBytes(length, PRNG_RET_ASCII, [&](size_t total) {
+            bytes.assign(total, ' ');
+            return bytes.data();
+        })) {
+        return true;
+    }
+    rt::UniqueBstr text(::SysAllocStringLen(nullptr, static_cast<UINT>(length)));
+    if (!text.get()) return false;
+    BytesToText(bytes.data(), static_cast<size_t>(length), text.get());
+    out->bstrVal = text.release();
+    out->vt = VT_BSTR;
+    return true;
+}
+
 class PrngObject : public DispatchObject<_cPrng> {
 public:
     PrngObject() : DispatchObject(IID__cPrng, CLSID_cPrng) {}
@@ -43,7 +81,14 @@ public:
     STDMETHODIMP get_StopProcessing(VARIANT_BOOL* stop) override { return GetStopProperty(stop); }
     STDMETHODIMP BuildRndData(LONG length, enumReturnFormat format, VARIANT* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"BuildRndData", [&] { PutResult(prng_.BuildRndData(length, format), result); });
+        return ComCall(dualIid(), L"BuildRndData", [&] {
+            ::VariantInit(result);
+            bool made = true;
+            if (format == PRNG_RET_BYTE_ARRAY) made = PutRandomBytes(prng_, length, result);
+            else if (format == PRNG_RET_ASCII) made = PutRandomText(prng_, length, result);
+            else PutResult(prng_.BuildRndData(length, format), result);
+            if (!made) throw std::bad_alloc();
+        });
     }
     STDMETHODIMP BuildWithinRange(LONG length, LONG low, LONG high, enumReturnFormat format, VARIANT* result) override {
         if (!result) return E_POINTER;

@@ -303,6 +303,38 @@ TEST_F(PrngArraysTest, CombSortOrdersTheValuesBeforeTheSpare) {
     EXPECT_EQ(TakeBox(), L"");
 }
 
+// Typed arrays of every number kind, both directions; the spare keeps its value and place.
+TEST_F(PrngArraysTest, CombSortOfTypedNumberArrays) {
+    auto sorted = [&](VARTYPE type, std::vector<double> values, bool ascending) {
+        rt::UniqueVariant holder;
+        holder.vt = static_cast<VARTYPE>(VT_ARRAY | type);
+        holder.parray = ::SafeArrayCreateVector(type, 0, static_cast<ULONG>(values.size()));
+        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
+            rt::UniqueVariant v;
+            v.vt = VT_R8;
+            v.dblVal = values[static_cast<size_t>(i)];
+            ::VariantChangeType(&v, &v, 0, type);
+            ::SafeArrayPutElement(holder.parray, &i, type == VT_R8 ? static_cast<void*>(&v.dblVal) : &v.lVal);
+        }
+        EXPECT_TRUE(prng_.CombSort(holder, ascending));
+        std::vector<double> out;
+        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
+            rt::UniqueVariant v;
+            v.vt = type;
+            ::SafeArrayGetElement(holder.parray, &i, type == VT_R8 ? static_cast<void*>(&v.dblVal) : &v.lVal);
+            ::VariantChangeType(&v, &v, 0, VT_R8);
+            out.push_back(v.dblVal);
+        }
+        return out;
+    };
+    EXPECT_EQ(sorted(VT_UI1, {200, 3, 255, 0, 7, 99}, true), (std::vector<double>{0, 3, 7, 200, 255, 99}));
+    EXPECT_EQ(sorted(VT_I2, {-300, 12, 32767, -32768, 5, 1}, false), (std::vector<double>{32767, 12, 5, -300, -32768, 1}));
+    EXPECT_EQ(sorted(VT_I4, {4, -2147483647.0 - 1, 2147483647, 0, 9}, true),
+              (std::vector<double>{-2147483647.0 - 1, 0, 4, 2147483647, 9}));
+    EXPECT_EQ(sorted(VT_R8, {2.5, -0.25, 1e300, -1e-300, 7}, false), (std::vector<double>{1e300, 2.5, -1e-300, -0.25, 7}));
+    EXPECT_EQ(TakeBox(), L"");
+}
+
 TEST_F(PrngArraysTest, CombSortRefusals) {
     rt::UniqueVariant notAnArray;
     notAnArray.vt = VT_I4;

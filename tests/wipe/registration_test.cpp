@@ -211,14 +211,63 @@ TEST_F(RegistrationTest, Regsvr32RegistersTheClassesForCreationByProgId) {
         EXPECT_EQ(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.put_void()), S_OK)
             << rt::ToUtf8(progId);
     }
-    rt::ComPtr<IDispatch> wipe;
-    CLSID clsid{};
-    ::CLSIDFromProgID(L"Erasmith.cWipe", &clsid);
-    ASSERT_EQ(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, wipe.put_void()), S_OK);
-    CallResult r;
-    Call(wipe.get(), L"Version", {}, r, DISPATCH_PROPERTYGET);
-    EXPECT_EQ(TextOfResult(r.value).rfind(L"Erasmith.dll (tm) v1.5.158", 0), 0u);
-    wipe.reset();
+    {
+        // Each class, made from its ProgID, answers a member by name and another by DISPID. A
+        // member not built yet answers E_NOTIMPL with its own name as the source.
+        auto make = [](const wchar_t* progId) {
+            rt::ComPtr<IDispatch> object;
+            CLSID clsid{};
+            if (SUCCEEDED(::CLSIDFromProgID(progId, &clsid)))
+                ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.put_void());
+            return object;
+        };
+        auto reached = [](const CallResult& r, const wchar_t* member) {
+            return r.hr == S_OK || (r.hr == DISP_E_EXCEPTION && r.exceptionCode == E_NOTIMPL && r.exceptionSource == member);
+        };
+        CallResult r;
+        auto wipe = make(L"Erasmith.cWipe");
+        Call(wipe.get(), L"Version", {}, r, DISPATCH_PROPERTYGET);
+        EXPECT_EQ(TextOfResult(r.value).rfind(L"Erasmith.dll (tm) v1.5.158", 0), 0u);
+        CallById(wipe.get(), 0x68030013, DISPATCH_PROPERTYGET, {}, r);
+        EXPECT_EQ(r.value.vt, VT_BOOL) << "StopProcessing";
+
+        auto prng = make(L"Erasmith.cPrng");
+        rt::UniqueBstr abc(L"abc");
+        Call(prng.get(), L"CreateHash", {Text(abc.get()), Long(PRNG_MD4)}, r);
+        EXPECT_EQ(TextOfResult(r.value), L"A448017AAF21D8525FC10AE87AA6729D");
+        CallById(prng.get(), 0x6003000A, DISPATCH_METHOD, {Long(-1)}, r);
+        EXPECT_EQ(r.value.vt, VT_R8);
+        EXPECT_DOUBLE_EQ(r.value.dblVal, 0.999999999999) << "LongToDouble";
+
+        auto files = make(L"Erasmith.cBigFiles");
+        rt::UniqueBstr missing(L"C:\\no such folder\\no such file.bin");
+        LONG handle = 7;
+        Call(files.get(), L"OpenReadOnly", {Text(missing.get()), LongRef(&handle)}, r);
+        EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
+        EXPECT_EQ(handle, 7) << "a missing file leaves the handle alone";
+        handle = -1;
+        CallById(files.get(), 0x60030006, DISPATCH_METHOD, {LongRef(&handle)}, r);
+        EXPECT_EQ(r.hr, S_OK) << "API_CloseFile";
+
+        auto disk = make(L"Erasmith.cDiskInfo");
+        CallById(disk.get(), 0x68030000, DISPATCH_PROPERTYGET, {}, r);
+        EXPECT_EQ(r.value.vt, VT_BOOL) << "StopProcessing";
+        rt::UniqueBstr drive(L"C:\\");
+        Call(disk.get(), L"GetClusterSize", {Text(drive.get())}, r);
+        EXPECT_TRUE(reached(r, L"GetClusterSize"));
+
+        auto dates = make(L"Erasmith.cFileDate");
+        CallById(dates.get(), 0x68030008, DISPATCH_PROPERTYGET, {}, r);
+        EXPECT_EQ(r.value.vt, VT_BOOL) << "StopProcessing";
+        Call(dates.get(), L"TimeSeparator", {}, r, DISPATCH_PROPERTYGET);
+        EXPECT_TRUE(reached(r, L"TimeSeparator"));
+
+        auto system = make(L"Erasmith.cOperSystem");
+        Call(system.get(), L"VersionName", {}, r, DISPATCH_PROPERTYGET);
+        EXPECT_TRUE(reached(r, L"VersionName"));
+        CallById(system.get(), 0x60030065, DISPATCH_METHOD, {Text(abc.get())}, r);
+        EXPECT_TRUE(reached(r, L"RemoveTrailingNulls"));
+    }
 
     ASSERT_EQ(RunProgram(L"regsvr32.exe /u /s \"" + dll + L"\""), 0u);
     EXPECT_TRUE(DumpAll().empty());

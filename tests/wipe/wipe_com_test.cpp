@@ -3,6 +3,7 @@
 // wipe class with a handler that stops the run, and the object counts behind unloading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -66,6 +67,65 @@ TEST_F(ComTest, MembersAnswerByNameAndByDispid) {
     Call(prng.get(), L"LongToDouble", {Long(0)}, r);
     EXPECT_DOUBLE_EQ(r.value.dblVal, -0.999999999999);
     EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// What a caller receives for each return format: the Variant type, the array bounds 0 to N or
+// the text length.
+TEST_F(ComTest, RandomDataReachesTheCallerInEveryFormat) {
+    auto prng = Create(CLSID_cPrng);
+    struct Case {
+        LONG format;
+        VARTYPE type;
+        size_t size;  // elements of an array, characters of a text
+    } cases[] = {
+        {PRNG_RET_ASCII, VT_BSTR, 1000},           {PRNG_RET_HEX, VT_BSTR, 2000},
+        {PRNG_RET_HEX_ARRAY, VT_ARRAY | VT_BSTR, 1001}, {PRNG_RET_BYTE_ARRAY, VT_ARRAY | VT_UI1, 1001},
+        {PRNG_RET_LONG_ARRAY, VT_ARRAY | VT_I4, 1001},  {PRNG_RET_DBL_ARRAY, VT_ARRAY | VT_R8, 1001},
+        {9, VT_BSTR, 16},
+    };
+    for (const Case& c : cases) {
+        CallResult r;
+        CallById(prng.get(), 0x60030001, DISPATCH_METHOD, {Long(1000), Long(c.format)}, r);
+        ASSERT_EQ(r.hr, S_OK) << c.format;
+        ASSERT_EQ(r.value.vt, c.type) << c.format;
+        if (c.type == VT_BSTR) {
+            EXPECT_EQ(::SysStringLen(r.value.bstrVal), c.size) << c.format;
+            continue;
+        }
+        LONG lower = -1, upper = -1;
+        ::SafeArrayGetLBound(r.value.parray, 1, &lower);
+        ::SafeArrayGetUBound(r.value.parray, 1, &upper);
+        EXPECT_EQ(lower, 0) << c.format;
+        EXPECT_EQ(static_cast<size_t>(upper) + 1, c.size) << c.format;
+        EXPECT_EQ(::SafeArrayGetDim(r.value.parray), 1u);
+    }
+    // The byte formats are drawn straight into the caller's result: random, not the seed text or
+    // the spaces around it.
+    CallResult a, b;
+    Call(prng.get(), L"BuildRndData", {Long(4096)}, a);
+    Call(prng.get(), L"BuildRndData", {Long(4096), Long(PRNG_RET_ASCII)}, b);
+    ASSERT_EQ(a.value.vt, VT_ARRAY | VT_UI1);
+    ASSERT_EQ(b.value.vt, VT_BSTR);
+    const auto* bytes = static_cast<const uint8_t*>(a.value.parray->pvData);
+    EXPECT_LT(std::count(bytes, bytes + 4097, uint8_t{' '}), 64);
+    EXPECT_LT(std::count(b.value.bstrVal, b.value.bstrVal + 4096, L' '), 64);
+    EXPECT_TRUE(boxes_.shown().empty());
+
+    // Refused and stopped requests give the caller an empty value.
+    for (LONG format : {PRNG_RET_BYTE_ARRAY, PRNG_RET_ASCII, PRNG_RET_LONG_ARRAY}) {
+        CallResult r;
+        CallById(prng.get(), 0x60030001, DISPATCH_METHOD, {Long(0), Long(format)}, r);
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.value.vt, VT_EMPTY) << format;
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_NE(boxes_.shown()[0].text.find(L"The length of the return data must be greater than zero."), std::wstring::npos);
+        boxes_.clear();
+        ASSERT_TRUE(wipe::StopRequested());
+        CallById(prng.get(), 0x60030001, DISPATCH_METHOD, {Long(8), Long(format)}, r);
+        EXPECT_EQ(r.value.vt, VT_EMPTY) << format;
+        EXPECT_TRUE(boxes_.shown().empty());
+        wipe::SetStopProcessing(false);
+    }
 }
 
 // A script's array variable: a Variant array the routines change in place through a reference.
