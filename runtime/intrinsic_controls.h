@@ -73,6 +73,8 @@ protected:
     void AddColorAndFontProperties();
     // Sends the font to the window (WM_SETFONT) after a change.
     void ApplyFont();
+    // The text the window holds now (typed by the user or set by code).
+    std::wstring WindowText() const;
     // Repaints the window and, for a transparent control, the parent behind it.
     void Repaint();
 

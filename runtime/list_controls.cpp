@@ -96,12 +96,7 @@ void ComboBox::Clear() {
 
 std::wstring ComboBox::Text() const {
     if (style_ == 2 || (listIndex_ >= 0 && !Hwnd())) return List(listIndex_);
-    if (!Hwnd()) return text_;
-    int n = ::GetWindowTextLengthW(Hwnd());
-    std::wstring t(static_cast<size_t>(n) + 1, L'\0');
-    n = ::GetWindowTextW(Hwnd(), t.data(), n + 1);
-    t.resize(static_cast<size_t>(n < 0 ? 0 : n));
-    return t;
+    return Hwnd() ? WindowText() : text_;
 }
 
 void ComboBox::SetText(std::wstring text) {

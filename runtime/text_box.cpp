@@ -42,12 +42,7 @@ void TextBox::CreateWindows(HWND parent) {
 }
 
 std::wstring TextBox::Text() const {
-    if (!Hwnd()) return text_;
-    int n = ::GetWindowTextLengthW(Hwnd());
-    std::wstring t(static_cast<size_t>(n) + 1, L'\0');
-    n = ::GetWindowTextW(Hwnd(), t.data(), n + 1);
-    t.resize(static_cast<size_t>(n < 0 ? 0 : n));
-    return t;
+    return Hwnd() ? WindowText() : text_;
 }
 
 void TextBox::SetText(std::wstring text) {

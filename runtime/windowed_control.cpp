@@ -146,6 +146,14 @@ void WindowedControl::SetFont(std::shared_ptr<Font> font) {
     ApplyFont();
 }
 
+std::wstring WindowedControl::WindowText() const {
+    int n = ::GetWindowTextLengthW(Hwnd());
+    std::wstring t(static_cast<size_t>(n) + 1, L'\0');
+    n = ::GetWindowTextW(Hwnd(), t.data(), n + 1);
+    t.resize(static_cast<size_t>(n < 0 ? 0 : n));
+    return t;
+}
+
 void WindowedControl::ApplyFont() {
     const auto& font = GetFont();
     if (!fontWatch_.Active()) fontWatch_ = font->Watch([this](std::wstring_view) { ApplyFont(); });
