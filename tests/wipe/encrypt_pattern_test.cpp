@@ -1,0 +1,170 @@
+// The encryption method: the cipher and hash a tick count selects, the encryption of one chunk,
+// and the engine with and without a cryptographic provider.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Erasmith.h"
+#include "engine_fakes.h"
+#include "harness/harness.h"
+#include "wipe/encrypt_cipher.h"
+#include "wipe/encrypt_provider.h"
+
+namespace {
+
+using enginetest::EngineRig;
+using enginetest::Filled;
+
+TEST(ChooseAlgorithms, LastDigitPicksTheCipherAndTheDigitBeforeItTheHash) {
+    struct Case {
+        uint32_t tick;
+        bool enhanced;
+        ALG_ID cipher, hash;
+    } cases[] = {
+        {47, true, CALG_RC2, CALG_MD2},          {1000047, false, CALG_RC2, CALG_MD2},
+        {120, true, CALG_3DES, CALG_SHA1},       {120, false, CALG_DES, CALG_SHA1},
+        {5, true, CALG_DES, CALG_MD2},           // one digit: hash index 0
+        {4294967295u, true, CALG_DES, CALG_MD2},  // -1: the minus sign stands before the digit
+        {2147483658u, true, CALG_3DES, CALG_MD4},  // read as -2147483638
+        {93, true, CALG_RC2, CALG_SHA1},
+    };
+    for (const Case& c : cases) {
+        wipe::CipherChoice choice = wipe::ChooseAlgorithms(c.tick, c.enhanced);
+        EXPECT_EQ(choice.cipher, c.cipher) << c.tick;
+        EXPECT_EQ(choice.hash, c.hash) << c.tick;
+    }
+    for (uint32_t digit = 0; digit < 10; ++digit) EXPECT_NE(wipe::ChooseAlgorithms(digit, false).cipher, ALG_ID{CALG_3DES});
+}
+
+class EncryptDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(provider_.GetProviderHandle(), 0u); }
+    wipe::CipherKey Key(ALG_ID cipher, ALG_ID hash) {
+        wipe::CipherKey key;
+        key.password.assign(30, 0x61);
+        key.cipher = cipher;
+        key.hash = hash;
+        return key;
+    }
+    wipe::CipherProvider provider_;
+};
+
+TEST_F(EncryptDataTest, EveryTableCipherAndHashKeepsTheLengthAndHidesTheData) {
+    for (ALG_ID cipher : {CALG_3DES, CALG_DES, CALG_RC4, CALG_RC2}) {
+        for (ALG_ID hash : {CALG_MD2, CALG_MD5, CALG_SHA1, CALG_MD4}) {
+            SCOPED_TRACE(testing::Message() << std::hex << cipher << " " << hash);
+            std::vector<uint8_t> data(4096, 'A');
+            wipe::EncryptData(provider_.handle(), data, Key(cipher, hash));
+            ASSERT_EQ(data.size(), 4096u);
+            EXPECT_NE(data, std::vector<uint8_t>(4096, 'A'));
+            EXPECT_NE(data, std::vector<uint8_t>(4096, 0)) << "the provider refused this pair";
+        }
+    }
+}
+
+TEST_F(EncryptDataTest, ChunksTooShortForABlockBecomeZeros) {
+    std::vector<uint8_t> two(2, 'A');
+    wipe::EncryptData(provider_.handle(), two, Key(CALG_DES, CALG_MD5));
+    EXPECT_EQ(two, std::vector<uint8_t>(2, 0));
+    std::vector<uint8_t> four(4, 'A');
+    wipe::EncryptData(provider_.handle(), four, Key(CALG_DES, CALG_MD5));
+    EXPECT_NE(four, std::vector<uint8_t>(4, 0));
+    EXPECT_NE(four, std::vector<uint8_t>(4, 'A'));
+    std::vector<uint8_t> stream(2, 'A');
+    wipe::EncryptData(provider_.handle(), stream, Key(CALG_RC4, CALG_SHA1));
+    EXPECT_NE(stream, std::vector<uint8_t>(2, 0));
+    // No provider at all: zeros, never the data itself.
+    std::vector<uint8_t> none(64, 'A');
+    wipe::EncryptData(0, none, Key(CALG_RC4, CALG_SHA1));
+    EXPECT_EQ(none, std::vector<uint8_t>(64, 0));
+}
+
+class EncryptPatternTest : public ::testing::Test {
+protected:
+    harness::ScratchFolder dir_{L"encrypt-pattern"};
+};
+
+TEST_F(EncryptPatternTest, EachPassEncryptsThePreviousPassAndTheLengthStays) {
+    std::string original = Filled(100000, 'A');
+    std::wstring path = dir_.WriteFile(L"enc.bin", original);
+    EngineRig rig;
+    rig.settings.WipeMethod = WIPE_ENCRYPT;
+    rig.settings.Passes = 2;
+    rig.settings.ZeroLastWrite = true;  // not used by this method
+    ASSERT_TRUE(rig.Overwrite(path));
+    const auto& w = rig.files.writes;
+    ASSERT_EQ(w.size(), 8u);  // 4 chunks, 2 passes
+    std::string content = *harness::ReadFileBytes(path);
+    ASSERT_EQ(content.size(), original.size());
+    EXPECT_EQ(content.substr(0, 61440), std::string(w[4].bytes.begin(), w[4].bytes.end()));
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(w[i].bytes, w[i + 4].bytes);
+        EXPECT_NE(w[i].bytes, std::vector<uint8_t>(w[i].bytes.size(), 'A'));
+    }
+    EXPECT_EQ(rig.files.reads, 8);  // every chunk read before it is encrypted
+    EXPECT_TRUE(rig.random.pools.empty());
+}
+
+TEST_F(EncryptPatternTest, KeyMaterialIsMadeEveryElevenChunksCountedAcrossPasses) {
+    // 20 chunks and 2 passes: keys at chunks 1, 12, 23 and 34 of the call.
+    std::wstring path = dir_.WriteFile(L"keys.bin", Filled(20 * 61440, 'A'));
+    EngineRig rig;
+    rig.settings.WipeMethod = WIPE_ENCRYPT;
+    rig.settings.Passes = 2;
+    ASSERT_TRUE(rig.Overwrite(path));
+    EXPECT_EQ(rig.files.writes.size(), 40u);
+    ASSERT_EQ(rig.random.withinLengths.size(), 4u);
+    ASSERT_EQ(rig.random.values.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(rig.random.values[i], 20);
+        EXPECT_LE(rig.random.values[i], 60);
+        EXPECT_EQ(rig.random.withinLengths[i], rig.random.values[i] + 1);  // 21 to 61 bytes
+    }
+}
+
+TEST_F(EncryptPatternTest, AReadBackMismatchIsReportedAsEncrypted) {
+    std::wstring path = dir_.WriteFile(L"verify.bin", Filled(5000, 'A'));
+    EngineRig rig;
+    rig.settings.WipeMethod = WIPE_ENCRYPT;
+    rig.settings.VerifyData = true;
+    rig.settings.LogData = true;
+    rig.files.spoilReads = true;
+    EXPECT_FALSE(rig.Overwrite(path));
+    std::vector<std::wstring> log = rig.events.logLines();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[1].find(L"Position:  4096   Pattern:  Encrypted"), std::wstring::npos);
+}
+
+TEST_F(EncryptPatternTest, WithoutAProviderTheFileIsLeftAloneAndFails) {
+    std::wstring path = dir_.WriteFile(L"noprov.bin", Filled(5000, 'A'));
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EngineRig rig;
+    rig.providerAvailable = false;
+    rig.settings.WipeMethod = WIPE_ENCRYPT;
+    rig.settings.LogData = true;
+    EXPECT_FALSE(rig.Overwrite(path));
+    EXPECT_EQ(rig.acquisitions, 2);  // at construction, and again when the engine needs it
+    EXPECT_EQ(rig.files.opens, 0);
+    EXPECT_NE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(harness::ReadFileBytes(path), Filled(5000, 'A'));
+    EXPECT_EQ(rig.events.logLines(), std::vector<std::wstring>{L"     File:  " + path + L"\r\n" + std::wstring(23, L' ') + L"0 "});
+    ASSERT_EQ(rig.boxes.shown().size(), 1u);
+    EXPECT_NE(rig.boxes.shown()[0].text.find(L"EncryptPattern"), std::wstring::npos);
+    EXPECT_NE(rig.boxes.shown()[0].text.find(L"ERROR File:  " + path + L"\r\n0 "), std::wstring::npos);
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(EncryptPatternTest, AReleasedProviderIsAcquiredAgainOnItsNextUse) {
+    std::wstring path = dir_.WriteFile(L"release.bin", Filled(3000, 'A'));
+    EngineRig rig;
+    rig.settings.WipeMethod = WIPE_ENCRYPT;
+    ASSERT_TRUE(rig.Overwrite(path));
+    ASSERT_TRUE(rig.Overwrite(path));
+    EXPECT_EQ(rig.acquisitions, 1);  // kept between files
+    rig.engine().ReleaseProvider();
+    rig.engine().ReleaseProvider();  // twice is harmless
+    ASSERT_TRUE(rig.Overwrite(path));
+    EXPECT_EQ(rig.acquisitions, 2);
+}
+
+}  // namespace
