@@ -3,6 +3,7 @@
 
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
+#include "imaging/png_decoder.h"
 #include "imaging/replace_file.h"
 #include "runtime/com_ptr.h"
 
@@ -211,7 +212,9 @@ bool LoadWithGdiPlus(const uint8_t* data, size_t size, const std::wstring& fileN
     if (api->GetImageBounds(image.get(), &bounds, &unit) == kOk) {
         const int32_t width = int32_t(std::nearbyint(bounds.Width));
         const int32_t height = int32_t(std::nearbyint(bounds.Height));
-        if (holder.InitializeDIB(width, height)) {
+        // The own decoder's size cap holds here too: no image larger than it is made.
+        const bool withinCap = width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= kMaxDecodedPixels;
+        if (withinCap && holder.InitializeDIB(width, height)) {
             HDC dc = holder.LoadDIBinDC(true);
             GpGraphics* graphics = nullptr;
             if (dc && api->CreateFromHDC(dc, &graphics) == kOk && graphics) {

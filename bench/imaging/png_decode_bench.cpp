@@ -5,7 +5,7 @@
 //   <file> <width> <height> <fnv1a64> libpng=R spng=R stb=R zlib-inflate=R
 // where the hash covers the bytes as cImage32 holds them (B, G, R, A premultiplied, rows bottom-up)
 // and each ratio R is the peer's time divided by ours (above 1: ours is faster). Without arguments
-// it runs over the vendored PngSuite images.
+// it runs over the vendored PngSuite and sample images.
 #include "imaging/inflater.h"
 #include "imaging/memory_image.h"
 #include "imaging/png_decoder.h"
@@ -127,18 +127,27 @@ void BenchFile(const std::string& path) {
         imaging::MemoryImage again;
         DecodeOwn(png, again);
     }};
+    // Every decoder writes into a new image each time, as a caller that keeps the picture would. A
+    // peer that refuses the file is not timed.
     const char* peers[] = {"libpng", "spng", "stb"};
+    const std::function<void()> peerCalls[] = {
+        [&] {
+            Bytes fresh;
+            DecodeLibpng(png, fresh);
+        },
+        [&] {
+            Bytes fresh;
+            DecodeSpng(png, fresh);
+        },
+        [&] { DecodeStb(png); },
+    };
     const bool accepted[] = {DecodeLibpng(png, scratch), DecodeSpng(png, scratch), DecodeStb(png)};
-    // Every decoder writes into a new image each time, as a caller that keeps the picture would.
-    calls.push_back([&] {
-        Bytes fresh;
-        DecodeLibpng(png, fresh);
-    });
-    calls.push_back([&] {
-        Bytes fresh;
-        DecodeSpng(png, fresh);
-    });
-    calls.push_back([&] { DecodeStb(png); });
+    size_t peerIndex[3] = {};
+    for (int p = 0; p < 3; ++p) {
+        if (!accepted[p]) continue;
+        peerIndex[p] = calls.size();
+        calls.push_back(peerCalls[p]);
+    }
 
     // The same stream through both inflaters, into a buffer of the decompressed size.
     const Bytes idat = ImageData(png);
@@ -146,6 +155,7 @@ void BenchFile(const std::string& path) {
     uLongf size = uLongf(out.size());
     const bool inflatable = uncompress(out.data(), &size, idat.data(), uLong(idat.size())) == Z_OK;
     out.resize(size);
+    const size_t inflaterIndex = calls.size();
     if (inflatable) {
         calls.push_back([&] { imaging::Inflate(out.data(), out.size(), idat.data(), idat.size()); });
         calls.push_back([&] {
@@ -157,8 +167,8 @@ void BenchFile(const std::string& path) {
     std::string line = name + " " + std::to_string(image.Width()) + " " + std::to_string(image.Height()) + " " +
                        pngtest::HashText(hash);
     for (int p = 0; p < 3; ++p)
-        line += std::string(" ") + peers[p] + "=" + (accepted[p] ? Ratio(t[1 + p], t[0]) : std::string("refused"));
-    if (inflatable) line += " zlib-inflate=" + Ratio(t[5], t[4]);
+        line += std::string(" ") + peers[p] + "=" + (accepted[p] ? Ratio(t[peerIndex[p]], t[0]) : std::string("refused"));
+    if (inflatable) line += " zlib-inflate=" + Ratio(t[inflaterIndex + 1], t[inflaterIndex]);
     std::printf("%s\n", line.c_str());
 }
 
@@ -171,7 +181,12 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     std::vector<std::string> files(argv + 1, argv + argc);
-    if (files.empty()) files = pngtest::PngFilesIn(SUITE_PNGSUITE);
+    if (files.empty()) {
+        for (const char* folder : {SUITE_PNGSUITE, SUITE_PNG_SAMPLES}) {
+            const auto found = pngtest::PngFilesIn(folder);
+            files.insert(files.end(), found.begin(), found.end());
+        }
+    }
     std::printf("# ratios: peer time / own time (above 1: the own reader is faster)\n");
     for (const std::string& f : files) BenchFile(f);
     return 0;

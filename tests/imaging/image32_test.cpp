@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -367,4 +369,33 @@ TEST(Image32, LoadPictureStreamRanges) {
     EXPECT_FALSE(image.LoadPicture_Stream(png, 0, 0, 0, 56));
     EXPECT_FALSE(image.LoadPicture_Stream(larger, 0, 0, 100, int32_t(larger.size()))) << "range past the end";
     EXPECT_EQ(image.Width(), 32);
+}
+
+// A loaded PNG drawn at twice its size with opacity 50 over black: each image pixel covers a 2 x 2
+// block, every channel at about half strength (constant alpha 128).
+TEST(Image32, LoadedPngDrawsScaledWithOpacity) {
+    cImage32 image;
+    ASSERT_TRUE(image.LoadPicture_File(SuiteImage(L"basn2c08.png"), 256, 256, false));
+    ASSERT_EQ(image.Width(), 32);
+    Canvas canvas(66, 66, 0);
+    int32_t dX = 64;
+    ASSERT_TRUE(image.Render(canvas.dc(), 1, 1, dX, 64, 50));
+    int worst = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t* p = image.BitsPointer() + (size_t(31 - y) * 32 + x) * 4;
+            const uint32_t expected = (uint32_t(p[2] * 128 / 255) << 16) | (uint32_t(p[1] * 128 / 255) << 8) |
+                                      uint32_t(p[0] * 128 / 255);
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const uint32_t got = canvas.At(1 + 2 * x + dx, 1 + 2 * y + dy);
+                    for (int shift : {0, 8, 16})
+                        worst = std::max(worst, std::abs(int((got >> shift) & 0xff) - int((expected >> shift) & 0xff)));
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, 1) << "the blend rounds, the formula truncates";
+    EXPECT_EQ(canvas.At(0, 0), 0u) << "nothing outside the target";
+    EXPECT_EQ(canvas.At(65, 65), 0u);
 }

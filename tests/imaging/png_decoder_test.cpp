@@ -84,6 +84,11 @@ void ExpectSameAsLibpng(const Bytes& png, const std::string& what) {
 
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+std::map<std::string, std::string> ReferenceListIn(const std::string& folder) {
+    const Bytes text = ReadFile(folder + "/reference.txt");
+    return ParseReferenceList(std::string(text.begin(), text.end()));
+}
+
 }  // namespace
 
 TEST(PngDecoder, PngSuiteMatchesLibpng) {
@@ -92,21 +97,61 @@ TEST(PngDecoder, PngSuiteMatchesLibpng) {
     for (const std::string& path : files) ExpectSameAsLibpng(ReadFile(path), FileName(path));
 }
 
-// The list the Windows tests compare against must be libpng's own result for every file.
-TEST(PngDecoder, ReferenceListIsLibpngs) {
-    const auto list = ParseReferenceList([] {
-        const Bytes text = ReadFile(PngSuiteFolder() + "/reference.txt");
-        return std::string(text.begin(), text.end());
-    }());
-    const auto files = PngSuiteFiles();
-    EXPECT_EQ(list.size(), files.size());
-    for (const std::string& path : files) {
-        const Pixels reference = DecodeWithLibpng(ReadFile(path));
-        ASSERT_TRUE(reference.ok) << path;
-        const std::string line = ReferenceLine(FileName(path), reference.width, reference.height,
-                                               Fnv1a64(reference.bgra.data(), reference.bgra.size()));
-        const auto found = list.find(FileName(path));
-        EXPECT_TRUE(found != list.end() && found->second == line) << "reference.txt should hold: " << line;
+TEST(PngDecoder, SampleImagesMatchLibpng) {
+    const auto list = ReferenceListIn(SamplesFolder());
+    ASSERT_EQ(list.size(), 8u) << "sample images missing in " << SamplesFolder();
+    for (const auto& entry : list) ExpectSameAsLibpng(ReadFile(SamplesFolder() + "/" + entry.first), entry.first);
+}
+
+// The lists the Windows tests compare against must be libpng's own result for every file but the
+// damaged ones (DamagedSamples covers those).
+TEST(PngDecoder, ReferenceListsAreLibpngs) {
+    for (const std::string& folder : {PngSuiteFolder(), SamplesFolder()}) {
+        const auto list = ReferenceListIn(folder);
+        size_t listed = 0;
+        for (const std::string& path : PngFilesIn(folder)) {
+            if (FileName(path).rfind("invalid-", 0) == 0) continue;
+            ++listed;
+            const Pixels reference = DecodeWithLibpng(ReadFile(path));
+            ASSERT_TRUE(reference.ok) << path;
+            const std::string line = ReferenceLine(FileName(path), reference.width, reference.height,
+                                                   Fnv1a64(reference.bgra.data(), reference.bgra.size()));
+            const auto found = list.find(FileName(path));
+            EXPECT_TRUE(found != list.end() && found->second == line) << folder << "/reference.txt should hold: " << line;
+        }
+        EXPECT_EQ(list.size(), listed) << folder;
+    }
+}
+
+// Damaged files: what a file's own checks can catch is refused; without zlib no CRC is tested, and
+// the zlib checksum is never read (zlib refuses it, the own inflater then decodes the same data).
+TEST(PngDecoder, DamagedSamples) {
+    MemoryImage reference;
+    ASSERT_TRUE(DecodeInto(ReadFile(SamplesFolder() + "/invalid-zlib.png"), reference));
+    const Bytes intact = HolderBytes(reference);
+    ASSERT_EQ(intact.size(), 232u * 232u * 4u);
+    struct Case {
+        const char* name;
+        bool withZlib, withoutZlib;
+    } cases[] = {
+        {"invalid-crc32.png", false, true},  {"invalid-noend.png", false, false}, {"invalid-palette.png", false, false},
+        {"invalid-trunc.png", false, false}, {"invalid-zlib.png", true, true},
+    };
+    for (const Case& c : cases) {
+        const Bytes png = ReadFile(SamplesFolder() + "/" + c.name);
+        ASSERT_FALSE(png.empty()) << c.name;
+        for (const imaging::ZlibCalls* zlib : {static_cast<const imaging::ZlibCalls*>(nullptr),
+                                               static_cast<const imaging::ZlibCalls*>(&kHostZlib)}) {
+            SCOPED_TRACE(std::string(c.name) + (zlib ? " with zlib" : " without zlib"));
+            MemoryImage image;
+            const bool expected = zlib ? c.withZlib : c.withoutZlib;
+            EXPECT_EQ(DecodeInto(png, image, zlib), expected);
+            if (expected) {
+                EXPECT_EQ(HolderBytes(image), intact);
+            } else {
+                EXPECT_EQ(image.BitsPointer(), nullptr);
+            }
+        }
     }
 }
 

@@ -23,9 +23,15 @@ std::vector<uint8_t> FileBytes(const std::wstring& path) {
     return bytes ? std::vector<uint8_t>(bytes->begin(), bytes->end()) : std::vector<uint8_t>();
 }
 
-std::map<std::string, std::string> ReferenceList() {
-    auto text = harness::ReadFileBytes(SuiteFolderOfImages() + L"\\reference.txt");
+std::map<std::string, std::string> ReferenceList(const std::wstring& folder = SuiteFolderOfImages()) {
+    auto text = harness::ReadFileBytes(folder + L"\\reference.txt");
     return pngtest::ParseReferenceList(text ? *text : std::string());
+}
+
+// The PngSuite images, then the larger sample images, each with the reference list of its folder.
+std::vector<std::pair<std::wstring, std::map<std::string, std::string>>> ImageFolders() {
+    const std::wstring samples = harness::TestDataFolder() + L"\\imaging\\png_samples";
+    return {{SuiteFolderOfImages(), ReferenceList()}, {samples, ReferenceList(samples)}};
 }
 
 std::string LineOf(const std::string& name, const cImage32& image) {
@@ -50,20 +56,21 @@ struct Setting {
 }  // namespace
 
 TEST(PngReader, PngSuiteMatchesLibpngWithoutGdiPlus) {
-    const auto reference = ReferenceList();
-    ASSERT_GE(reference.size(), 30u);
-    for (const Setting& s : {Setting{"zlib present", true, false}, Setting{"zlib absent", false, false}}) {
-        imaging::ScopedLibraryChoice choice(s.zlib ? harness::SuiteFolder() : L"", s.gdiplus);
-        ASSERT_EQ(imaging::Zlib() != nullptr, s.zlib) << "zlib.dll in " << rt::ToUtf8(harness::SuiteFolder());
-        for (const auto& [name, line] : reference) {
-            cImage32 image;
-            ASSERT_TRUE(image.LoadPicture_File(SuiteFolderOfImages() + L"\\" + rt::FromUtf8(name))) << name << ", " << s.what;
-            EXPECT_EQ(LineOf(name, image), line) << s.what;
-            EXPECT_EQ(image.ImageType(), 10);
-            // The same bytes from an array.
-            cImage32 fromBytes;
-            ASSERT_TRUE(fromBytes.LoadPicture_Stream(FileBytes(SuiteFolderOfImages() + L"\\" + rt::FromUtf8(name))));
-            EXPECT_EQ(LineOf(name, fromBytes), line) << s.what << ", from bytes";
+    for (const auto& [folder, reference] : ImageFolders()) {
+        ASSERT_GE(reference.size(), 8u) << rt::ToUtf8(folder);
+        for (const Setting& s : {Setting{"zlib present", true, false}, Setting{"zlib absent", false, false}}) {
+            imaging::ScopedLibraryChoice choice(s.zlib ? harness::SuiteFolder() : L"", s.gdiplus);
+            ASSERT_EQ(imaging::Zlib() != nullptr, s.zlib) << "zlib.dll in " << rt::ToUtf8(harness::SuiteFolder());
+            for (const auto& [name, line] : reference) {
+                cImage32 image;
+                ASSERT_TRUE(image.LoadPicture_File(folder + L"\\" + rt::FromUtf8(name))) << name << ", " << s.what;
+                EXPECT_EQ(LineOf(name, image), line) << s.what;
+                EXPECT_EQ(image.ImageType(), 10);
+                // The same bytes from an array.
+                cImage32 fromBytes;
+                ASSERT_TRUE(fromBytes.LoadPicture_Stream(FileBytes(folder + L"\\" + rt::FromUtf8(name))));
+                EXPECT_EQ(LineOf(name, fromBytes), line) << s.what << ", from bytes";
+            }
         }
     }
 }
@@ -73,40 +80,41 @@ TEST(PngReader, PngSuiteMatchesLibpngWithoutGdiPlus) {
 // from the truncated premultiplication by the rounding GDI+ applies (at most 1).
 TEST(PngReader, PngSuiteThroughGdiPlus) {
     if (!imaging::GdiPlusAvailable()) GTEST_SKIP() << "no GDI+ here";
-    const auto reference = ReferenceList();
-    for (const auto& [name, line] : reference) {
-        const std::wstring path = SuiteFolderOfImages() + L"\\" + rt::FromUtf8(name);
-        cImage32 own;
-        {
-            imaging::ScopedLibraryChoice choice(L"", false);
-            ASSERT_TRUE(own.LoadPicture_File(path));
-            ASSERT_EQ(LineOf(name, own), line);
-        }
-        imaging::ScopedLibraryChoice choice(harness::SuiteFolder(), true);
-        cImage32 image;
-        ASSERT_TRUE(image.LoadPicture_File(path)) << name;
-        EXPECT_EQ(image.ImageType(), 10);
-        // Pictures with an alpha channel load in a pixel format with the alpha flag, 16-bit ones too.
-        const uint8_t colourType = FileBytes(path).at(25);
-        if (colourType == 4 || colourType == 6) {
-            EXPECT_TRUE(image.Alpha()) << name;
-        }
-        ASSERT_EQ(image.Width(), own.Width()) << name;
-        ASSERT_EQ(image.Height(), own.Height()) << name;
-        int worst = 0;
-        for (size_t i = 0; i < size_t(own.ScanWidth()) * own.Height(); i += 4) {
-            const uint8_t* a = own.BitsPointer() + i;
-            const uint8_t* b = image.BitsPointer() + i;
-            ASSERT_EQ(a[3], b[3]) << name << ": alpha of pixel " << i / 4;
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(int(a[c]) - int(b[c]));
-                if (a[3] == 255 || a[3] == 0) {
-                    ASSERT_EQ(d, 0) << name << ": pixel " << i / 4 << " channel " << c;
-                }
-                worst = std::max(worst, d);
+    for (const auto& [folder, reference] : ImageFolders()) {
+        for (const auto& [name, line] : reference) {
+            const std::wstring path = folder + L"\\" + rt::FromUtf8(name);
+            cImage32 own;
+            {
+                imaging::ScopedLibraryChoice choice(L"", false);
+                ASSERT_TRUE(own.LoadPicture_File(path));
+                ASSERT_EQ(LineOf(name, own), line);
             }
+            imaging::ScopedLibraryChoice choice(harness::SuiteFolder(), true);
+            cImage32 image;
+            ASSERT_TRUE(image.LoadPicture_File(path)) << name;
+            EXPECT_EQ(image.ImageType(), 10);
+            // Pictures with an alpha channel load in a pixel format with the alpha flag, 16-bit ones too.
+            const uint8_t colourType = FileBytes(path).at(25);
+            if (colourType == 4 || colourType == 6) {
+                EXPECT_TRUE(image.Alpha()) << name;
+            }
+            ASSERT_EQ(image.Width(), own.Width()) << name;
+            ASSERT_EQ(image.Height(), own.Height()) << name;
+            int worst = 0;
+            for (size_t i = 0; i < size_t(own.ScanWidth()) * own.Height(); i += 4) {
+                const uint8_t* a = own.BitsPointer() + i;
+                const uint8_t* b = image.BitsPointer() + i;
+                ASSERT_EQ(a[3], b[3]) << name << ": alpha of pixel " << i / 4;
+                for (int c = 0; c < 3; ++c) {
+                    const int d = std::abs(int(a[c]) - int(b[c]));
+                    if (a[3] == 255 || a[3] == 0) {
+                        ASSERT_EQ(d, 0) << name << ": pixel " << i / 4 << " channel " << c;
+                    }
+                    worst = std::max(worst, d);
+                }
+            }
+            EXPECT_LE(worst, 1) << name;
         }
-        EXPECT_LE(worst, 1) << name;
     }
 }
 
@@ -222,5 +230,20 @@ TEST(PngReader, GdiPlusAlphaAndSavingPng) {
         const std::wstring kept = folder.WriteFile(L"kept.png", "kept");
         EXPECT_FALSE(writer.SaveTo(kept, encoded, opaque)) << "no PNG writer without GDI+";
         EXPECT_EQ(harness::ReadFileBytes(kept), "kept");
+    }
+}
+
+// A valid PNG of 8193 x 4096 pixels (1-bit grey), just over the decoded-size cap of 2^25 pixels. GDI+
+// could decode it, but neither path may make an image of it.
+TEST(PngReader, DecodedSizeCapHoldsOnBothPaths) {
+    const std::wstring path = harness::TestDataFolder() + L"\\imaging\\fixtures\\over_cap.png";
+    const std::vector<uint8_t> png = FileBytes(path);
+    ASSERT_FALSE(png.empty());
+    for (bool gdiplus : {true, false}) {
+        imaging::ScopedLibraryChoice choice(harness::SuiteFolder(), gdiplus);
+        cImage32 image;
+        EXPECT_FALSE(image.LoadPicture_Stream(png)) << "GDI+ " << gdiplus;
+        EXPECT_FALSE(image.LoadPicture_File(path)) << "GDI+ " << gdiplus;
+        EXPECT_EQ(image.handle(), nullptr);
     }
 }

@@ -72,10 +72,13 @@ void FlushCallback(png_structp) {}
 
 void Quiet(png_structp, png_const_charp) {}
 
+// Errors end the call through the jump buffer without printing anything.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 }  // namespace
 
 bool ReadRgba8WithLibpng(const Bytes& data, Bytes& rgba, int& width, int& height) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Quiet);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, Quiet);
     png_infop info = png_create_info_struct(png);
     ReadCursor cursor{&data, 0};
     std::vector<png_bytep> rows;
@@ -125,7 +128,7 @@ Pixels DecodeWithLibpng(const Bytes& data) {
 
 Bytes EncodeWithLibpng(const ImageSpec& spec) {
     Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Quiet);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, Quiet);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);

@@ -16,6 +16,8 @@ Bytes ReadFile(const std::string& path);
 #ifdef SUITE_TEST_DATA
 inline std::string PngSuiteFolder() { return std::string(SUITE_TEST_DATA) + "/imaging/pngsuite"; }
 inline std::vector<std::string> PngSuiteFiles() { return PngFilesIn(PngSuiteFolder()); }
+// Larger and damaged PNG files from the same source as the PngSuite copy.
+inline std::string SamplesFolder() { return std::string(SUITE_TEST_DATA) + "/imaging/png_samples"; }
 #endif
 
 // libpng's decoding to 8-bit RGBA rows, top row first: samples reduced to their high byte,
