@@ -10,40 +10,39 @@ EventArgs::~EventArgs() {
     for (VARIANT& v : args_) ::VariantClear(&v);
 }
 
-EventArgs& EventArgs::Text(std::wstring_view text) {
+VARIANT& EventArgs::Push() {
     VARIANT v;
     ::VariantInit(&v);
-    v.vt = VT_BSTR;
+    args_.push_back(v);
+    return args_.back();
+}
+
+EventArgs& EventArgs::Text(std::wstring_view text) {
+    VARIANT& v = Push();
     v.bstrVal = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     if (!v.bstrVal) throw std::bad_alloc();
-    args_.push_back(v);
+    v.vt = VT_BSTR;
     return *this;
 }
 
 EventArgs& EventArgs::Long(int32_t value) {
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_I4;
+    VARIANT& v = Push();
     v.lVal = value;
-    args_.push_back(v);
+    v.vt = VT_I4;
     return *this;
 }
 
 EventArgs& EventArgs::Bool(bool value) {
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_BOOL;
+    VARIANT& v = Push();
     v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-    args_.push_back(v);
+    v.vt = VT_BOOL;
     return *this;
 }
 
 EventArgs& EventArgs::Amount(int64_t whole) {
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_CY;
+    VARIANT& v = Push();
     v.cyVal.int64 = whole * 10000;
-    args_.push_back(v);
+    v.vt = VT_CY;
     return *this;
 }
 

@@ -27,6 +27,8 @@ public:
     // Argument order as IDispatch::Invoke takes it: last argument first.
     DISPPARAMS Params();
 private:
+    // A new empty argument at the end (the caller gives it its value and type).
+    VARIANT& Push();
     std::vector<VARIANT> args_;      // owns the values, first argument first
     std::vector<VARIANT> reversed_;  // the same values for Invoke
 };

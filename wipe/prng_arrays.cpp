@@ -9,9 +9,9 @@
 #include "runtime/com_ptr.h"
 #include "runtime/text.h"
 #include "wipe/comb_sort.h"
-#include "wipe/kth_remaining.h"
 #include "wipe/library_errors.h"
 #include "wipe/message_pump.h"
+#include "wipe/mix_pass.h"
 #include "wipe/number_text.h"
 #include "wipe/rnd_generator.h"
 #include "wipe/stop_flag.h"
@@ -146,16 +146,7 @@ std::optional<std::vector<int32_t>> Prng::ShuffleOrder(size_t u, int32_t mixCoun
     RndGenerator rnd(RndSeed());
     for (int32_t pass = 0; pass < mixCount; ++pass) {
         const std::vector<int32_t> a = b;
-        KthRemaining p(u);
-        size_t pos = PickPosition(rnd, u);
-        for (size_t k = 0; p.size() != 0; ++k) {
-            size_t c = p.size();
-            size_t x = (static_cast<size_t>(a[pos]) + pos + c) % c;
-            if (x == 0) x = 1;
-            b[k] = a[p.Take(x)];
-            pos = (pos + 1) % u;
-            if (YieldAndCheckStop()) break;
-        }
+        MixPass(a, PickPosition(rnd, u), b, YieldAndCheckStop);
         if (YieldAndCheckStop()) return std::nullopt;
     }
     if (YieldAndCheckStop()) return std::nullopt;

@@ -16,8 +16,8 @@
 #include "runtime/com_ptr.h"
 #include "runtime/handles.h"
 #include "wipe/class_table.h"
-#include "wipe/kth_remaining.h"
 #include "wipe/message_pump.h"
+#include "wipe/mix_pass.h"
 #include "wipe/prng.h"
 #include "wipe/variant_order.h"
 
@@ -105,7 +105,8 @@ void RandomData() {
     ::CoUninitialize();
 }
 
-// One mixing pass of the reshuffle with its list kept as a plain vector (removal in the middle).
+// One mixing pass of the reshuffle with its list kept as a plain vector (removal in the middle),
+// the structure that makes the pass quadratic.
 std::vector<int32_t> ListMixPass(const std::vector<int32_t>& a, size_t pos) {
     const size_t u = a.size();
     std::vector<int32_t> p(a), b(u);
@@ -115,20 +116,6 @@ std::vector<int32_t> ListMixPass(const std::vector<int32_t>& a, size_t pos) {
         if (x == 0) x = 1;
         b[k] = p[x - 1];
         p.erase(p.begin() + static_cast<std::ptrdiff_t>(x - 1));
-        pos = (pos + 1) % u;
-    }
-    return b;
-}
-
-std::vector<int32_t> TreeMixPass(const std::vector<int32_t>& a, size_t pos) {
-    const size_t u = a.size();
-    std::vector<int32_t> b(u);
-    wipe::KthRemaining p(u);
-    for (size_t k = 0; p.size() != 0; ++k) {
-        size_t c = p.size();
-        size_t x = (static_cast<size_t>(a[pos]) + pos + c) % c;
-        if (x == 0) x = 1;
-        b[k] = a[p.Take(x)];
         pos = (pos + 1) % u;
     }
     return b;
@@ -153,7 +140,10 @@ void Shuffles() {
     std::vector<int32_t> start(kValues);
     for (int32_t i = 0; i < kValues; ++i) start[static_cast<size_t>(i)] = i;
     std::vector<int32_t> tree, list;
-    double treePass = Best(3, [&] { tree = TreeMixPass(start, 12345); });
+    double treePass = Best(3, [&] {
+        tree.assign(start.size(), 0);
+        wipe::MixPass(start, 12345, tree, [] { return false; });
+    });
     double listPass = Best(3, [&] { list = ListMixPass(start, 12345); });
     std::printf("one mixing pass: tree %.2f ms, plain list %.2f ms (%.1fx), same order: %s\n", treePass * 1e3,
                 listPass * 1e3, listPass / treePass, tree == list ? "yes" : "NO");

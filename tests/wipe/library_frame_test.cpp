@@ -4,8 +4,11 @@
 
 #include <thread>
 
+#include "Erasmith.h"
+#include "runtime/com_ptr.h"
 #include "runtime/handles.h"
 #include "runtime/message_box.h"
+#include "wipe/com_errors.h"
 #include "wipe/library_errors.h"
 #include "wipe/message_pump.h"
 #include "wipe/messages.h"
@@ -85,6 +88,29 @@ TEST(LibraryErrors, HandlersReportTheDescriptionOfWhatTheyCaught) {
     EXPECT_EQ(boxes.shown()[0].text, L"Module: \tclsWipe\rRoutine:\tWipeFile\rError:  \tInvalid wipe method selected.");
     EXPECT_EQ(boxes.shown()[1].text, L"Module: \tclsRandom\rRoutine:\tGetRndValue\rError:  \tType mismatch");
     EXPECT_EQ(boxes.shown()[2].text, L"Module: \tclsBigFiles\rRoutine:\tAPI_ReadFile\rError:  \tOut of memory");
+}
+
+// A routine without its own handler: its validation error reaches the COM caller as the failed
+// call's result, with error information naming the routine, and shows no box.
+TEST(LibraryErrors, AnEscapingValidationErrorReachesTheCallerWithErrorInformation) {
+    rt::RecordingMessageBoxes boxes;
+    rt::ScopedMessageBoxes scope(boxes);
+    ::SetErrorInfo(0, nullptr);
+    HRESULT hr = wipe::ComCall(IID__cWipe, L"BeginProcessing",
+                               [] { wipe::RaiseValidation(L"BeginProcessing", L"Invalid target type."); });
+    EXPECT_EQ(hr, static_cast<HRESULT>(0x80040201));
+    rt::ComPtr<IErrorInfo> info;
+    ASSERT_EQ(::GetErrorInfo(0, info.put()), S_OK);
+    rt::UniqueBstr source, description;
+    GUID guid{};
+    info->GetSource(source.put());
+    info->GetDescription(description.put());
+    info->GetGUID(&guid);
+    EXPECT_STREQ(source.get(), L"BeginProcessing");
+    EXPECT_STREQ(description.get(), L"Invalid target type.");
+    EXPECT_EQ(guid, IID__cWipe);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(wipe::ComCall(IID__cWipe, L"x", [] {}), S_OK);
 }
 
 TEST(StopFlag, EachThreadHasItsOwnFlag) {
