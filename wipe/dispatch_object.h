@@ -107,13 +107,17 @@ private:
 };
 
 // Creates an object of a class (constructed with one reference) and hands out the asked-for
-// interface; the factories' CreateInstance.
+// interface; the factories' CreateInstance. A constructor that fails never crosses into the caller.
 template <typename T>
 HRESULT CreateObject(REFIID riid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    T* object = new (std::nothrow) T();
-    if (!object) return E_OUTOFMEMORY;
+    T* object = nullptr;
+    try {
+        object = new T();
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
     HRESULT hr = object->QueryInterface(riid, out);
     object->Release();
     return hr;
