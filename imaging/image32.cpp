@@ -156,6 +156,28 @@ bool cImage32::LoadPicture_Stream(const std::vector<uint8_t>& inStream, int32_t 
     return LoadPictureCore(L"", inStream, iconCx, iconCy, streamStart, streamLength, SaveFormat);
 }
 
+bool cImage32::LoadPicture_Resource(const wchar_t* ResIndex, const std::wstring& ResSection, HMODULE resourceSource,
+                                    int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength) {
+    DestroyDIB();
+    if (!ResIndex || ResSection.empty()) return false;
+    HMODULE module = resourceSource ? resourceSource : ::GetModuleHandleW(nullptr);
+    HRSRC found = ::FindResourceW(module, ResIndex, ResSection.c_str());
+    if (!found) return false;
+    const DWORD size = ::SizeofResource(module, found);
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const auto* data = loaded ? static_cast<const uint8_t*>(::LockResource(loaded)) : nullptr;
+    if (!data || size == 0) return false;
+    // Resource memory is read-only and belongs to the module: the readers get their own copy.
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(data, data + size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    LoadPicture_Stream(bytes, iconCx, iconCy, streamStart, streamLength, false);
+    return static_cast<bool>(bitmap_);
+}
+
 bool cImage32::LoadPictureCore(const std::wstring& fileName, const std::vector<uint8_t>& bytes, int32_t iconCx,
                                int32_t iconCy, int32_t start, int32_t length, bool saveFormat) {
     DestroyDIB();

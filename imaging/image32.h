@@ -26,6 +26,13 @@ public:
     // to the end of the array); a range that runs past the array's end is refused.
     bool LoadPicture_Stream(const std::vector<uint8_t>& inStream, int32_t iconCx = 0, int32_t iconCy = 0,
                             int32_t streamStart = 0, int32_t streamLength = 0, bool SaveFormat = false);
+    // The bytes of the custom resource `ResIndex` (a name, or an id through MAKEINTRESOURCEW) of the
+    // type named `ResSection` in `resourceSource` (null: the program's own), loaded as by
+    // LoadPicture_Stream without keeping them. The present image is destroyed first. Bitmap, icon
+    // and cursor resources come as picture objects and join with the picture-object loads.
+    bool LoadPicture_Resource(const wchar_t* ResIndex, const std::wstring& ResSection, HMODULE resourceSource = nullptr,
+                              int32_t iconCx = 0, int32_t iconCy = 0, int32_t streamStart = 0,
+                              int32_t streamLength = 0);
     // A copy of the source bytes kept at load with SaveFormat; false when none are kept.
     bool GetOrginalFormat(std::vector<uint8_t>& outStream) const;
 

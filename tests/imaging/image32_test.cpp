@@ -399,3 +399,29 @@ TEST(Image32, LoadedPngDrawsScaledWithOpacity) {
     EXPECT_EQ(canvas.At(0, 0), 0u) << "nothing outside the target";
     EXPECT_EQ(canvas.At(65, 65), 0u);
 }
+
+TEST(Image32, LoadPictureResource) {
+    const std::vector<uint8_t> png = FileBytes(SuiteImage(L"basn6a08.png"));
+    cImage32 reference;
+    ASSERT_TRUE(reference.LoadPicture_Stream(png));
+    cImage32 image;
+    ASSERT_TRUE(image.LoadPicture_Resource(MAKEINTRESOURCEW(101), L"PNG"));
+    ASSERT_EQ(image.Width(), 32);
+    EXPECT_EQ(image.ImageType(), 10);
+    EXPECT_EQ(std::memcmp(image.BitsPointer(), reference.BitsPointer(), size_t(image.ScanWidth()) * image.Height()), 0);
+    std::vector<uint8_t> kept;
+    EXPECT_FALSE(image.GetOrginalFormat(kept)) << "resource bytes are not kept";
+
+    // A range inside the resource: the PNG starts at its first byte, so a later start is no PNG.
+    cImage32 ranged;
+    EXPECT_TRUE(ranged.LoadPicture_Resource(MAKEINTRESOURCEW(101), L"PNG", ::GetModuleHandleW(nullptr), 0, 0, 0,
+                                            int32_t(png.size())));
+    EXPECT_FALSE(ranged.LoadPicture_Resource(MAKEINTRESOURCEW(101), L"PNG", nullptr, 0, 0, 1, 0));
+
+    // A missing resource destroys the present image.
+    EXPECT_FALSE(image.LoadPicture_Resource(MAKEINTRESOURCEW(102), L"PNG"));
+    EXPECT_EQ(image.handle(), nullptr);
+    ASSERT_TRUE(image.LoadPicture_Resource(MAKEINTRESOURCEW(101), L"PNG"));
+    EXPECT_FALSE(image.LoadPicture_Resource(MAKEINTRESOURCEW(101), L"GIF"));
+    EXPECT_EQ(image.Width(), 0);
+}
