@@ -21,10 +21,16 @@ bool Supported(VARTYPE vt) {
 }  // namespace
 
 SAFEARRAY* ArrayIn(const VARIANT& v) {
-    if (v.vt == (VT_BYREF | VT_VARIANT)) return v.pvarVal ? ArrayIn(*v.pvarVal) : nullptr;
-    if (!(v.vt & VT_ARRAY)) return nullptr;
-    if (v.vt & VT_BYREF) return v.pparray ? *v.pparray : nullptr;
-    return v.parray;
+    const VARIANT* held = &v;
+    // One reference leads to the Variant that holds the array; a reference to another Variant
+    // reference is not a valid Variant (and could lead round in a circle).
+    if (held->vt == (VT_BYREF | VT_VARIANT)) {
+        held = held->pvarVal;
+        if (!held || held->vt == (VT_BYREF | VT_VARIANT)) return nullptr;
+    }
+    if (!(held->vt & VT_ARRAY)) return nullptr;
+    if (held->vt & VT_BYREF) return held->pparray ? *held->pparray : nullptr;
+    return held->parray;
 }
 
 LockedArray::LockedArray(SAFEARRAY* array, std::wstring_view routine) : array_(array) {

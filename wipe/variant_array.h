@@ -9,7 +9,8 @@
 
 namespace wipe {
 
-// The array `v` holds (VT_ARRAY, by reference, or inside a referenced Variant); null for none.
+// The array `v` holds (VT_ARRAY, by reference, or inside a referenced Variant); null for none and
+// for a reference to another Variant reference.
 SAFEARRAY* ArrayIn(const VARIANT& v);
 
 class LockedArray {

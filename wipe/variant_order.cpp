@@ -19,14 +19,20 @@ Kind KindOf(VARTYPE vt) {
     }
 }
 
-// The value behind any number of references.
+// The value behind a reference. A Variant reference leads to a Variant that holds the value (or a
+// typed reference to it); a reference to another Variant reference is not a valid Variant and could
+// lead round in a circle, so it stays as it is and counts as a value that cannot be ordered.
 const VARIANT& Deref(const VARIANT& v, VARIANT& scratch) {
-    if (v.vt == (VT_BYREF | VT_VARIANT)) return v.pvarVal ? Deref(*v.pvarVal, scratch) : v;
-    if ((v.vt & VT_BYREF) && !(v.vt & VT_ARRAY) && v.byref) {
-        ::VariantInit(&scratch);
-        if (SUCCEEDED(::VariantCopyInd(&scratch, const_cast<VARIANT*>(&v)))) return scratch;
+    const VARIANT* held = &v;
+    if (held->vt == (VT_BYREF | VT_VARIANT)) {
+        if (!held->pvarVal || held->pvarVal->vt == (VT_BYREF | VT_VARIANT)) return v;
+        held = held->pvarVal;
     }
-    return v;
+    if ((held->vt & VT_BYREF) && !(held->vt & VT_ARRAY) && held->byref) {
+        ::VariantInit(&scratch);
+        if (SUCCEEDED(::VariantCopyInd(&scratch, const_cast<VARIANT*>(held)))) return scratch;
+    }
+    return *held;
 }
 
 std::wstring_view TextOf(const VARIANT& v) {

@@ -100,6 +100,13 @@ TEST_F(PrngArraysTest, WhichValuesHoldAUsableArray) {
     EXPECT_NE(wipe::Prng::IsArrayInitialized(values.holder), 0);
     EXPECT_NE(wipe::Prng::IsArrayInitialized(byRef), 0);
     EXPECT_NE(wipe::Prng::IsArrayInitialized(throughVariant), 0);
+    // A reference to a reference is no valid Variant, least of all one that leads to itself.
+    VARIANT twice, circle;
+    twice.vt = circle.vt = VT_BYREF | VT_VARIANT;
+    twice.pvarVal = &throughVariant;
+    circle.pvarVal = &circle;
+    EXPECT_EQ(wipe::Prng::IsArrayInitialized(twice), 0);
+    EXPECT_EQ(wipe::Prng::IsArrayInitialized(circle), 0);
     byRef.vt = VT_EMPTY;          // borrowed: not ours to clear
     throughVariant.vt = VT_EMPTY;
 }
@@ -348,6 +355,16 @@ TEST_F(PrngArraysTest, CombSortRefusals) {
     EXPECT_FALSE(prng_.CombSort(withObject.holder));
     EXPECT_EQ(TakeBox(), ErrorBox(L"CombSort", L"Type mismatch"));
     EXPECT_TRUE(wipe::StopRequested());
+    wipe::SetStopProcessing(false);
+
+    // An element that refers to itself is refused like any value that cannot be ordered.
+    VariantArray withCircle({T(L"b"), L(0), T(L"a"), E()});
+    slots = static_cast<VARIANT*>(withCircle.array()->pvData);
+    slots[1].vt = VT_BYREF | VT_VARIANT;
+    slots[1].pvarVal = &slots[1];
+    EXPECT_FALSE(prng_.CombSort(withCircle.holder));
+    EXPECT_EQ(TakeBox(), ErrorBox(L"CombSort", L"Type mismatch"));
+    slots[1].vt = VT_EMPTY;  // not a value the array owns
 }
 
 }  // namespace
