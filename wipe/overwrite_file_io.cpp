@@ -20,6 +20,67 @@ bool MoveTo(HANDLE file, int64_t position) {
     return position >= 0 && ::SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != FALSE;
 }
 
+// The path the system reports for an open handle, without its extended-length prefix.
+std::wstring FinalPath(HANDLE handle) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            if (buffer.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + buffer.substr(8);
+            if (buffer.rfind(L"\\\\?\\", 0) == 0) return buffer.substr(4);
+            return buffer;
+        }
+        buffer.assign(n + 1, L'\0');
+    }
+    return {};
+}
+
+// The path the file at `name` must report when no link was followed to reach it: its folder as the
+// system resolves it, and the entry's own long name.
+std::wstring ExpectedFinalPath(const std::wstring& name) {
+    WIN32_FIND_DATAW entry;
+    rt::UniqueFind find(::FindFirstFileW(name.c_str(), &entry));
+    size_t slash = name.find_last_of(L'\\');
+    if (!find || slash == std::wstring::npos) return {};
+    // A drive's root keeps its backslash; any other folder is named without one.
+    std::wstring folderName = name.substr(0, slash);
+    if (!folderName.empty() && folderName.back() == L':') folderName += L'\\';
+    rt::UniqueFile folder(::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring folderPath = folder ? FinalPath(folder.get()) : std::wstring();
+    if (folderPath.empty()) return {};
+    if (folderPath.back() != L'\\') folderPath += L'\\';
+    return folderPath + entry.cFileName;
+}
+
+// True when the open file is a link, a folder, or was reached through a link that the system
+// followed although asked not to (some systems show a file link as a plain file and open its
+// destination). A file with several hard links is the same file under each name: not a link.
+bool IsLinkOrFolder(HANDLE file, const std::wstring& name) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & kLinkOrFolder) != 0) return true;
+    if (info.nNumberOfLinks > 1) return false;
+    // Where the system cannot name the file (some cannot past MAX_PATH characters), the
+    // attributes above are all there is to go by.
+    std::wstring reached = FinalPath(file), expected = ExpectedFinalPath(name);
+    if (reached.empty() || expected.empty()) return false;
+    return ::CompareStringOrdinal(reached.c_str(), static_cast<int>(reached.size()), expected.c_str(),
+                                  static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+}
+
+// Opens a plain file itself, never a link's destination; nothing for a link, a folder or a file
+// that cannot be opened.
+rt::UniqueFile OpenPlainFile(const std::wstring& path, DWORD access, DWORD flags) {
+    std::wstring name = ExtendedLengthPath(path);
+    rt::UniqueFile file(::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file && IsLinkOrFolder(file.get(), name)) file.reset();
+    return file;
+}
+
 // The failure reports keep the file class's texts: to the user this is the same file access.
 void ReportFailure(const wchar_t* routine, const wchar_t* text) { ErrorMsg(kModuleBigFiles, routine, text); }
 
@@ -73,10 +134,12 @@ private:
 class SystemFiles : public OverwriteFiles {
 public:
     bool PrepareFile(const std::wstring& path) override {
-        std::wstring name = ExtendedLengthPath(path);
-        DWORD attributes = ::GetFileAttributesW(name.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kLinkOrFolder) != 0) return false;
-        return ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL) != FALSE;
+        // The attributes are changed through the checked handle, so they are the file's own.
+        rt::UniqueFile file = OpenPlainFile(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0);
+        FILE_BASIC_INFO basic{};
+        if (!file || !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic)) return false;
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic) != FALSE;
     }
 
     int64_t FileSize(const std::wstring& path) override {
@@ -87,15 +150,9 @@ public:
     }
 
     std::unique_ptr<OverwriteTarget> Open(const std::wstring& path) override {
-        std::wstring name = ExtendedLengthPath(path);
-        // Opening the link itself, never its destination, so that a file replaced by a link after
-        // it was checked is refused here rather than written through.
-        rt::UniqueFile file(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT,
-                                          nullptr));
+        // Checked again on every open: a file replaced by a link between passes is refused.
+        rt::UniqueFile file = OpenPlainFile(path, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_WRITE_THROUGH);
         if (!file) return nullptr;
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (!::GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & kLinkOrFolder) != 0) return nullptr;
         return std::make_unique<SystemTarget>(std::move(file));
     }
 };
