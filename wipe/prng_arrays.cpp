@@ -29,8 +29,10 @@ constexpr wchar_t kDrawRanges[] = L"Acceptable ranges:  Min = 1   Max = 32,767";
 std::wstring TrimmedText(const VARIANT& value, std::wstring_view routine) {
     const VARIANT& inner = value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
     if (inner.vt == VT_NULL) RaiseRuntime(RuntimeError::InvalidUseOfNull, routine);
+    // A reference to another Variant reference is no valid Variant: the system need not check it.
+    if (inner.vt == (VT_BYREF | VT_VARIANT)) RaiseRuntime(RuntimeError::TypeMismatch, routine);
     rt::UniqueVariant text;
-    if (FAILED(::VariantChangeTypeEx(&text, const_cast<VARIANT*>(&value), LOCALE_USER_DEFAULT, 0, VT_BSTR)))
+    if (FAILED(::VariantChangeTypeEx(&text, const_cast<VARIANT*>(&inner), LOCALE_USER_DEFAULT, 0, VT_BSTR)))
         RaiseRuntime(RuntimeError::TypeMismatch, routine);
     return rt::Trim(std::wstring_view(text.bstrVal, ::SysStringLen(text.bstrVal)));
 }

@@ -166,6 +166,16 @@ TEST_F(PrngArraysTest, RemoveDupesRefusals) {
     VariantArray withNull({T(L"a"), N(), E()});
     EXPECT_FALSE(prng_.RemoveDupes(withNull.holder, true, n));
     EXPECT_EQ(TakeBox(), ErrorBox(L"RemoveDupes", L"Invalid use of Null"));
+    wipe::SetStopProcessing(false);
+
+    // An element that refers to itself has no text.
+    VariantArray withCircle({T(L"a"), L(0), E()});
+    auto* slots = static_cast<VARIANT*>(withCircle.array()->pvData);
+    slots[1].vt = VT_BYREF | VT_VARIANT;
+    slots[1].pvarVal = &slots[1];
+    EXPECT_FALSE(prng_.RemoveDupes(withCircle.holder, true, n));
+    EXPECT_EQ(TakeBox(), ErrorBox(L"RemoveDupes", L"Type mismatch"));
+    slots[1].vt = VT_EMPTY;  // not a value the array owns
 }
 
 TEST_F(PrngArraysTest, AStoppedRemoveDupesLeavesTheArrayAsItWas) {
