@@ -1,5 +1,6 @@
 // Late-bound calls as a script or a macro makes them: names looked up through IDispatch,
-// arguments in Variants (first argument first), results and exceptions handed back.
+// arguments in Variants (first argument first), results and exceptions handed back; and the
+// library's objects made in this program through their class factories.
 #pragma once
 #include <windows.h>
 #include <oaidl.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "runtime/com_ptr.h"
+#include "wipe/class_table.h"
 
 struct CallResult {
     HRESULT hr = E_FAIL;
@@ -107,6 +109,16 @@ inline VARIANT ByteArrayRef(SAFEARRAY** v) {
     x.vt = VT_BYREF | VT_ARRAY | VT_UI1;
     x.pparray = v;
     return x;
+}
+
+// An object of one of the library's classes made through its class factory in this program, as
+// COM makes it for a caller; null when the factory refuses.
+inline rt::ComPtr<IDispatch> CreateInProcess(REFCLSID clsid) {
+    rt::ComPtr<IClassFactory> factory;
+    rt::ComPtr<IDispatch> object;
+    if (SUCCEEDED(wipe::GetClassObject(clsid, IID_IClassFactory, factory.put_void())))
+        factory->CreateInstance(nullptr, IID_IDispatch, object.put_void());
+    return object;
 }
 
 inline std::wstring TextOfResult(const VARIANT& v) {

@@ -18,14 +18,6 @@
 
 namespace {
 
-rt::ComPtr<IDispatch> Create(REFCLSID clsid) {
-    rt::ComPtr<IClassFactory> factory;
-    rt::ComPtr<IDispatch> object;
-    if (SUCCEEDED(wipe::GetClassObject(clsid, IID_IClassFactory, factory.put_void())))
-        factory->CreateInstance(nullptr, IID_IDispatch, object.put_void());
-    return object;
-}
-
 class ComTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -36,7 +28,7 @@ protected:
 };
 
 TEST_F(ComTest, MembersAnswerByNameAndByDispid) {
-    auto prng = Create(CLSID_cPrng);
+    auto prng = CreateInProcess(CLSID_cPrng);
     ASSERT_TRUE(prng);
     rt::UniqueBstr abc(L"abc");
     CallResult r;
@@ -72,7 +64,7 @@ TEST_F(ComTest, MembersAnswerByNameAndByDispid) {
 // What a caller receives for each return format: the Variant type, the array bounds 0 to N or
 // the text length.
 TEST_F(ComTest, RandomDataReachesTheCallerInEveryFormat) {
-    auto prng = Create(CLSID_cPrng);
+    auto prng = CreateInProcess(CLSID_cPrng);
     struct Case {
         LONG format;
         VARTYPE type;
@@ -130,7 +122,7 @@ TEST_F(ComTest, RandomDataReachesTheCallerInEveryFormat) {
 
 // A script's array variable: a Variant array the routines change in place through a reference.
 TEST_F(ComTest, ArrayRoutinesChangeTheCallersVariable) {
-    auto prng = Create(CLSID_cPrng);
+    auto prng = CreateInProcess(CLSID_cPrng);
     rt::UniqueVariant list;
     list.vt = VT_ARRAY | VT_VARIANT;
     list.parray = ::SafeArrayCreateVector(VT_VARIANT, 0, 6);
@@ -161,10 +153,10 @@ TEST_F(ComTest, ArrayRoutinesChangeTheCallersVariable) {
 }
 
 TEST_F(ComTest, TheStopFlagIsSharedByTheClassesOfAThread) {
-    auto prng = Create(CLSID_cPrng);
-    auto disk = Create(CLSID_cDiskInfo);
-    auto dates = Create(CLSID_cFileDate);
-    auto wipe = Create(CLSID_cWipe);
+    auto prng = CreateInProcess(CLSID_cPrng);
+    auto disk = CreateInProcess(CLSID_cDiskInfo);
+    auto dates = CreateInProcess(CLSID_cFileDate);
+    auto wipe = CreateInProcess(CLSID_cWipe);
     CallResult r;
     CallById(disk.get(), IdOf(disk.get(), L"StopProcessing"), DISPATCH_PROPERTYPUT, {Bool(true)}, r);
     ASSERT_EQ(r.hr, S_OK);
@@ -176,7 +168,7 @@ TEST_F(ComTest, TheStopFlagIsSharedByTheClassesOfAThread) {
     std::thread([&] {
         ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         {
-            auto other = Create(CLSID_cPrng);
+            auto other = CreateInProcess(CLSID_cPrng);
             CallResult o;
             Call(other.get(), L"StopProcessing", {}, o, DISPATCH_PROPERTYGET);
             otherThread = o.value.boolVal != VARIANT_FALSE;
@@ -187,7 +179,7 @@ TEST_F(ComTest, TheStopFlagIsSharedByTheClassesOfAThread) {
 }
 
 TEST_F(ComTest, ErrorsThatReachTheCallerCarryErrorInformation) {
-    auto prng = Create(CLSID_cPrng);
+    auto prng = CreateInProcess(CLSID_cPrng);
     wipe::SetStopProcessing(true);
     CallResult r;
     Call(prng.get(), L"GetRndValue", {Long(1), Long(9)}, r);
@@ -195,12 +187,12 @@ TEST_F(ComTest, ErrorsThatReachTheCallerCarryErrorInformation) {
     EXPECT_EQ(r.exceptionCode, static_cast<HRESULT>(0x800A000D));
     EXPECT_EQ(r.exceptionText, L"Type mismatch");
 
-    auto wipe = Create(CLSID_cWipe);
-    rt::UniqueVariant list;
-    Call(wipe.get(), L"BeginProcessing", {list}, r);
+    auto wipe = CreateInProcess(CLSID_cWipe);
+    rt::UniqueBstr folder(L"C:\\");
+    Call(wipe.get(), L"FolderCleanUp", {Text(folder.get())}, r);
     EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
-    EXPECT_NE(r.exceptionText.find(L"BeginProcessing"), std::wstring::npos);
+    EXPECT_NE(r.exceptionText.find(L"FolderCleanUp"), std::wstring::npos);
     auto support = wipe.As<ISupportErrorInfo>(IID_ISupportErrorInfo);
     ASSERT_TRUE(support);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__cWipe), S_OK);
@@ -218,7 +210,7 @@ TEST_F(ComTest, ErrorsThatReachTheCallerCarryErrorInformation) {
 }
 
 TEST_F(ComTest, VersionOfTheWipeClass) {
-    auto wipe = Create(CLSID_cWipe);
+    auto wipe = CreateInProcess(CLSID_cWipe);
     CallResult r;
     Call(wipe.get(), L"Version", {}, r, DISPATCH_PROPERTYGET);
     ASSERT_EQ(r.hr, S_OK);
@@ -228,7 +220,7 @@ TEST_F(ComTest, VersionOfTheWipeClass) {
 TEST_F(ComTest, FileCallsTakeHandlesSizesAndBuffersByReference) {
     harness::ScratchFolder dir(L"comfiles");
     std::wstring path = dir.WriteFile(L"five.bin", "12345");
-    auto files = Create(CLSID_cBigFiles);
+    auto files = CreateInProcess(CLSID_cBigFiles);
     rt::UniqueBstr name(path.c_str());
     CallResult r;
 
@@ -273,7 +265,7 @@ TEST_F(ComTest, FileCallsTakeHandlesSizesAndBuffersByReference) {
 TEST_F(ComTest, ObjectsAndLocksKeepTheServerLoaded) {
     ASSERT_TRUE(wipe::ServerCanUnload());
     {
-        auto object = Create(CLSID_cFileDate);
+        auto object = CreateInProcess(CLSID_cFileDate);
         EXPECT_FALSE(wipe::ServerCanUnload());
     }
     EXPECT_TRUE(wipe::ServerCanUnload());
@@ -418,10 +410,10 @@ TEST_F(EventsTest, ClassInformationNamesTheEventInterface) {
     rt::ComPtr<IConnectionPoint> none;
     EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, none.put()), CONNECT_E_NOCONNECTION);
 
-    auto prng = Create(CLSID_cPrng).As<IProvideClassInfo2>(IID_IProvideClassInfo2);
+    auto prng = CreateInProcess(CLSID_cPrng).As<IProvideClassInfo2>(IID_IProvideClassInfo2);
     ASSERT_EQ(prng->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
     EXPECT_EQ(source, GUID_NULL);
-    EXPECT_FALSE(Create(CLSID_cPrng).As<IConnectionPointContainer>(IID_IConnectionPointContainer));
+    EXPECT_FALSE(CreateInProcess(CLSID_cPrng).As<IConnectionPointContainer>(IID_IConnectionPointContainer));
 }
 
 }  // namespace
