@@ -179,8 +179,9 @@ TEST(Yield, ALongLoopSeesAStopPostedWhileItRuns) {
         stopped = wipe::YieldAndCheckStop();
         ++polls;
     }
-    EXPECT_TRUE(stopped);
-    EXPECT_GT(polls, 1) << "the message ran at a later poll, not at the first";
+    // Usually at a later poll than the first; a thread held up for the pump interval sees it at
+    // once, so the number of polls is not asserted.
+    EXPECT_TRUE(stopped) << polls << " polls";
 }
 
 TEST(Yield, AQuitMessageStaysForTheCallersLoop) {
