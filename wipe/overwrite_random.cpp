@@ -1,5 +1,9 @@
 #include "wipe/overwrite_random.h"
 
+#include <cstdint>
+
+#include "wipe/library_errors.h"
+
 namespace wipe {
 namespace {
 
@@ -16,6 +20,22 @@ bool TakeBytes(PrngData data, int32_t length, std::vector<uint8_t>& out) {
 
 bool PrngRandom::Bytes(int32_t length, std::vector<uint8_t>& out) {
     return TakeBytes(prng_.BuildRndData(length, PRNG_RET_BYTE_ARRAY), length, out);
+}
+
+int32_t PrngRandom::Value(int32_t low, int32_t high) {
+    if (high <= low) return low;
+    // Uniform by rejection: 64 random bits, refused at and above the largest multiple of the range.
+    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(high) - low) + 1;
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
+    for (;;) {
+        if (used_ + 8 > reserve_.size()) {
+            if (!Bytes(kValueReserve, reserve_)) RaiseRuntime(RuntimeError::TypeMismatch, L"GetRndValue");
+            used_ = 0;
+        }
+        uint64_t r = 0;
+        for (int i = 0; i < 8; ++i) r = r << 8 | reserve_[used_++];
+        if (r < limit) return static_cast<int32_t>(low + static_cast<int64_t>(r % range));
+    }
 }
 
 bool PrngRandom::BytesWithin(int32_t length, int32_t low, int32_t high, std::vector<uint8_t>& out) {
