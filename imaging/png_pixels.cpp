@@ -146,8 +146,45 @@ void ForEachSample(const uint8_t* src, uint32_t count, unsigned depth, Emit emit
     }
 }
 
+// The finished BGRA pixel of every sample value of an indexed format (palette, or grey at 1 to 8
+// bits): each pixel then costs one lookup. A value that names no palette entry, or no transparency
+// entry when transparency is given, is marked unusable.
+struct SampleTable {
+    uint8_t bgra[256][4];
+    bool usable[256];
+};
+
+// Only the values the bit depth can hold are filled.
+void BuildSampleTable(const PngPixelFormat& f, SampleTable& t) {
+    const bool keyed = f.transparencyKey != -1;
+    const unsigned levels = 1u << f.bitDepth;
+    for (unsigned i = 0; i < levels; ++i) {
+        uint8_t* d = t.bgra[i];
+        t.usable[i] = true;
+        if (f.colourType == kGrey) {
+            const unsigned grey = i * (255 / (levels - 1));
+            if (keyed && int32_t(i) == f.transparencyKey) std::memset(d, 0, 4);
+            else PutOpaque(d, grey, grey, grey);
+            continue;
+        }
+        const size_t entries = f.palette.size() / 3;
+        if (i >= entries || (keyed && i >= f.transparency.size())) {
+            t.usable[i] = false;
+            std::memset(d, 0, 4);
+            continue;
+        }
+        const uint8_t* rgb = f.palette.data() + 3 * i;
+        if (keyed) PutPixel(d, rgb[0], rgb[1], rgb[2], f.transparency[i]);
+        else PutOpaque(d, rgb[0], rgb[1], rgb[2]);
+    }
+}
+
+bool UsesSampleTable(const PngPixelFormat& f) {
+    return f.colourType == kPalette || (f.colourType == kGrey && f.bitDepth <= 8);
+}
+
 // Converts `count` pixels of one unfiltered row into consecutive BGRA pixels.
-bool ConvertRow(const PngPixelFormat& f, const uint8_t* src, uint32_t count, uint8_t* dst) {
+bool ConvertRow(const PngPixelFormat& f, const SampleTable& table, const uint8_t* src, uint32_t count, uint8_t* dst) {
     const bool keyed = f.transparencyKey != -1;
     switch (f.colourType) {
     case kRgbAlpha:
@@ -184,29 +221,14 @@ bool ConvertRow(const PngPixelFormat& f, const uint8_t* src, uint32_t count, uin
                 if (keyed && ((src[0] << 8) | src[1]) == f.key16[0]) std::memset(dst, 0, 4);
                 else PutOpaque(dst, src[0], src[0], src[0]);
             }
-        } else {
-            const unsigned scale = 255 / ((1u << f.bitDepth) - 1);
-            ForEachSample(src, count, f.bitDepth, [&](uint32_t x, unsigned sample) {
-                uint8_t* d = dst + 4 * size_t(x);
-                if (keyed && int32_t(sample) == f.transparencyKey) std::memset(d, 0, 4);
-                else PutOpaque(d, sample * scale, sample * scale, sample * scale);
-            });
+            return true;
         }
-        return true;
+        [[fallthrough]];
     case kPalette: {
-        const size_t entries = f.palette.size() / 3;
-        const uint8_t* pal = f.palette.data();
-        const size_t alphas = f.transparency.size();
         bool ok = true;
-        ForEachSample(src, count, f.bitDepth, [&](uint32_t x, unsigned index) {
-            uint8_t* d = dst + 4 * size_t(x);
-            if (index >= entries || (keyed && index >= alphas)) {
-                ok = false;
-                return;
-            }
-            const uint8_t* rgb = pal + 3 * index;
-            if (keyed) PutPixel(d, rgb[0], rgb[1], rgb[2], f.transparency[index]);
-            else PutOpaque(d, rgb[0], rgb[1], rgb[2]);
+        ForEachSample(src, count, f.bitDepth, [&](uint32_t x, unsigned sample) {
+            ok &= table.usable[sample];
+            std::memcpy(dst + 4 * size_t(x), table.bgra[sample], 4);
         });
         return ok;
     }
@@ -230,8 +252,8 @@ bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t leng
 // Unfilters `rows` rows of `width` pixels stored from `data` and writes them to the holder at the
 // places of `pass`. Rows of pass 8 are converted straight into the holder; pass pixels go through
 // one row of BGRA first and are then spread over their columns.
-bool DecodePass(const PngPixelFormat& f, int pass, uint32_t width, uint32_t rows, uint8_t* data,
-                PixelHolder& holder, bool badFilterFails) {
+bool DecodePass(const PngPixelFormat& f, const SampleTable& table, int pass, uint32_t width, uint32_t rows,
+                uint8_t* data, PixelHolder& holder, bool badFilterFails) {
     const PassGeometry g = Pass(pass);
     const size_t rowBytes = size_t(RowBytes(f, width));
     const size_t stride = rowBytes + 1;
@@ -252,10 +274,10 @@ bool DecodePass(const PngPixelFormat& f, int pass, uint32_t width, uint32_t rows
         const uint32_t imageRow = g.firstRow + y * g.rowStep;
         uint8_t* dstRow = bits + size_t(uint32_t(f.height) - 1 - imageRow) * holderStride;
         if (pass == 8) {
-            if (!ConvertRow(f, row + 1, width, dstRow)) return false;
+            if (!ConvertRow(f, table, row + 1, width, dstRow)) return false;
             continue;
         }
-        if (!ConvertRow(f, row + 1, width, spread.get())) return false;
+        if (!ConvertRow(f, table, row + 1, width, spread.get())) return false;
         for (uint32_t i = 0; i < width; ++i)
             std::memcpy(dstRow + (size_t(g.firstColumn) + size_t(i) * g.columnStep) * 4, spread.get() + size_t(i) * 4, 4);
     }
@@ -270,17 +292,21 @@ bool HolderMatches(const PngPixelFormat& f, const PixelHolder& holder) {
 
 bool DecodeNonInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
     if (!HolderMatches(f, holder) || size < ExpectedDataSize(f)) return false;
-    return DecodePass(f, 8, uint32_t(f.width), uint32_t(f.height), data, holder, false);
+    SampleTable table;
+    if (UsesSampleTable(f)) BuildSampleTable(f, table);
+    return DecodePass(f, table, 8, uint32_t(f.width), uint32_t(f.height), data, holder, false);
 }
 
 bool DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
     if (!HolderMatches(f, holder) || size < ExpectedDataSize(f)) return false;
+    SampleTable table;
+    if (UsesSampleTable(f)) BuildSampleTable(f, table);
     size_t offset = 0;
     for (int p = 1; p <= 7; ++p) {
         const uint32_t w = PassWidth(p, uint32_t(f.width));
         const uint32_t rows = PassRows(p, uint32_t(f.height));
         if (!w || !rows) continue;
-        if (!DecodePass(f, p, w, rows, data + offset, holder, true)) return false;
+        if (!DecodePass(f, table, p, w, rows, data + offset, holder, true)) return false;
         offset += size_t(rows) * (size_t(RowBytes(f, w)) + 1);
     }
     return true;
