@@ -73,14 +73,9 @@ bool PlainLoop(const std::wstring& path, int64_t size, const std::vector<uint8_t
     return true;
 }
 
-double Best(int runs, const std::function<bool()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        double start = Seconds();
-        if (!work()) return -1;
-        best = std::min(best, Seconds() - start);
-    }
-    return best;
+double Time(const std::function<bool()>& work) {
+    double start = Seconds();
+    return work() ? Seconds() - start : -1;
 }
 
 }  // namespace
@@ -115,7 +110,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> zeros(wipe::kLargestChunk, 0), random(wipe::kLargestChunk + 4096);
     for (auto& b : random) b = static_cast<uint8_t>(std::rand());
 
-    std::printf("one %lld MiB file, chunks of %d bytes, a flush after every chunk; best of 3\n",
+    std::printf("one %lld MiB file, chunks of %d bytes, a flush after every chunk; alternating runs, best of 3\n",
                 static_cast<long long>(mib), wipe::kLargestChunk);
     struct Row {
         const char* name;
@@ -124,8 +119,14 @@ int main(int argc, char** argv) {
     } rows[] = {{"zeros", WIPE_ZEROES, &zeros}, {"random", WIPE_RANDOM, &random}};
     for (const Row& row : rows) {
         settings.WipeMethod = row.method;
-        double engineTime = Best(3, [&] { return engine.OverwriteFile(path); });
-        double plainTime = Best(3, [&] { return PlainLoop(path, size, *row.bytes); });
+        // Alternating runs, so that the disk's changing load falls on both alike; best of each.
+        double engineTime = 1e30, plainTime = 1e30;
+        for (int run = 0; run < 3 && engineTime > 0 && plainTime > 0; ++run) {
+            double e = Time([&] { return engine.OverwriteFile(path); });
+            double p = Time([&] { return PlainLoop(path, size, *row.bytes); });
+            engineTime = e < 0 ? e : std::min(engineTime, e);
+            plainTime = p < 0 ? p : std::min(plainTime, p);
+        }
         if (engineTime <= 0 || plainTime <= 0) {
             std::printf("%-7s failed\n", row.name);
             continue;
