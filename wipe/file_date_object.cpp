@@ -1,9 +1,9 @@
-// COM face of the file-date class. Its shared stop flag works; the date members are not built
-// yet and answer E_NOTIMPL.
+// COM face of the file-date class: its properties and members call the FileDate logic.
 #include "wipe/class_objects.h"
 #include "wipe/com_args.h"
 #include "wipe/com_errors.h"
 #include "wipe/dispatch_object.h"
+#include "wipe/file_dates.h"
 
 #include "Erasmith.h"
 
@@ -16,23 +16,59 @@ public:
 
     STDMETHODIMP put_StopProcessing(VARIANT_BOOL stop) override { return PutStopProperty(stop); }
     STDMETHODIMP get_StopProcessing(VARIANT_BOOL* stop) override { return GetStopProperty(stop); }
-    STDMETHODIMP put_SelectedDateField(enumDATE_PROPERTIES) override { return NotBuilt(dualIid(), L"SelectedDateField"); }
-    STDMETHODIMP put_PathFileName(BSTR) override { return NotBuilt(dualIid(), L"PathFileName"); }
-    STDMETHODIMP get_PathFileName(BSTR*) override { return NotBuilt(dualIid(), L"PathFileName"); }
-    STDMETHODIMP put_TimeStamp(DATE*) override { return NotBuilt(dualIid(), L"TimeStamp"); }
-    STDMETHODIMP get_TimeStamp(DATE*) override { return NotBuilt(dualIid(), L"TimeStamp"); }
-    STDMETHODIMP get_LongDateFormat(BSTR*) override { return NotBuilt(dualIid(), L"LongDateFormat"); }
-    STDMETHODIMP get_ShortDateFormat(BSTR*) override { return NotBuilt(dualIid(), L"ShortDateFormat"); }
-    STDMETHODIMP get_TimeFormat(BSTR*) override { return NotBuilt(dualIid(), L"TimeFormat"); }
-    STDMETHODIMP get_DateSeparator(BSTR*) override { return NotBuilt(dualIid(), L"DateSeparator"); }
-    STDMETHODIMP get_TimeSeparator(BSTR*) override { return NotBuilt(dualIid(), L"TimeSeparator"); }
-    STDMETHODIMP GetSystemDateInfo(BSTR*, BSTR*, VARIANT_BOOL, VARIANT_BOOL*) override {
-        return NotBuilt(dualIid(), L"GetSystemDateInfo");
+    STDMETHODIMP put_SelectedDateField(enumDATE_PROPERTIES field) override {
+        dates_.SetSelectedDateField(field);
+        return S_OK;
     }
-    STDMETHODIMP GetPathFileDateInfo(BSTR*, BSTR*, VARIANT_BOOL, enumDATE_PROPERTIES, VARIANT_BOOL*) override {
-        return NotBuilt(dualIid(), L"GetPathFileDateInfo");
+    STDMETHODIMP put_PathFileName(BSTR path) override {
+        return ComCall(dualIid(), L"PathFileName", [&] { dates_.SetPathFileName(TextOf(path)); });
     }
-    STDMETHODIMP SetPathFileDate(VARIANT_BOOL*) override { return NotBuilt(dualIid(), L"SetPathFileDate"); }
+    STDMETHODIMP get_PathFileName(BSTR* path) override { return PutText(dates_.PathFileName(), path); }
+    STDMETHODIMP put_TimeStamp(DATE* stamp) override {
+        if (!stamp) return E_POINTER;
+        dates_.SetTimeStamp(*stamp);
+        return S_OK;
+    }
+    STDMETHODIMP get_TimeStamp(DATE* stamp) override {
+        if (!stamp) return E_POINTER;
+        *stamp = dates_.TimeStamp();
+        return S_OK;
+    }
+    STDMETHODIMP get_LongDateFormat(BSTR* text) override { return PutText(dates_.LongDateFormat(), text); }
+    STDMETHODIMP get_ShortDateFormat(BSTR* text) override { return PutText(dates_.ShortDateFormat(), text); }
+    STDMETHODIMP get_TimeFormat(BSTR* text) override { return PutText(dates_.TimeFormat(), text); }
+    STDMETHODIMP get_DateSeparator(BSTR* text) override { return PutText(dates_.DateSeparator(), text); }
+    STDMETHODIMP get_TimeSeparator(BSTR* text) override { return PutText(dates_.TimeSeparator(), text); }
+    STDMETHODIMP GetSystemDateInfo(BSTR* dateStamp, BSTR* timeStamp, VARIANT_BOOL useShortDate,
+                                   VARIANT_BOOL* result) override {
+        if (!dateStamp || !timeStamp || !result) return E_POINTER;
+        std::wstring date, time;
+        bool ok = dates_.GetSystemDateInfo(date, time, useShortDate != VARIANT_FALSE);
+        return HandBack(ok, date, time, dateStamp, timeStamp, result);
+    }
+    STDMETHODIMP GetPathFileDateInfo(BSTR* dateStamp, BSTR* timeStamp, VARIANT_BOOL useShortDate,
+                                     enumDATE_PROPERTIES field, VARIANT_BOOL* result) override {
+        if (!dateStamp || !timeStamp || !result) return E_POINTER;
+        std::wstring date, time;
+        bool ok = dates_.GetPathFileDateInfo(date, time, useShortDate != VARIANT_FALSE, field);
+        return HandBack(ok, date, time, dateStamp, timeStamp, result);
+    }
+    STDMETHODIMP SetPathFileDate(VARIANT_BOOL* result) override {
+        if (!result) return E_POINTER;
+        *result = BoolOf(dates_.SetPathFileDate());
+        return S_OK;
+    }
+
+private:
+    static HRESULT HandBack(bool ok, const std::wstring& date, const std::wstring& time, BSTR* dateStamp,
+                            BSTR* timeStamp, VARIANT_BOOL* result) {
+        HRESULT hr = PutText(date, dateStamp, true);
+        if (SUCCEEDED(hr)) hr = PutText(time, timeStamp, true);
+        *result = BoolOf(ok);
+        return hr;
+    }
+
+    FileDate dates_;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "wipe/com_args.h"
 #include "wipe/com_errors.h"
 #include "wipe/library_version.h"
+#include "wipe/wipe_patterns.h"
+#include "wipe/wipe_request.h"
 
 namespace wipe {
 
@@ -16,7 +18,16 @@ std::wstring WipeVersionText() {
 WipeObject::WipeObject()
     : DispatchObject(IID__cWipe, CLSID_cWipe, &DIID___cWipe),
       events_(*this, DIID___cWipe),
-      progress_(*this) {}
+      progress_(*this),
+      overwriter_(MakeEngineOverwriter(settings_, counters_, progress_, *this)),
+      state_(std::make_unique<RequestState>(settings_, counters_, progress_, *this, *overwriter_)) {
+    ResetOptions(state_->options);
+}
+
+WipeObject::~WipeObject() {
+    overwriter_->ReleaseProvider();
+    ResetCounters(*state_);
+}
 
 void* WipeObject::QueryExtra(REFIID riid) {
     return riid == IID_IConnectionPointContainer ? static_cast<IConnectionPointContainer*>(this) : nullptr;
@@ -30,40 +41,75 @@ STDMETHODIMP WipeObject::get_Version(BSTR* version) { return PutText(WipeVersion
 STDMETHODIMP WipeObject::put_StopProcessing(VARIANT_BOOL stop) { return PutStopProperty(stop); }
 STDMETHODIMP WipeObject::get_StopProcessing(VARIANT_BOOL* stop) { return GetStopProperty(stop); }
 
-// The wipe request's settings and members: not built yet.
-STDMETHODIMP WipeObject::put_WipePath(BSTR) { return NotBuilt(dualIid(), L"WipePath"); }
-STDMETHODIMP WipeObject::get_WipePath(BSTR*) { return NotBuilt(dualIid(), L"WipePath"); }
-STDMETHODIMP WipeObject::put_LogData(VARIANT_BOOL) { return NotBuilt(dualIid(), L"LogData"); }
-STDMETHODIMP WipeObject::put_CurrentPattern(BSTR) { return NotBuilt(dualIid(), L"CurrentPattern"); }
-STDMETHODIMP WipeObject::put_VerifyData(VARIANT_BOOL) { return NotBuilt(dualIid(), L"VerifyData"); }
-STDMETHODIMP WipeObject::put_DisplayMsgs(VARIANT_BOOL) { return NotBuilt(dualIid(), L"DisplayMsgs"); }
-STDMETHODIMP WipeObject::put_FloppyDrive(VARIANT_BOOL) { return NotBuilt(dualIid(), L"FloppyDrive"); }
-STDMETHODIMP WipeObject::get_FloppyDrive(VARIANT_BOOL*) { return NotBuilt(dualIid(), L"FloppyDrive"); }
-STDMETHODIMP WipeObject::put_USB_Drive(VARIANT_BOOL) { return NotBuilt(dualIid(), L"USB_Drive"); }
-STDMETHODIMP WipeObject::get_USB_Drive(VARIANT_BOOL*) { return NotBuilt(dualIid(), L"USB_Drive"); }
-STDMETHODIMP WipeObject::put_FlashDrive(VARIANT_BOOL) { return NotBuilt(dualIid(), L"FlashDrive"); }
-STDMETHODIMP WipeObject::get_FlashDrive(VARIANT_BOOL*) { return NotBuilt(dualIid(), L"FlashDrive"); }
-STDMETHODIMP WipeObject::put_SectorSize(LONG) { return NotBuilt(dualIid(), L"SectorSize"); }
-STDMETHODIMP WipeObject::get_SectorSize(LONG*) { return NotBuilt(dualIid(), L"SectorSize"); }
-STDMETHODIMP WipeObject::put_WipeFreeSpace(VARIANT_BOOL) { return NotBuilt(dualIid(), L"WipeFreeSpace"); }
-STDMETHODIMP WipeObject::get_WipeFreeSpace(VARIANT_BOOL*) { return NotBuilt(dualIid(), L"WipeFreeSpace"); }
-STDMETHODIMP WipeObject::put_DoFolders(VARIANT_BOOL) { return NotBuilt(dualIid(), L"DoFolders"); }
-STDMETHODIMP WipeObject::get_DoFolders(VARIANT_BOOL*) { return NotBuilt(dualIid(), L"DoFolders"); }
-STDMETHODIMP WipeObject::put_KeepDirStructure(VARIANT_BOOL) { return NotBuilt(dualIid(), L"KeepDirStructure"); }
-STDMETHODIMP WipeObject::put_DoSubFolders(VARIANT_BOOL) { return NotBuilt(dualIid(), L"DoSubFolders"); }
-STDMETHODIMP WipeObject::put_RemoveTopFolder(VARIANT_BOOL) { return NotBuilt(dualIid(), L"RemoveTopFolder"); }
-STDMETHODIMP WipeObject::put_WipePatterns(SAFEARRAY**) { return NotBuilt(dualIid(), L"WipePatterns"); }
-STDMETHODIMP WipeObject::put_Passes(LONG) { return NotBuilt(dualIid(), L"Passes"); }
-STDMETHODIMP WipeObject::put_ZeroLastWrite(VARIANT_BOOL) { return NotBuilt(dualIid(), L"ZeroLastWrite"); }
-STDMETHODIMP WipeObject::put_TypeTarget(LONG) { return NotBuilt(dualIid(), L"TypeTarget"); }
-STDMETHODIMP WipeObject::get_TypeTarget(LONG*) { return NotBuilt(dualIid(), L"TypeTarget"); }
-STDMETHODIMP WipeObject::put_WipeMethod(enumWipeMethod) { return NotBuilt(dualIid(), L"WipeMethod"); }
-STDMETHODIMP WipeObject::get_WipeMethod(LONG*) { return NotBuilt(dualIid(), L"WipeMethod"); }
-STDMETHODIMP WipeObject::BeginProcessing(VARIANT, VARIANT_BOOL*) { return NotBuilt(dualIid(), L"BeginProcessing"); }
+// The request's options: stored as written; the run reads them.
+STDMETHODIMP WipeObject::put_WipePath(BSTR v) { return Store(L"WipePath", [&] { opts().WipePath = TextOf(v); }); }
+STDMETHODIMP WipeObject::get_WipePath(BSTR* v) { return PutText(opts().WipePath, v); }
+STDMETHODIMP WipeObject::put_LogData(VARIANT_BOOL v) { return Flag(opts().LogData, v); }
+STDMETHODIMP WipeObject::put_CurrentPattern(BSTR v) {
+    return Store(L"CurrentPattern", [&] { opts().CurrentPattern = TextOf(v); });
+}
+STDMETHODIMP WipeObject::put_VerifyData(VARIANT_BOOL v) { return Flag(opts().VerifyData, v); }
+STDMETHODIMP WipeObject::put_DisplayMsgs(VARIANT_BOOL v) { return Flag(opts().DisplayMsgs, v); }
+STDMETHODIMP WipeObject::put_FloppyDrive(VARIANT_BOOL v) { return Flag(opts().FloppyDrive, v); }
+STDMETHODIMP WipeObject::get_FloppyDrive(VARIANT_BOOL* v) { return Read(opts().FloppyDrive, v); }
+STDMETHODIMP WipeObject::put_USB_Drive(VARIANT_BOOL v) { return Flag(opts().USB_Drive, v); }
+STDMETHODIMP WipeObject::get_USB_Drive(VARIANT_BOOL* v) { return Read(opts().USB_Drive, v); }
+STDMETHODIMP WipeObject::put_FlashDrive(VARIANT_BOOL v) { return Flag(opts().FlashDrive, v); }
+STDMETHODIMP WipeObject::get_FlashDrive(VARIANT_BOOL* v) { return Read(opts().FlashDrive, v); }
+STDMETHODIMP WipeObject::put_SectorSize(LONG v) { return Number(opts().SectorSize, v); }
+STDMETHODIMP WipeObject::get_SectorSize(LONG* v) { return Read(opts().SectorSize, v); }
+STDMETHODIMP WipeObject::put_WipeFreeSpace(VARIANT_BOOL v) { return Flag(opts().WipeFreeSpace, v); }
+STDMETHODIMP WipeObject::get_WipeFreeSpace(VARIANT_BOOL* v) { return Read(opts().WipeFreeSpace, v); }
+STDMETHODIMP WipeObject::put_DoFolders(VARIANT_BOOL v) { return Flag(opts().DoFolders, v); }
+STDMETHODIMP WipeObject::get_DoFolders(VARIANT_BOOL* v) { return Read(opts().DoFolders, v); }
+STDMETHODIMP WipeObject::put_KeepDirStructure(VARIANT_BOOL v) { return Flag(opts().KeepDirStructure, v); }
+STDMETHODIMP WipeObject::put_DoSubFolders(VARIANT_BOOL v) { return Flag(opts().DoSubFolders, v); }
+STDMETHODIMP WipeObject::put_RemoveTopFolder(VARIANT_BOOL v) { return Flag(opts().RemoveTopFolder, v); }
+STDMETHODIMP WipeObject::put_WipePatterns(SAFEARRAY** patterns) {
+    return ComCall(dualIid(), L"WipePatterns", [&] { StoreWipePatterns(patterns, settings_); });
+}
+STDMETHODIMP WipeObject::put_Passes(LONG v) { return Number(opts().Passes, v); }
+STDMETHODIMP WipeObject::put_ZeroLastWrite(VARIANT_BOOL v) { return Flag(opts().ZeroLastWrite, v); }
+STDMETHODIMP WipeObject::put_TypeTarget(LONG v) { return Number(opts().TypeTarget, v); }
+STDMETHODIMP WipeObject::get_TypeTarget(LONG* v) { return Read(opts().TypeTarget, v); }
+STDMETHODIMP WipeObject::put_WipeMethod(enumWipeMethod v) { return Number(opts().WipeMethod, static_cast<LONG>(v)); }
+STDMETHODIMP WipeObject::get_WipeMethod(LONG* v) { return Read(opts().WipeMethod, v); }
+
+// Errors the request does not handle itself reach the caller with their error information.
+STDMETHODIMP WipeObject::BeginProcessing(VARIANT avntList, VARIANT_BOOL* result) {
+    if (!result) return E_POINTER;
+    *result = VARIANT_FALSE;
+    return ComCall(dualIid(), L"BeginProcessing", [&] { *result = BoolOf(wipe::BeginProcessing(*state_, avntList)); });
+}
 STDMETHODIMP WipeObject::WipeTheFreeSpace(BSTR, VARIANT_BOOL, VARIANT_BOOL*) {
     return NotBuilt(dualIid(), L"WipeTheFreeSpace");
 }
 STDMETHODIMP WipeObject::FolderCleanUp(BSTR, VARIANT_BOOL) { return NotBuilt(dualIid(), L"FolderCleanUp"); }
+
+RequestOptions& WipeObject::opts() { return state_->options; }
+
+template <typename Body>
+HRESULT WipeObject::Store(const wchar_t* member, Body body) {
+    return ComCall(dualIid(), member, body);
+}
+HRESULT WipeObject::Flag(bool& option, VARIANT_BOOL value) {
+    option = value != VARIANT_FALSE;
+    return S_OK;
+}
+HRESULT WipeObject::Number(int32_t& option, LONG value) {
+    option = value;
+    return S_OK;
+}
+HRESULT WipeObject::Read(bool option, VARIANT_BOOL* out) {
+    if (!out) return E_POINTER;
+    *out = BoolOf(option);
+    return S_OK;
+}
+HRESULT WipeObject::Read(int32_t option, LONG* out) {
+    if (!out) return E_POINTER;
+    *out = option;
+    return S_OK;
+}
 
 template <typename Fill>
 void WipeObject::RaiseEvent(DISPID id, Fill fill) {

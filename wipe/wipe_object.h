@@ -1,17 +1,21 @@
 // COM face of the wipe class: its dual interface, the connection point of its events, and the
-// run state the wipe request works on. The request's members that are not built yet answer
-// E_NOTIMPL; each new member is added here and calls into its own logic module, raising events
-// through the WipeEvents side of this object.
+// run state the wipe request works on. Its properties fill the request's options; the members
+// call into their own logic modules, raising events through the WipeEvents side of this object.
+// The free-space wipe and the folder clean-up are not built yet and answer E_NOTIMPL.
 #pragma once
 #include <windows.h>
 #include <ocidl.h>
+#include <memory>
 
 #include "Erasmith.h"
 #include "wipe/dispatch_object.h"
 #include "wipe/event_source.h"
+#include "wipe/overwriter.h"
 #include "wipe/progress.h"
+#include "wipe/request_state.h"
 #include "wipe/run_counters.h"
 #include "wipe/wipe_events.h"
+#include "wipe/wipe_settings.h"
 
 namespace wipe {
 
@@ -21,11 +25,13 @@ std::wstring WipeVersionText();
 class WipeObject : public DispatchObject<_cWipe, IConnectionPointContainer>, public WipeEvents {
 public:
     WipeObject();
+    ~WipeObject() override;
 
     // The run state and progress reporting of this object, for the wipe request's code.
     RunCounters& counters() { return counters_; }
     Progress& progress() { return progress_; }
     EventSource& events() { return events_; }
+    RequestState& request() { return *state_; }
 
     // IConnectionPointContainer
     STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
@@ -90,9 +96,21 @@ private:
     template <typename Fill>
     void RaiseEvent(DISPID id, Fill fill);
 
+    // Property plumbing: the options, and their writes and reads.
+    RequestOptions& opts();
+    template <typename Body>
+    HRESULT Store(const wchar_t* member, Body body);
+    static HRESULT Flag(bool& option, VARIANT_BOOL value);
+    static HRESULT Number(int32_t& option, LONG value);
+    static HRESULT Read(bool option, VARIANT_BOOL* out);
+    static HRESULT Read(int32_t option, LONG* out);
+
     EventSource events_;
     RunCounters counters_;
     Progress progress_;
+    WipeSettings settings_;
+    std::unique_ptr<Overwriter> overwriter_;
+    std::unique_ptr<RequestState> state_;
 };
 
 // The DISPIDs of the event interface.

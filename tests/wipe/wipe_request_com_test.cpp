@@ -1,0 +1,216 @@
+// The wipe and file-date classes as a script drives them: properties and members by name through
+// IDispatch, a whole folder request with its events reaching a connected sink, custom patterns
+// refused when written, and file dates set and read.
+#include <gtest/gtest.h>
+
+#include "Erasmith.h"
+#include "dispatch_client.h"
+#include "request_fixture.h"
+#include "wipe/class_table.h"
+#include "wipe/wipe_object.h"
+
+namespace {
+
+rt::ComPtr<IDispatch> Create(REFCLSID clsid) {
+    rt::ComPtr<IClassFactory> factory;
+    rt::ComPtr<IDispatch> object;
+    if (SUCCEEDED(wipe::GetClassObject(clsid, IID_IClassFactory, factory.put_void())))
+        factory->CreateInstance(nullptr, IID_IDispatch, object.put_void());
+    return object;
+}
+
+// A caller's event handler object: each event as "<dispid> <first text argument>".
+class EventLog : public IDispatch {
+public:
+    std::vector<std::wstring> lines;
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        *out = riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID___cWipe ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+        std::wstring line = std::to_wstring(id);
+        if (p->cArgs > 0 && p->rgvarg[p->cArgs - 1].vt == VT_BSTR) line += L" " + std::wstring(p->rgvarg[p->cArgs - 1].bstrVal);
+        lines.push_back(line);
+        return S_OK;
+    }
+    bool saw(const std::wstring& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    size_t count(DISPID id) const {
+        size_t n = 0;
+        for (const auto& l : lines) n += l == std::to_wstring(id) || l.rfind(std::to_wstring(id) + L" ", 0) == 0;
+        return n;
+    }
+};
+
+class ScriptClient : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    static void TearDownTestSuite() { ::CoUninitialize(); }
+    void TearDown() override { wipe::SetStopProcessing(false); }
+    void Put(IDispatch* object, const wchar_t* name, VARIANT value) {
+        CallResult r;
+        CallById(object, IdOf(object, name), DISPATCH_PROPERTYPUT, {value}, r);
+        ASSERT_EQ(r.hr, S_OK) << name;
+    }
+    rt::RecordingMessageBoxes boxes_;
+    rt::ScopedMessageBoxes scope_{boxes_};
+};
+
+TEST_F(ScriptClient, AFolderRequestRunsByNameAndItsEventsReachTheSink) {
+    harness::ScratchFolder dir(L"script");
+    const std::wstring top = dir / L"top";
+    MakeFolder(top);
+    MakeFolder(top + L"\\sub");
+    MakeFile(top + L"\\empty.txt", "");
+    MakeFile(top + L"\\sub\\\u0416.log", "");
+    MakeFile(top + L"\\sub\\data.bin", std::string(70000, 'd'));
+    auto wipe = Create(CLSID_cWipe);
+    ASSERT_TRUE(wipe);
+    EventLog sink;
+    rt::ComPtr<IConnectionPoint> point;
+    auto container = wipe.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    ASSERT_EQ(container->FindConnectionPoint(DIID___cWipe, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+
+    rt::UniqueBstr pattern(L"1 write per sector [ 0x00 ]");
+    Put(wipe.get(), L"TypeTarget", Long(2));
+    Put(wipe.get(), L"WipeMethod", Long(WIPE_ZEROES));
+    Put(wipe.get(), L"Passes", Long(1));
+    Put(wipe.get(), L"LogData", Bool(true));
+    Put(wipe.get(), L"CurrentPattern", Text(pattern.get()));
+    Put(wipe.get(), L"DoSubFolders", Bool(true));
+    Put(wipe.get(), L"DoFolders", Bool(true));
+    Put(wipe.get(), L"RemoveTopFolder", Bool(true));
+    CallResult r;
+    Call(wipe.get(), L"TypeTarget", {}, r, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(r.value.lVal, 2);
+    Call(wipe.get(), L"DoFolders", {}, r, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+
+    TargetListVariant list({top, L""});
+    Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+    ASSERT_EQ(r.hr, S_OK) << r.exceptionText;
+    EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+    EXPECT_FALSE(Exists(top));
+    EXPECT_TRUE(NamesIn(dir.path()).empty());
+    ASSERT_EQ(boxes_.shown().size(), 1u) << "the consent question only";
+    EXPECT_TRUE(sink.saw(L"5 Calculating folders and files"));
+    EXPECT_TRUE(sink.saw(L"12 1 write per sector [ 0x00 ]"));
+    EXPECT_TRUE(sink.saw(L"10 STARTED   1 Pass using 1 write per sector [ 0x00 ]"));
+    EXPECT_TRUE(sink.saw(L"10      Folder removed:  " + top));
+    EXPECT_TRUE(sink.saw(L"10      File:  " + top + L"\\sub\\\u0416.log (0 bytes)"));
+    EXPECT_GT(sink.count(wipe::kEventCountTotals), 4u);
+    EXPECT_GT(sink.count(wipe::kEventFileProgress), 0u);
+    EXPECT_EQ(sink.count(wipe::kEventWipingFolders), 3u);
+    EXPECT_EQ(sink.lines.back(), L"5 ");
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+TEST_F(ScriptClient, AFileThatCannotBeOverwrittenIsNeverReportedWiped) {
+    harness::ScratchFolder dir(L"scriptfile");
+    const std::wstring file = MakeFile(dir / L"content.bin", std::string(5000, 'c'));
+    auto wipe = Create(CLSID_cWipe);
+    Put(wipe.get(), L"TypeTarget", Long(1));
+    Put(wipe.get(), L"WipeMethod", Long(0));  // no method: the file cannot be overwritten
+    TargetListVariant list({file, L""});
+    CallResult r;
+    Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
+    EXPECT_EQ(harness::ReadFileBytes(file), std::string(5000, 'c'));
+    ASSERT_EQ(boxes_.shown().size(), 2u) << "the question and the error box";
+    EXPECT_NE(boxes_.shown()[1].text.find(L"Invalid wipe method selected."), std::wstring::npos);
+
+    // A USB request is not built yet: the caller hears so instead of a silent success.
+    Put(wipe.get(), L"TypeTarget", Long(3));
+    Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+    EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
+}
+
+TEST_F(ScriptClient, CustomPatternsAreCheckedWhenWritten) {
+    auto wipe = Create(CLSID_cWipe);
+    auto texts = [](std::vector<const wchar_t*> items) {
+        SAFEARRAY* a = ::SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(items.size()));
+        for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i)
+            static_cast<BSTR*>(a->pvData)[i] = ::SysAllocString(items[i]);
+        return a;
+    };
+    const struct {
+        std::vector<const wchar_t*> items;
+        bool accepted;
+    } cases[] = {{{L"0", L"255", L"300", L" ", L""}, true},   {{L"170", L"3", L"Multiple", L""}, true},
+                 {{L"500", L"2", L"multiple", L""}, true},     {{L"85", L"abc"}, true},
+                 {{L"abc", L""}, false},                      {{L"-1", L""}, false},
+                 {{L"1.5", L""}, false},                      {{L"7", L"99999999999", L""}, false},
+                 {{L"7", L"5000", L"Multiple", L""}, false},  {{L"x", L"2", L"Multiple", L""}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items[0]);
+        SAFEARRAY* array = texts(c.items);
+        VARIANT ref;
+        ::VariantInit(&ref);
+        ref.vt = VT_BYREF | VT_ARRAY | VT_BSTR;
+        ref.pparray = &array;
+        CallResult r;
+        CallById(wipe.get(), IdOf(wipe.get(), L"WipePatterns"), DISPATCH_PROPERTYPUT, {ref}, r);
+        if (c.accepted) {
+            EXPECT_EQ(r.hr, S_OK);
+            EXPECT_EQ(array, nullptr) << "the caller's array is erased";
+        } else {
+            EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
+            EXPECT_EQ(r.exceptionCode, static_cast<HRESULT>(0x80040201));
+            EXPECT_EQ(r.exceptionSource, L"WipePatterns");
+        }
+        if (array) ::SafeArrayDestroy(array);
+    }
+}
+
+TEST_F(ScriptClient, FileDatesBySetAndReadByName) {
+    harness::ScratchFolder dir(L"scriptdates");
+    const std::wstring file = MakeFile(dir / L"dated.txt", "d");
+    auto dates = Create(CLSID_cFileDate);
+    ASSERT_TRUE(dates);
+    rt::UniqueBstr path(file.c_str());
+    Put(dates.get(), L"PathFileName", Text(path.get()));
+    Put(dates.get(), L"SelectedDateField", Long(ALL_3_DATES));
+    DATE stamp = 37695.43090277778;  // 15 March 2003, 10:20:30
+    VARIANT ref;
+    ::VariantInit(&ref);
+    ref.vt = VT_BYREF | VT_DATE;
+    ref.pdate = &stamp;
+    Put(dates.get(), L"TimeStamp", ref);
+    CallResult r;
+    Call(dates.get(), L"SetPathFileDate", {}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+    Call(dates.get(), L"TimeStamp", {}, r, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(r.value.date, 0.0);
+
+    rt::UniqueBstr dateText(L""), timeText(L"");
+    BSTR dateSlot = dateText.get(), timeSlot = timeText.get();
+    VARIANT dateRef, timeRef;
+    ::VariantInit(&dateRef);
+    ::VariantInit(&timeRef);
+    dateRef.vt = timeRef.vt = VT_BYREF | VT_BSTR;
+    dateRef.pbstrVal = &dateSlot;
+    timeRef.pbstrVal = &timeSlot;
+    Call(dates.get(), L"GetPathFileDateInfo", {dateRef, timeRef, Bool(true), Long(LAST_MODIFIED)}, r);
+    dateText.release();
+    timeText.release();
+    rt::UniqueBstr dateOut(dateSlot), timeOut(timeSlot);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+    SYSTEMTIME st{2003, 3, 0, 15, 10, 20, 30, 0};
+    wchar_t expected[64] = {};
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, expected, 64);
+    EXPECT_STREQ(dateOut.get(), expected);
+    EXPECT_NE(::SysStringLen(timeOut.get()), 0u);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+}  // namespace

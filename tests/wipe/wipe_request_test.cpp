@@ -1,0 +1,267 @@
+// The wipe request end to end on real files in the scratch folder: folder trees with names
+// outside the ANSI code page, long paths, read-only files and a pre-existing sibling named
+// ZZZZZZZZ; the folder phase's options; failing files; passes; the refusals of bad input.
+#include <gtest/gtest.h>
+
+#include "request_fixture.h"
+#include "wipe/library_errors.h"
+#include "wipe/wipe_request.h"
+
+namespace {
+
+using wipe::BeginProcessing;
+
+std::vector<std::wstring> HandedNames(const RecordingOverwriter& o) {
+    std::vector<std::wstring> names;
+    for (const auto& p : o.paths) names.push_back(p.substr(p.rfind(L'\\') + 1));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(WipeRequest, TreeWithForeignNamesLongPathsAndReadOnlyFilesGoesAndNothingBesideIt) {
+    harness::ScratchFolder dir(L"tree");
+    const std::wstring top = dir / L"top";
+    MakeFolder(top);
+    MakeFolder(dir / L"ZZZZZZZZ");
+    MakeFile(dir / L"ZZZZZZZZ\\mine.txt", "keep");
+    MakeFile(top + L"\\a.txt", std::string(100, 'a'));
+    const std::wstring foreign = top + L"\\\u0416\u4e2d\u00e9.bin";
+    MakeFile(foreign, std::string(5000, 'x'));
+    MakeFolder(top + L"\\sub");
+    MakeFile(top + L"\\sub\\ro.txt", "readonly", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(top + L"\\sub\\empty.txt", "");
+    std::wstring deep = top + L"\\sub";
+    for (wchar_t c = L'd'; c < L'h'; ++c) {
+        deep += L"\\" + std::wstring(70, c);
+        MakeFolder(deep);
+    }
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+    MakeFile(deep + L"\\\u00fcber.dat", std::string(3000, 'y'));
+
+    RequestRig rig;
+    auto& o = rig.state.options;
+    o.TypeTarget = 2;
+    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
+    TargetListVariant list({top, L""});
+    EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+
+    EXPECT_FALSE(Exists(top));
+    EXPECT_EQ(NamesIn(dir.path()), std::set<std::wstring>{L"ZZZZZZZZ"}) << "no copy or temporary name is left";
+    EXPECT_EQ(harness::ReadFileBytes(dir / L"ZZZZZZZZ\\mine.txt"), std::string("keep"));
+    EXPECT_EQ(HandedNames(rig.overwriter),
+              (std::vector<std::wstring>{L"a.txt", L"ro.txt", L"\u00fcber.dat", L"\u0416\u4e2d\u00e9.bin"}))
+        << "every file with content is overwritten once, the empty one not at all";
+
+    ASSERT_EQ(rig.boxes.shown().size(), 1u);
+    const auto& question = rig.boxes.shown()[0];
+    EXPECT_EQ(question.title, L"Erasmith DLL");
+    EXPECT_EQ(question.flags & 0xF, static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_NE(question.text.find(L"Are you sure you want to wipe \r\n" + top + L"\r\n\r\nConsisting of:\r\n"
+                                 L"          6 folders\r\n          5 files\r\n          Totaling 8,108 bytes"),
+              std::wstring::npos)
+        << question.text;
+    EXPECT_TRUE(rig.logged(L"     File:  " + foreign + L" (5,000 bytes)"));
+    EXPECT_TRUE(rig.loggedStart(L"FINISHED:  6 folders, 5 files (8,108 bytes ("));
+    EXPECT_TRUE(rig.logged(L"     Folder removed:  " + top));
+    EXPECT_TRUE(rig.logged(L"STARTED   1 Pass using Zeroes"));
+    EXPECT_GT(rig.events.count(L"FileProgress"), 0u);
+    EXPECT_EQ(rig.events.count(L"WipingFolders 1"), 1u);
+    EXPECT_EQ(rig.events.lines.back(), L"WaitMsg ");
+    EXPECT_EQ(rig.events.count(L"UpdateLogData ABENDED"), 0u);
+}
+
+TEST(WipeRequest, FolderPhaseRemovesOnlyEmptiedFoldersItWasAskedFor) {
+    struct Case {
+        bool removeTop, keepStructure, subFolders;
+        bool topStays, s1Stays, s2Stays, yWiped;
+    };
+    const Case cases[] = {
+        {false, false, true, true, false, false, true},
+        {true, true, true, true, true, true, true},
+        // Without subfolders s1's file is not wiped, so neither it nor the top folder is deleted.
+        {true, false, false, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.removeTop << c.keepStructure << c.subFolders);
+        harness::ScratchFolder dir(L"phase");
+        const std::wstring top = dir / L"top";
+        MakeFolder(top);
+        MakeFile(top + L"\\x.txt", "xx");
+        MakeFolder(top + L"\\s1");
+        MakeFile(top + L"\\s1\\y.txt", "yy");
+        MakeFolder(top + L"\\s2");
+        RequestRig rig;
+        auto& o = rig.state.options;
+        o.TypeTarget = 2;
+        o.DoFolders = true;
+        o.DoSubFolders = c.subFolders;
+        o.RemoveTopFolder = c.removeTop;
+        o.KeepDirStructure = c.keepStructure;
+        TargetListVariant list({top, L""});
+        EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+        EXPECT_FALSE(Exists(top + L"\\x.txt"));
+        EXPECT_EQ(Exists(top), c.topStays);
+        EXPECT_EQ(Exists(top + L"\\s1"), c.s1Stays);
+        EXPECT_EQ(Exists(top + L"\\s2"), c.s2Stays);
+        EXPECT_EQ(!Exists(top + L"\\s1\\y.txt"), c.yWiped);
+        if (c.topStays && c.removeTop && !c.keepStructure) {
+            EXPECT_TRUE(rig.logged(L"ERROR:  " + top + L" not removed"));
+        }
+        EXPECT_EQ(NamesIn(dir.path()), c.topStays ? std::set<std::wstring>{L"top"} : std::set<std::wstring>{});
+    }
+}
+
+TEST(WipeRequest, AFileTheEngineFailsOnStaysIsLoggedAndMakesTheRequestFalse) {
+    harness::ScratchFolder dir(L"engine");
+    MakeFile(dir / L"a.txt", "aaaa");
+    const std::wstring failing = MakeFile(dir / L"fail.txt", "precious");
+    RequestRig rig;
+    rig.state.options.TypeTarget = 1;
+    TargetListVariant list({dir.path(), L"a.txt", L"fail.txt", L"missing.txt", L""});
+    EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
+    EXPECT_FALSE(Exists(dir / L"a.txt"));
+    EXPECT_EQ(harness::ReadFileBytes(failing), std::string("precious")) << "not renamed, cut or deleted";
+    EXPECT_EQ(rig.state.FailedEntries, 1);
+    EXPECT_TRUE(rig.loggedStart(L"     File:  " + failing + L"\r\n" + std::wstring(23, L' ') + L"ERROR:  -2147220991  "));
+    EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
+    EXPECT_EQ(rig.events.lines.back(), L"UpdateLogData ABENDED:  Processing aborted");
+    ASSERT_EQ(rig.boxes.shown().size(), 1u);
+    EXPECT_NE(rig.boxes.shown()[0].text.find(L"          2 files\r\n"), std::wstring::npos);
+}
+
+TEST(WipeRequest, PassesBelowOneCountAsOneAndEveryRunGivesTheProviderBack) {
+    const struct {
+        int32_t passes, seen;
+        int64_t work;
+        const wchar_t* started;
+    } cases[] = {{0, 1, 1000, L"STARTED:  1 Pass using Zeroes"},
+                 {-5, 1, 1000, L"STARTED:  1 Pass using Zeroes"},
+                 {3, 3, 3000, L"STARTED:  3 Passes using Zeroes"}};
+    for (const auto& c : cases) {
+        harness::ScratchFolder dir(L"passes");
+        const std::wstring file = MakeFile(dir / L"one.bin", std::string(1000, 'p'));
+        RequestRig rig;
+        rig.state.options.TypeTarget = 1;
+        rig.state.options.Passes = c.passes;
+        TargetListVariant list({file, L""});
+        EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+        EXPECT_FALSE(Exists(file));
+        EXPECT_EQ(rig.overwriter.passesSeen, std::vector<int32_t>{c.seen});
+        EXPECT_EQ(rig.counters.RunWorkTotal, c.work);
+        EXPECT_TRUE(rig.logged(c.started));
+        EXPECT_EQ(rig.overwriter.releases, 1);
+    }
+}
+
+TEST(WipeRequest, OneEmptyFileIsRenamedAndDeletedAndEventsOpenAndCloseTheRun) {
+    harness::ScratchFolder dir(L"single");
+    const std::wstring file = MakeFile(dir / L"report.doc", "");
+    RequestRig rig;
+    rig.state.options.TypeTarget = 1;
+    TargetListVariant list({file, L""});
+    EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+    EXPECT_TRUE(NamesIn(dir.path()).empty());
+    EXPECT_TRUE(rig.overwriter.paths.empty());
+    ASSERT_EQ(rig.boxes.shown().size(), 1u);
+    EXPECT_NE(rig.boxes.shown()[0].text.find(L"          1 files\r\n          Totaling 0 bytes"), std::wstring::npos);
+    ASSERT_GE(rig.events.lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::wstring>(rig.events.lines.begin(), rig.events.lines.begin() + 5),
+              (std::vector<std::wstring>{L"WaitMsg Calculating folders and files", L"CurrentPattern Zeroes",
+                                         L"WipingFolders 0", L"CountPasses 0 0", L"CountTotals  0 0 0 1 0"}));
+    EXPECT_TRUE(rig.logged(L"FINISHED:  1 files (0 bytes ())"));
+    EXPECT_EQ(rig.events.lines.back(), L"WaitMsg ");
+
+    // A folder named as a single file, and a refused question: nothing happens, and False.
+    const std::wstring kept = MakeFile(dir / L"kept.txt", "kept");
+    RequestRig other;
+    other.state.options.TypeTarget = 1;
+    TargetListVariant folderAsFile({dir.path(), L""});
+    EXPECT_FALSE(BeginProcessing(other.state, folderAsFile.get()));
+    EXPECT_TRUE(other.boxes.shown().empty());
+    wipe::SetStopProcessing(false);
+    RequestRig cancelled;
+    cancelled.state.options.TypeTarget = 1;
+    cancelled.boxes.Answer(IDCANCEL);
+    TargetListVariant keptList({kept, L""});
+    EXPECT_FALSE(BeginProcessing(cancelled.state, keptList.get()));
+    EXPECT_EQ(harness::ReadFileBytes(kept), std::string("kept"));
+    EXPECT_TRUE(cancelled.logged(L"ABENDED:  Processing aborted"));
+}
+
+// Bad target lists and paths are refused before anything is touched.
+TEST(WipeRequest, BadListsAndPathsAreRefusedAndTouchNothing) {
+    harness::ScratchFolder dir(L"refusals");
+    const std::wstring outside = MakeFile(dir / L"outside.txt", "outside");
+    MakeFolder(dir / L"inner");
+    MakeFile(dir / L"inner\\in.txt", "in");
+    wchar_t windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+
+    struct PathCase {
+        int32_t type;
+        std::vector<std::wstring> list;
+        bool box;  // refused with a box; otherwise nothing was found to wipe
+    };
+    const std::vector<PathCase> paths = {
+        {1, {L"inner\\in.txt", L""}, true},
+        {1, {L"   ", L""}, true},
+        {1, {L"NUL", L""}, true},
+        {1, {dir / L"inner\\CON", L""}, true},
+        {1, {L"\\\\.\\C:", L""}, true},
+        {1, {L"C:\\" + std::wstring(40000, L'x'), L""}, true},
+        {2, {L"C:\\", L""}, true},
+        {2, {windows, L""}, true},
+        {1, {dir / L"inner", L"..\\outside.txt", L"x/../../outside.txt", L"C:outside.txt", L""}, false},
+        {5, {dir / L"inner", L""}, false},
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(testing::Message() << c.list[0].substr(0, 60).c_str());
+        RequestRig rig;
+        rig.state.options.TypeTarget = c.type;
+        TargetListVariant list(c.list);
+        EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
+        EXPECT_EQ(rig.boxes.shown().size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(rig.boxes.shown()[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        }
+        EXPECT_TRUE(rig.overwriter.paths.empty());
+    }
+
+    // Lists that are no list of texts counted from 0.
+    RequestRig rig;
+    rig.state.options.TypeTarget = 1;
+    rt::UniqueVariant empty;
+    EXPECT_FALSE(BeginProcessing(rig.state, empty));
+    EXPECT_TRUE(wipe::StopRequested()) << "no list stops the run";
+    wipe::SetStopProcessing(false);
+    rt::UniqueVariant none;
+    none.vt = VT_ARRAY | VT_BSTR;
+    none.parray = ::SafeArrayCreateVector(VT_BSTR, 0, 0);
+    EXPECT_FALSE(BeginProcessing(rig.state, none));
+    wipe::SetStopProcessing(false);
+    SAFEARRAYBOUND twoD[2] = {{2, 0}, {2, 0}};
+    rt::UniqueVariant square;
+    square.vt = VT_ARRAY | VT_BSTR;
+    square.parray = ::SafeArrayCreate(VT_BSTR, 2, twoD);
+    rt::UniqueVariant fromOne;
+    fromOne.vt = VT_ARRAY | VT_BSTR;
+    fromOne.parray = ::SafeArrayCreateVector(VT_BSTR, 1, 2);
+    rt::UniqueVariant numbers;
+    numbers.vt = VT_ARRAY | VT_I4;
+    numbers.parray = ::SafeArrayCreateVector(VT_I4, 0, 2);
+    rig.boxes.clear();
+    for (const VARIANT* v : {static_cast<const VARIANT*>(&square), static_cast<const VARIANT*>(&fromOne),
+                             static_cast<const VARIANT*>(&numbers)}) {
+        EXPECT_FALSE(BeginProcessing(rig.state, *v));
+    }
+    EXPECT_EQ(rig.boxes.shown().size(), 3u);
+    rt::UniqueVariant notText;
+    notText.vt = VT_ARRAY | VT_VARIANT;
+    notText.parray = ::SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    EXPECT_THROW(BeginProcessing(rig.state, notText), wipe::LibraryError) << "element 0 must be text";
+
+    EXPECT_EQ(harness::ReadFileBytes(outside), std::string("outside"));
+    EXPECT_EQ(harness::ReadFileBytes(dir / L"inner\\in.txt"), std::string("in"));
+}
+
+}  // namespace

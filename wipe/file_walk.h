@@ -1,0 +1,41 @@
+// The walkers of a wipe request: they count or wipe the files a target list names or a folder
+// tree holds, wipe one file (overwrite, rename, cut, re-date, delete) and remove emptied
+// folders. They never descend into a link and never act through one: a link inside a target is
+// removed as a link or, when the system cannot remove it without following it, left and reported.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "wipe/request_state.h"
+
+namespace wipe {
+
+class FileWalker {
+public:
+    explicit FileWalker(RequestState& state) : s_(state) {}
+
+    // Counts (countOnly) or wipes the targets of the list: element 0 a folder; with target type 1
+    // elements 1 to upper - 1 are file names in it, otherwise the folder's tree is walked.
+    void ProcessTargetList(const std::vector<std::wstring>& list, bool countOnly);
+    // Wipes one file; a file left in place is counted in FailedEntries and logged.
+    void WipeFile(const std::wstring& path);
+    // Removes one emptied folder under a fresh temporary name; leaves a folder that still holds
+    // anything, and reports it.
+    void Wipefolder(const std::wstring& folder);
+
+private:
+    void CountFolders(const std::wstring& folder);
+    void WipeFolderFiles(const std::wstring& folder);
+    void FolderPhase(const std::wstring& base);
+    void RemoveLink(const std::wstring& path);
+    void FileFailed(const std::wstring& path, HRESULT number, const std::wstring& description);
+    std::wstring FreshSiblingName(const std::wstring& path);
+
+    RequestState& s_;
+};
+
+// "STARTED:  1 Pass using <pattern>" and the like: the opening log line of a run.
+std::wstring StartedLine(const std::wstring& start, int32_t passes, const std::wstring& several,
+                         const std::wstring& pattern, bool verify);
+
+}  // namespace wipe

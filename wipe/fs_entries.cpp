@@ -1,0 +1,191 @@
+#include "wipe/fs_entries.h"
+
+#include <vector>
+
+#include "runtime/handles.h"
+
+namespace wipe {
+namespace {
+
+constexpr wchar_t kVerbatim[] = L"\\\\?\\";
+constexpr wchar_t kVerbatimUnc[] = L"\\\\?\\UNC\\";
+// Below this length every system call takes the ordinary form, terminating NUL and the longest
+// name a call may append included.
+constexpr size_t kOrdinaryLimit = MAX_PATH - 14;
+
+bool StartsWith(std::wstring_view text, std::wstring_view start) { return text.substr(0, start.size()) == start; }
+
+bool NeedsVerbatim(std::wstring_view path) {
+    if (path.size() >= kOrdinaryLimit) return true;
+    for (size_t i = 0; i < path.size(); ++i) {
+        bool endOfName = i + 1 == path.size() || path[i + 1] == L'\\';
+        if (endOfName && (path[i] == L' ' || path[i] == L'.') && i > 0 && path[i - 1] != L'\\') {
+            // "." and ".." never reach here: paths are full paths built from found names.
+            return true;
+        }
+    }
+    return false;
+}
+
+std::wstring WithoutTrailingSlash(std::wstring path) {
+    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
+// The folder part (without its backslash, "C:\" for a root) and the name of a full path.
+std::pair<std::wstring, std::wstring> SplitParent(std::wstring_view path) {
+    std::wstring p = WithoutTrailingSlash(std::wstring(path));
+    size_t at = p.rfind(L'\\');
+    if (at == std::wstring::npos) return {std::wstring(), p};
+    std::wstring parent = p.substr(0, at);
+    if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
+    return {parent, p.substr(at + 1)};
+}
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
+    return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+}
+
+rt::UniqueFile OpenEntryItself(std::wstring_view path, DWORD access) {
+    std::wstring p = VerbatimPath(path);
+    return rt::UniqueFile(::CreateFileW(p.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// Where the system says an open handle leads, in ordinary form; nothing when it cannot tell.
+std::optional<std::wstring> FinalPathOf(HANDLE handle) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return std::nullopt;
+        if (n < buffer.size()) {
+            std::wstring p(buffer.data(), n);
+            if (StartsWith(p, kVerbatimUnc)) p = L"\\\\" + p.substr(8);
+            else if (StartsWith(p, kVerbatim)) p = p.substr(4);
+            return WithoutTrailingSlash(p);
+        }
+        buffer.resize(n + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::wstring> FinalPathOf(std::wstring_view path) {
+    rt::UniqueFile h = OpenEntryItself(path, FILE_READ_ATTRIBUTES);
+    if (!h) return std::nullopt;
+    return FinalPathOf(h.get());
+}
+
+// False only when the system resolves the open handle of `path` to some other place.
+bool HandleIsEntry(HANDLE handle, std::wstring_view path) {
+    auto [parent, name] = SplitParent(path);
+    if (parent.empty()) return true;
+    std::optional<std::wstring> final = FinalPathOf(handle);
+    std::optional<std::wstring> parentFinal = FinalPathOf(parent);
+    if (!final || !parentFinal) return true;  // the file system cannot tell; the attributes decide
+    return SamePath(*final, JoinPath(*parentFinal, name));
+}
+
+}  // namespace
+
+bool SamePath(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL);
+}
+
+std::wstring VerbatimPath(std::wstring_view fullPath) {
+    if (StartsWith(fullPath, kVerbatim)) return std::wstring(fullPath);
+    if (StartsWith(fullPath, L"\\\\")) return kVerbatimUnc + std::wstring(fullPath.substr(2));
+    if (fullPath.size() >= 3 && fullPath[1] == L':' && fullPath[2] == L'\\') return kVerbatim + std::wstring(fullPath);
+    return std::wstring(fullPath);
+}
+
+std::wstring CallablePath(std::wstring_view fullPath) {
+    return NeedsVerbatim(fullPath) ? VerbatimPath(fullPath) : std::wstring(fullPath);
+}
+
+DWORD EntryAttributes(std::wstring_view path) {
+    if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(VerbatimPath(path).c_str());
+}
+
+bool EntryExists(std::wstring_view path) { return EntryAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool SetEntryAttributes(std::wstring_view path, DWORD attributes) {
+    return ::SetFileAttributesW(VerbatimPath(path).c_str(), attributes) != FALSE;
+}
+
+std::wstring LongFormOf(std::wstring_view path) {
+    std::wstring p = VerbatimPath(path);
+    DWORD n = ::GetLongPathNameW(p.c_str(), nullptr, 0);
+    if (n == 0) return std::wstring(path);
+    std::wstring out(n, L'\0');
+    n = ::GetLongPathNameW(p.c_str(), out.data(), n);
+    if (n == 0 || n >= out.size()) return std::wstring(path);
+    out.resize(n);
+    if (StartsWith(out, kVerbatimUnc)) return L"\\\\" + out.substr(8);
+    if (StartsWith(out, kVerbatim) && !StartsWith(path, kVerbatim)) return out.substr(4);
+    return out;
+}
+
+bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEntry&)>& visit) {
+    std::wstring pattern = VerbatimPath(JoinPath(std::wstring(folder), L"*"));
+    WIN32_FIND_DATAW found{};
+    rt::UniqueFind find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+    if (!find) return false;
+    do {
+        std::wstring name(found.cFileName);
+        if (name == L"." || name == L"..") continue;
+        DirEntry entry{name, found.dwFileAttributes,
+                       static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow)};
+        if (!visit(entry)) break;
+    } while (::FindNextFileW(find.get(), &found));
+    return true;
+}
+
+bool FolderIsEmpty(std::wstring_view folder) {
+    bool empty = true;
+    bool searched = ForEachEntry(folder, [&](const DirEntry&) {
+        empty = false;
+        return false;
+    });
+    return searched && empty;
+}
+
+bool IsEntryItself(std::wstring_view path) {
+    DWORD attributes = EntryAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || IsLinkAttributes(attributes)) return false;
+    rt::UniqueFile h = OpenEntryItself(path, FILE_READ_ATTRIBUTES);
+    if (!h) return true;  // locked entries still answer their attributes, which were checked
+    return HandleIsEntry(h.get(), path);
+}
+
+bool RemoveEntry(std::wstring_view path) {
+    if (!EntryExists(path)) return true;
+    rt::UniqueFile h = OpenEntryItself(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+    if (!h) h = OpenEntryItself(path, DELETE | FILE_READ_ATTRIBUTES);
+    if (!h || !HandleIsEntry(h.get(), path)) return false;
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(h.get(), FileBasicInfo, &basic, sizeof basic) &&
+        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        // A read-only entry refuses deletion; the flag goes through the same handle.
+        basic.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+        if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        ::SetFileInformationByHandle(h.get(), FileBasicInfo, &basic, sizeof basic);
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    bool marked = ::SetFileInformationByHandle(h.get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+    h.reset();
+    return marked && !EntryExists(path);
+}
+
+bool RenameEntry(std::wstring_view from, std::wstring_view to, DWORD* error) {
+    std::wstring a = VerbatimPath(from), b = VerbatimPath(to);
+    if (::MoveFileExW(a.c_str(), b.c_str(), 0)) return true;
+    if (error) *error = ::GetLastError();
+    return false;
+}
+
+}  // namespace wipe

@@ -1,0 +1,79 @@
+// The state one wipe object keeps for its requests: the caller's options and what the walkers
+// share while a request runs (counters, folder list, failures).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wipe/file_dates.h"
+#include "wipe/overwriter.h"
+#include "wipe/prng.h"
+#include "wipe/progress.h"
+#include "wipe/run_counters.h"
+#include "wipe/wipe_events.h"
+#include "wipe/wipe_settings.h"
+
+namespace wipe {
+
+// The object's properties as the caller wrote them.
+struct RequestOptions {
+    std::wstring WipePath;
+    std::wstring CurrentPattern;
+    bool LogData = false;
+    bool VerifyData = false;
+    bool DisplayMsgs = false;
+    bool FloppyDrive = false;
+    bool USB_Drive = false;
+    bool FlashDrive = false;
+    bool WipeFreeSpace = false;
+    bool DoFolders = false;
+    bool KeepDirStructure = false;
+    bool DoSubFolders = false;
+    bool RemoveTopFolder = false;
+    bool ZeroLastWrite = false;
+    int32_t SectorSize = 0;
+    int32_t Passes = 0;
+    int32_t TypeTarget = 0;
+    int32_t WipeMethod = 0;
+};
+
+// Passes below 1 count as 1: a file is never deleted unwritten.
+inline int32_t EffectivePasses(int32_t passes) { return passes < 1 ? 1 : passes; }
+
+struct RequestState {
+    RequestState(WipeSettings& settings, RunCounters& counters, Progress& progress, WipeEvents& events,
+                 Overwriter& overwriter)
+        : settings(settings), counters(counters), progress(progress), events(events), overwriter(overwriter) {}
+
+    RequestOptions options;
+    WipeSettings& settings;
+    RunCounters& counters;
+    Progress& progress;
+    WipeEvents& events;
+    Overwriter& overwriter;
+    FileDate dates;
+    Prng prng;
+
+    std::wstring TopFolder;    // the folder target, with a trailing backslash
+    std::wstring RunSummary;
+    bool UsbMode = false;
+    std::vector<std::wstring> FolderList;  // folders the count pass collected
+    int64_t FailedEntries = 0;             // entries of the target left in place
+
+    // Copies the options the overwrite engines read into their settings.
+    void FillSettings() {
+        settings.WipeMethod = options.WipeMethod;
+        settings.Passes = EffectivePasses(options.Passes);
+        settings.SectorSize = options.SectorSize;
+        settings.VerifyData = options.VerifyData;
+        settings.DisplayMsgs = options.DisplayMsgs;
+        settings.LogData = options.LogData;
+        settings.ZeroLastWrite = options.ZeroLastWrite;
+    }
+
+    void Log(const std::wstring& line) {
+        if (options.LogData) events.UpdateLogData(line);
+    }
+};
+
+}  // namespace wipe

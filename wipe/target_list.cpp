@@ -1,0 +1,159 @@
+#include "wipe/target_list.h"
+
+#include <cwctype>
+
+#include "runtime/text.h"
+#include "wipe/fs_entries.h"
+#include "wipe/library_errors.h"
+#include "wipe/path_utils.h"
+#include "wipe/variant_array.h"
+
+namespace wipe {
+namespace {
+
+// Longest path the system's wide calls take, prefix included.
+constexpr size_t kLongestPath = 32000;
+
+std::optional<std::wstring> TextIn(const VARIANT& v) {
+    if (v.vt == VT_BSTR) return v.bstrVal ? std::wstring(v.bstrVal, ::SysStringLen(v.bstrVal)) : std::wstring();
+    if (v.vt == (VT_BYREF | VT_BSTR)) {
+        if (!v.pbstrVal || !*v.pbstrVal) return std::wstring();
+        return std::wstring(*v.pbstrVal, ::SysStringLen(*v.pbstrVal));
+    }
+    if (v.vt == (VT_BYREF | VT_VARIANT) && v.pvarVal) return TextIn(*v.pvarVal);
+    return std::nullopt;
+}
+
+std::wstring Upper(std::wstring_view text) {
+    std::wstring u(text);
+    for (wchar_t& c : u) c = static_cast<wchar_t>(std::towupper(c));
+    return u;
+}
+
+// CON, NUL, COM1 and the like, with or without an extension, which the system opens as devices.
+bool IsReservedDeviceName(std::wstring_view name) {
+    std::wstring base = Upper(rt::Trim(name.substr(0, name.find(L'.'))));
+    while (!base.empty() && (base.back() == L' ')) base.pop_back();
+    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
+    for (const wchar_t* n : kNames)
+        if (base == n) return true;
+    if (base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) &&
+        base[3] >= L'0' && base[3] <= L'9')
+        return true;
+    return false;
+}
+
+bool HasReservedComponent(std::wstring_view path, size_t from) {
+    size_t start = from;
+    while (start <= path.size()) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring_view::npos) end = path.size();
+        if (end > start && IsReservedDeviceName(path.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::wstring FullPathOf(const std::wstring& path) {
+    DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return {};
+    std::wstring out(n, L'\0');
+    n = ::GetFullPathNameW(path.c_str(), n, out.data(), nullptr);
+    if (n == 0 || n >= out.size()) return {};
+    out.resize(n);
+    return out;
+}
+
+}  // namespace
+
+ListShape ReadTargetList(const VARIANT& list, std::vector<std::wstring>& items) {
+    items.clear();
+    SAFEARRAY* array = ArrayIn(list);
+    if (!array || ::SafeArrayGetDim(array) < 1) return ListShape::Empty;
+    for (UINT d = 0; d < array->cDims; ++d)
+        if (array->rgsabound[d].cElements == 0) return ListShape::Empty;
+    VARTYPE type = VT_EMPTY;
+    LONG lower = 0;
+    if (::SafeArrayGetDim(array) != 1 || FAILED(::SafeArrayGetLBound(array, 1, &lower)) || lower != 0 ||
+        FAILED(::SafeArrayGetVartype(array, &type)) || (type != VT_BSTR && type != VT_VARIANT)) {
+        return ListShape::Refused;
+    }
+    LockedArray locked(array, L"BeginProcessing");
+    items.reserve(locked.count());
+    for (size_t i = 0; i < locked.count(); ++i) {
+        std::optional<std::wstring> text = TextIn(locked.View(i));
+        if (!text && i == 0) RaiseRuntime(RuntimeError::TypeMismatch, L"BeginProcessing");
+        items.push_back(text && text->size() <= kLongestPath ? *text : std::wstring());
+    }
+    return ListShape::Usable;
+}
+
+std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring& why) {
+    std::wstring p = rt::Trim(path);
+    if (p.empty()) {
+        why = L"No path was given.";
+        return std::nullopt;
+    }
+    if (p.size() > kLongestPath) {
+        why = L"The path is too long.";
+        return std::nullopt;
+    }
+    // A verbatim path the caller wrote is taken in its ordinary form.
+    if (p.compare(0, 8, L"\\\\?\\UNC\\") == 0) p = L"\\\\" + p.substr(8);
+    else if (p.compare(0, 4, L"\\\\?\\") == 0 && p.size() >= 7 && p[5] == L':' && p[6] == L'\\') p = p.substr(4);
+    const bool drivePath = p.size() >= 3 && std::iswalpha(p[0]) && p[1] == L':' && (p[2] == L'\\' || p[2] == L'/');
+    const bool sharePath = p.size() > 2 && (p[0] == L'\\' || p[0] == L'/') && (p[1] == L'\\' || p[1] == L'/') &&
+                           p[2] != L'.' && p[2] != L'?';
+    if (!drivePath && !sharePath) {
+        why = L"The path is not a full path of a drive or share.";
+        return std::nullopt;
+    }
+    std::wstring full = FullPathOf(p);
+    if (full.empty() || full.size() > kLongestPath) {
+        why = L"The path cannot be resolved.";
+        return std::nullopt;
+    }
+    if (HasReservedComponent(full, drivePath ? 3 : 2)) {
+        why = L"The path names a device.";
+        return std::nullopt;
+    }
+    return full;
+}
+
+bool IsUsableListedName(std::wstring_view name) {
+    std::wstring n = rt::Trim(name);
+    if (n.empty() || n.find_first_of(L"/:*?\"<>|") != std::wstring::npos || n.front() == L'\\' || n.back() == L'\\')
+        return false;
+    size_t start = 0;
+    while (start <= n.size()) {
+        size_t end = n.find(L'\\', start);
+        if (end == std::wstring::npos) end = n.size();
+        std::wstring_view part = std::wstring_view(n).substr(start, end - start);
+        if (part.empty() || part == L"." || part == L".." || IsReservedDeviceName(part)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsProtectedFolder(std::wstring_view fullPath, std::wstring& why) {
+    std::wstring folder = UnQualifyPath(fullPath);
+    if (IsRootPath(QualifyPath(folder)) || IsRootPath(folder)) {
+        why = L"A whole drive is not wiped as a folder.";
+        return true;
+    }
+    wchar_t windows[MAX_PATH + 1] = {};
+    UINT n = ::GetWindowsDirectoryW(windows, MAX_PATH + 1);
+    if (n > 0 && n <= MAX_PATH) {
+        std::wstring win = UnQualifyPath(LongFormOf(std::wstring(windows, n)));
+        std::wstring mine = UnQualifyPath(LongFormOf(folder));
+        // The Windows folder itself, or any folder that holds it.
+        if (SamePath(win, mine) ||
+            (win.size() > mine.size() && win[mine.size()] == L'\\' && SamePath(win.substr(0, mine.size()), mine))) {
+            why = L"The Windows folder is not wiped.";
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace wipe

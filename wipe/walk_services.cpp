@@ -1,0 +1,89 @@
+#include "wipe/walk_services.h"
+
+#include <windows.h>
+
+#include "runtime/handles.h"
+#include "runtime/text.h"
+#include "wipe/clock.h"
+#include "wipe/comb_sort.h"
+#include "wipe/fs_entries.h"
+#include "wipe/library_errors.h"
+#include "wipe/message_pump.h"
+#include "wipe/numbered_files.h"
+#include "wipe/path_utils.h"
+#include "wipe/stop_flag.h"
+#include "wipe/variant_order.h"
+
+namespace wipe {
+
+void PauseSeconds(int seconds) {
+    const int64_t target = SystemClock().NowSeconds() + seconds;
+    while (SystemClock().NowSeconds() < target && !StopRequested()) {
+        PumpMessagesNow();
+        // Sleeps until a message arrives or a little time has passed.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+}
+
+void CloseOpenFiles() {
+    for (int n = FreeFile(); n > 1; n = FreeFile()) {
+        YieldToCaller();
+        CloseFileNumber(n - 1);
+        YieldToCaller();
+    }
+}
+
+void SortFolderList(std::vector<std::wstring>& folders) {
+    CombSortElements(
+        folders.size(), true, [&](size_t i, size_t j) { return CompareTexts(folders[i], folders[j]); },
+        [&](size_t i, size_t j) { folders[i].swap(folders[j]); });
+}
+
+int64_t LimitTempFileSize(int64_t size) {
+    constexpr int64_t kOneGiB = 1073741824LL;
+    if (size >= 2 * kOneGiB) return 2 * kOneGiB;
+    if (size >= kOneGiB) return kOneGiB;
+    return size;
+}
+
+std::wstring GetLongName(std::wstring_view path) {
+    std::wstring p = QualifyPath(path);
+    std::wstring result;
+    size_t at = p.size() > 3 ? p.find(L'\\', 3) : std::wstring::npos;
+    while (at != std::wstring::npos) {
+        WIN32_FIND_DATAW found{};
+        std::wstring part = VerbatimPath(p.substr(0, at));
+        rt::UniqueFind find(::FindFirstFileW(part.c_str(), &found));
+        if (!find) return {};
+        std::wstring name = TrimNulls(found.cFileName);
+        // Proper case: the first letter of every word upper case, the others lower case.
+        bool wordStart = true;
+        for (wchar_t& c : name) {
+            wchar_t one[2] = {c, 0};
+            if (wordStart) ::CharUpperBuffW(one, 1);
+            else ::CharLowerBuffW(one, 1);
+            c = one[0];
+            wordStart = c == L' ' || c == L'\t';
+        }
+        result += L'\\' + name;
+        at = p.find(L'\\', at + 1);
+    }
+    return p.substr(0, 2) + result;
+}
+
+std::wstring CreateTempFileName(std::wstring_view prefix, std::wstring& folder) {
+    if (rt::Trim(folder).empty()) {
+        wchar_t temp[MAX_PATH + 1] = {};
+        DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+        folder.assign(temp, n <= MAX_PATH ? n : 0);
+    }
+    folder = QualifyPath(folder);
+    wchar_t name[MAX_PATH] = {};
+    std::wstring pre(prefix);
+    if (!::GetTempFileNameW(folder.c_str(), pre.c_str(), 0, name))
+        throw LibraryError(static_cast<HRESULT>(0x800A0005), L"CreateTempFileName", L"Invalid procedure call or argument");
+    std::wstring made = GetLongName(TrimNulls(name));
+    return made.empty() ? TrimNulls(name) : made;
+}
+
+}  // namespace wipe

@@ -1,0 +1,33 @@
+// Small services of the wipe walkers: the wall-clock pause, closing the numbered files, the
+// folder list's order, the size cap of temporary fill files and temporary file names.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wipe {
+
+// Yields until the wall-clock second has changed `seconds` times (or a stop is asked for).
+void PauseSeconds(int seconds);
+
+// Closes every numbered file, highest first, yielding between the closes.
+void CloseOpenFiles();
+
+// Ascending order by character codes, so every folder comes after its parent.
+void SortFolderList(std::vector<std::wstring>& folders);
+
+// 2 GiB for sizes of 2 GiB and more, 1 GiB for sizes from 1 GiB, the size itself below.
+int64_t LimitTempFileSize(int64_t size);
+
+// The path with every component in its long form, each name in proper case, without a trailing
+// backslash; "" when a component cannot be found.
+std::wstring GetLongName(std::wstring_view path);
+
+// A new empty file with a unique name (the prefix's first three characters, hexadecimal digits,
+// ".tmp") in `folder`, or in the system's temporary folder when it is blank; `folder` receives
+// the folder used, with a trailing backslash. Raises the invalid-argument error when the system
+// cannot make the file.
+std::wstring CreateTempFileName(std::wstring_view prefix, std::wstring& folder);
+
+}  // namespace wipe

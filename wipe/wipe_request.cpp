@@ -1,0 +1,184 @@
+#include "wipe/wipe_request.h"
+
+#include "wipe/big_files.h"
+#include "wipe/file_walk.h"
+#include "wipe/fs_entries.h"
+#include "wipe/library_errors.h"
+#include "wipe/message_pump.h"
+#include "wipe/messages.h"
+#include "wipe/number_text.h"
+#include "wipe/path_utils.h"
+#include "wipe/stop_flag.h"
+#include "wipe/target_list.h"
+#include "wipe/walk_services.h"
+
+namespace wipe {
+namespace {
+
+constexpr wchar_t kConsentTitle[] = L"Erasmith DLL";
+const std::wstring kIndent10(10, L' ');
+
+std::wstring Summary(const RunCounters& c, bool withFolders) {
+    std::wstring s = withFolders ? FormatGrouped(c.FolderCount) + L" folders, " : std::wstring();
+    return s + FormatGrouped(c.FileCount) + L" files (" + FormatGrouped(c.ByteCount) + L" bytes (" +
+           FormatByteSize(c.ByteCount, 1) + L"))";
+}
+
+void Refuse(const std::wstring& target, const std::wstring& why) {
+    ResponseMsg(L"This application will not wipe " + target + L"\r\n" + why, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool Confirmed(const std::wstring& question) { return ResponseMsg(question, kConsentFlags, kConsentTitle) == IDOK; }
+
+void StartRun(RequestState& s, const std::wstring& summary) {
+    RunCounters& c = s.counters;
+    s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
+    s.RunSummary = summary;
+    c.RunWorkTotal = c.ByteCount * EffectivePasses(s.options.Passes);
+    c.RunByteTotal = c.ByteCount;
+    s.progress.StartTimers(c);
+}
+
+bool WipeFiles(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
+    RunCounters& c = s.counters;
+    std::wstring why;
+    std::optional<std::wstring> path = CheckTargetPath(list[0], why);
+    if (!path) {
+        Refuse(list[0], why);
+        return false;
+    }
+    const bool oneFile = list.size() < 3;
+    if (oneFile) {
+        DWORD a = EntryAttributes(*path);
+        // Only an existing file counts; a folder or a missing path leaves nothing to wipe.
+        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+            *path = LongFormOf(*path);
+            BigFiles().CalcFileSize(CallablePath(*path), c.ByteCount);
+            c.FileCount = 1;
+        }
+    } else {
+        if (!IsPathAFolder(CallablePath(*path))) return false;
+        std::vector<std::wstring> resolved(list);
+        resolved[0] = *path;
+        walker.ProcessTargetList(resolved, true);
+    }
+    if (c.FileCount == 0 && c.ByteCount == 0 && c.FolderCount == 0) SetStopProcessing(true);
+    if (YieldAndCheckStop()) return false;
+    if (!Confirmed(ConsentQuestion(list[0], -1, c.FileCount, c.ByteCount))) return false;
+    StartRun(s, Summary(c, false));
+    if (oneFile) {
+        s.Log(StartedLine(L"STARTED:  ", EffectivePasses(s.options.Passes), L" Passes using ", s.options.CurrentPattern,
+                          s.options.VerifyData));
+        c.FileCount += 1;
+        walker.WipeFile(*path);
+    } else {
+        std::vector<std::wstring> resolved(list);
+        resolved[0] = *path;
+        walker.ProcessTargetList(resolved, false);
+    }
+    if (YieldAndCheckStop() || s.FailedEntries > 0) return false;
+    s.Log(L"FINISHED:  " + s.RunSummary);
+    if (YieldAndCheckStop()) return false;
+    s.events.OverallProgress(c.RunByteTotal, c.RunByteTotal);
+    return true;
+}
+
+bool WipeFolder(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
+    RunCounters& c = s.counters;
+    std::wstring why;
+    std::optional<std::wstring> path = CheckTargetPath(list[0], why);
+    if (!path) {
+        Refuse(list[0], why);
+        return false;
+    }
+    if (IsProtectedFolder(*path, why)) {
+        Refuse(*path, why);
+        return false;
+    }
+    if (IsLinkAttributes(EntryAttributes(UnQualifyPath(*path)))) {
+        Refuse(*path, L"It is a link to another place.");
+        return false;
+    }
+    const std::wstring folder = LongFormOf(UnQualifyPath(*path));
+    s.TopFolder = QualifyPath(folder);
+    std::vector<std::wstring> resolved(list);
+    resolved[0] = folder;
+    walker.ProcessTargetList(resolved, true);
+    if (c.FileCount == 0 && c.ByteCount == 0 && c.FolderCount == 0) {
+        walker.Wipefolder(folder);  // the folder does not exist
+        return true;
+    }
+    if (YieldAndCheckStop()) return false;
+    const int64_t shownFolders =
+        s.options.RemoveTopFolder ? c.FolderCount : (c.FolderCount > 1 ? c.FolderCount - 1 : c.FolderCount);
+    if (!Confirmed(ConsentQuestion(list[0], shownFolders, c.FileCount, c.ByteCount))) return false;
+    StartRun(s, Summary(c, true));
+    walker.ProcessTargetList(resolved, false);
+    // A run that left anything of its target in place does not finish as a success.
+    if (YieldAndCheckStop() || s.FailedEntries > 0) return false;
+    s.Log(L"FINISHED:  " + s.RunSummary);
+    s.events.OverallProgress(c.RunByteTotal, c.RunByteTotal);
+    return true;
+}
+
+}  // namespace
+
+void ResetCounters(RequestState& state) {
+    state.counters = RunCounters{};
+    state.overwriter.ReleaseProvider();
+    state.FolderList.clear();
+}
+
+void ResetOptions(RequestOptions& o) {
+    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = o.WipeFreeSpace = o.FloppyDrive = o.USB_Drive = false;
+    o.FlashDrive = o.LogData = o.VerifyData = o.DisplayMsgs = o.ZeroLastWrite = false;
+}
+
+std::wstring ConsentQuestion(const std::wstring& target, int64_t folders, int64_t files, int64_t bytes) {
+    std::wstring q = L"Are you sure you want to wipe \r\n" + target + L"\r\n\r\nConsisting of:\r\n";
+    if (folders >= 0) q += kIndent10 + FormatGrouped(folders) + L" folders\r\n";
+    return q + kIndent10 + FormatGrouped(files) + L" files\r\n" + kIndent10 + L"Totaling " + FormatGrouped(bytes) +
+           L" bytes";
+}
+
+bool BeginProcessing(RequestState& s, const VARIANT& list) {
+    s.events.WaitMsg(L"Calculating folders and files");
+    s.events.CurrentPattern(s.options.CurrentPattern);
+    s.events.WipingFolders(false);
+    ResetCounters(s);
+    s.events.CountPasses(0, 0);
+    s.events.CountTotals(L"", 0, 0, 0, true, false);
+    s.UsbMode = false;
+    s.TopFolder.clear();
+    s.FailedEntries = 0;
+    s.FillSettings();
+
+    std::vector<std::wstring> items;
+    bool result = false;
+    switch (ReadTargetList(list, items)) {
+        case ListShape::Empty:
+            SetStopProcessing(true);
+            break;
+        case ListShape::Refused:
+            Refuse(L"this target list.", L"It must be a list of texts counted from 0.");
+            break;
+        case ListShape::Usable: {
+            FileWalker walker(s);
+            if (s.options.TypeTarget == 1) {
+                result = WipeFiles(s, walker, items);
+            } else if (s.options.TypeTarget == 2) {
+                result = WipeFolder(s, walker, items);
+            } else if (s.options.TypeTarget == 3) {
+                throw LibraryError(E_NOTIMPL, L"BeginProcessing", L"Wiping a USB drive is not built yet.");
+            }
+            break;
+        }
+    }
+    s.FolderList.clear();
+    CloseOpenFiles();
+    s.events.WaitMsg(L"");
+    if (!result) s.Log(L"ABENDED:  Processing aborted");
+    return result;
+}
+
+}  // namespace wipe
