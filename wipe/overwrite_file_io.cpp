@@ -71,13 +71,27 @@ bool IsLinkOrFolder(HANDLE file, const std::wstring& name) {
                                   static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
 }
 
-// Opens a plain file itself, never a link's destination; nothing for a link, a folder or a file
-// that cannot be opened.
-rt::UniqueFile OpenPlainFile(const std::wstring& path, DWORD access, DWORD flags) {
+// Opens a plain file itself, never a link's destination. `why` tells a path that is not a plain
+// file from one that cannot be opened now.
+rt::UniqueFile OpenPlainFile(const std::wstring& path, DWORD access, DWORD flags, PrepareResult& why) {
     std::wstring name = ExtendedLengthPath(path);
-    rt::UniqueFile file(::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (file && IsLinkOrFolder(file.get(), name)) file.reset();
+    rt::UniqueFile file;
+    DWORD attributes = ::GetFileAttributesW(name.c_str());
+    why = PrepareResult::NotAFile;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kLinkOrFolder) != 0) return file;
+    file.reset(::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
+        DWORD error = ::GetLastError();
+        why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PrepareResult::NotAFile
+                                                                            : PrepareResult::Unavailable;
+        return file;
+    }
+    if (IsLinkOrFolder(file.get(), name)) {
+        file.reset();
+        return file;
+    }
+    why = PrepareResult::Ready;
     return file;
 }
 
@@ -133,13 +147,16 @@ private:
 
 class SystemFiles : public OverwriteFiles {
 public:
-    bool PrepareFile(const std::wstring& path) override {
+    PrepareResult PrepareFile(const std::wstring& path) override {
         // The attributes are changed through the checked handle, so they are the file's own.
-        rt::UniqueFile file = OpenPlainFile(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0);
+        PrepareResult result;
+        rt::UniqueFile file = OpenPlainFile(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, result);
+        if (!file) return result;
         FILE_BASIC_INFO basic{};
-        if (!file || !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic)) return false;
+        if (!::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic)) return PrepareResult::Unavailable;
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic) != FALSE;
+        return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic) ? PrepareResult::Ready
+                                                                                              : PrepareResult::Unavailable;
     }
 
     int64_t FileSize(const std::wstring& path) override {
@@ -151,7 +168,8 @@ public:
 
     std::unique_ptr<OverwriteTarget> Open(const std::wstring& path) override {
         // Checked again on every open: a file replaced by a link between passes is refused.
-        rt::UniqueFile file = OpenPlainFile(path, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_WRITE_THROUGH);
+        PrepareResult why;
+        rt::UniqueFile file = OpenPlainFile(path, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_WRITE_THROUGH, why);
         if (!file) return nullptr;
         return std::make_unique<SystemTarget>(std::move(file));
     }

@@ -20,13 +20,17 @@ public:
     virtual bool Read(int64_t position, std::vector<uint8_t>& data) = 0;
 };
 
+enum class PrepareResult {
+    Ready,        // a plain file, its attributes now normal
+    NotAFile,     // missing, a folder, or a link (never written through; the walkers remove links)
+    Unavailable,  // a plain file that cannot be opened now (locked, no access)
+};
+
 class OverwriteFiles {
 public:
     virtual ~OverwriteFiles() = default;
-    // Clears the read-only, hidden, system and archive attributes. False for a path that is not
-    // an existing plain file: missing, a folder, or a link (a reparse point is never written
-    // through; the walkers remove links themselves).
-    virtual bool PrepareFile(const std::wstring& path) = 0;
+    // Clears the read-only, hidden, system and archive attributes of a plain file.
+    virtual PrepareResult PrepareFile(const std::wstring& path) = 0;
     // The file's length in bytes; 0 when it cannot be measured.
     virtual int64_t FileSize(const std::wstring& path) = 0;
     // Opens an existing plain file for reading and writing, each write going through to the disk;

@@ -42,8 +42,14 @@ public:
     // Runs the passes; true when all of them completed.
     bool Passes(ChunkStep& step) {
         const int32_t passes = std::max(context_.settings.Passes, 1);
-        if (!context_.files.PrepareFile(path_)) {
-            RaiseValidation(L"PrepareFile", L"The file cannot be overwritten: it is missing, a folder or a link.");
+        switch (context_.files.PrepareFile(path_)) {
+            case PrepareResult::Ready: break;
+            case PrepareResult::NotAFile:
+                RaiseValidation(L"PrepareFile", L"The file cannot be overwritten: it is missing, a folder or a link.");
+            case PrepareResult::Unavailable:
+                // As a file that cannot be opened for a pass: the run ends.
+                SetStopProcessing(true);
+                return false;
         }
         const int64_t size = context_.files.FileSize(path_);
         if (YieldAndCheckStop()) return false;

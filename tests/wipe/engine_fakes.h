@@ -67,7 +67,7 @@ public:
     int failWriteNumber = 0;   // the n-th write (1-based) fails; 0: none
     bool failOpen = false;
 
-    bool PrepareFile(const std::wstring& path) override { return real().PrepareFile(path); }
+    wipe::PrepareResult PrepareFile(const std::wstring& path) override { return real().PrepareFile(path); }
     int64_t FileSize(const std::wstring& path) override { return real().FileSize(path); }
     std::unique_ptr<wipe::OverwriteTarget> Open(const std::wstring& path) override {
         ++opens;

@@ -93,6 +93,23 @@ TEST_F(OverwriteFrameTest, AFileThatCannotBeOpenedFailsWithoutWrites) {
     EXPECT_EQ(harness::ReadFileBytes(path), Filled(100, 'A'));
 }
 
+TEST_F(OverwriteFrameTest, ALockedFileEndsTheRunUntouched) {
+    std::wstring path = dir_.WriteFile(L"locked.bin", Filled(100, 'A'));
+    rt::UniqueFile lock(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    EngineRig rig;
+    rig.settings.WipeMethod = WIPE_ZEROES;
+    rig.settings.LogData = true;
+    EXPECT_FALSE(rig.Overwrite(path));
+    EXPECT_TRUE(wipe::StopRequested());
+    EXPECT_TRUE(rig.files.writes.empty());
+    EXPECT_TRUE(rig.boxes.shown().empty());
+    EXPECT_EQ(rig.events.logLines(),
+              std::vector<std::wstring>{L"ABEND:  Misc file wipe on " + path + L"   User may have opted to stop processing."});
+    lock.reset();
+    EXPECT_EQ(harness::ReadFileBytes(path), Filled(100, 'A'));
+}
+
 TEST_F(OverwriteFrameTest, AStopFromAPassHandlerEndsBeforeThatPassWrites) {
     std::wstring path = dir_.WriteFile(L"stop.bin", Filled(5000, 'A'));
     EngineRig rig;
