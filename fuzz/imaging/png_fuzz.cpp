@@ -1,7 +1,10 @@
-// Feeds arbitrary bytes to the PNG decoder. Beyond the sanitizers it checks that a decoded image
-// has the size its pixels need and that every colour is premultiplied (never above its alpha).
+// Feeds arbitrary bytes to the PNG decoder, with zlib (chunk CRCs tested, zlib's uncompress first)
+// when the last byte is odd and without it otherwise. Beyond the sanitizers it checks that a
+// decoded image has the size its pixels need and that every colour is premultiplied (never above
+// its alpha).
 #include "imaging/memory_image.h"
 #include "imaging/png_decoder.h"
+#include "tests/imaging/host_zlib.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!imaging::HasPngSignature(data, size)) return 0;
     imaging::MemorySource source(data, size);
+    static const pngtest::HostZlib zlib;
     imaging::PngDecodeOptions options;
+    options.zlib = (data[size - 1] & 1) ? &zlib : nullptr;
     options.maxPixels = uint64_t(1) << 20;  // keeps each run quick; the limit itself is tested elsewhere
     imaging::MemoryImage image;
     if (!imaging::DecodePngChunks(source, image, options)) {

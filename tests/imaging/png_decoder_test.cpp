@@ -3,6 +3,7 @@
 #include "imaging/memory_image.h"
 #include "imaging/png_decoder.h"
 #include "imaging/png_pixels.h"
+#include "host_zlib.h"
 #include "png_test_files.h"
 #include "pixel_hash.h"
 
@@ -18,22 +19,6 @@ using imaging::MemorySource;
 using imaging::PngDecodeOptions;
 
 namespace {
-
-// The host's zlib in the role the Windows DLL plays.
-class HostZlib : public imaging::ZlibCalls {
-public:
-    bool HasCrc32() const override { return true; }
-    uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size) const override {
-        return uint32_t(crc32(crc, data, uInt(size)));
-    }
-    bool HasUncompress() const override { return true; }
-    bool Uncompress(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) const override {
-        uLongf size = uLongf(outSize);
-        const bool ok = uncompress(out, &size, in, uLong(inSize)) == Z_OK;
-        *produced = ok ? size_t(size) : 0;
-        return ok;
-    }
-};
 
 const HostZlib kHostZlib;
 
