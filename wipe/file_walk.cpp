@@ -1,5 +1,6 @@
 #include "wipe/file_walk.h"
 
+#include "runtime/text.h"
 #include "wipe/big_files.h"
 #include "wipe/fs_entries.h"
 #include "wipe/library_errors.h"
@@ -266,6 +267,38 @@ void FileWalker::RemoveLink(const std::wstring& path) {
     if (RemoveEntry(path)) return;
     s_.FailedEntries += 1;
     s_.Log(L"ERROR:  " + path + L" not removed");
+}
+
+void FileWalker::DeleteMatchingFiles(const std::wstring& folderPath, const std::wstring& mask) {
+    const std::wstring folder = QualifyPath(folderPath);
+    const bool everyFile = rt::Trim(mask).empty();
+    std::vector<DirEntry> entries;
+    ForEachEntry(folder, [&](const DirEntry& e) {
+        entries.push_back(e);
+        return true;
+    }, everyFile ? std::wstring(L"*") : mask);
+    RunCounters& c = s_.counters;
+    for (const DirEntry& e : entries) {
+        const std::wstring path = folder + e.name;
+        int64_t size = 0;
+        if (e.folder() && !e.link()) {
+            DeleteMatchingFiles(path, mask);
+        } else if (everyFile || NameMatches(e.name, mask)) {
+            YieldToCaller();
+            if (e.link() || !IsEntryItself(path)) {
+                RemoveLink(path);
+            } else {
+                if (everyFile && s_.UsbMode) size = e.size;
+                RemoveEntry(path);
+            }
+        }
+        YieldToCaller();
+        if (s_.UsbMode) {
+            c.RunBytesDone += size;
+            s_.events.OverallProgress(c.RunBytesDone, c.RunByteTotal);
+            s_.progress.UpdateProgress(c.RunBytesDone, c.RunWorkTotal, true);
+        }
+    }
 }
 
 std::wstring FileWalker::FreshSiblingName(const std::wstring& path) {

@@ -22,6 +22,10 @@ public:
     // Removes one emptied folder under a fresh temporary name; leaves a folder that still holds
     // anything, and reports it.
     void Wipefolder(const std::wstring& folder);
+    // Deletes, without overwriting, every file of the tree whose name matches the mask ("" for
+    // all), descending into the subfolders the system's search matches; links are removed as
+    // links. Folders stay.
+    void DeleteMatchingFiles(const std::wstring& folder, const std::wstring& mask);
 
 private:
     void CountFolders(const std::wstring& folder);

@@ -130,8 +130,9 @@ std::wstring LongFormOf(std::wstring_view path) {
     return out;
 }
 
-bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEntry&)>& visit) {
-    std::wstring pattern = VerbatimPath(JoinPath(std::wstring(folder), L"*"));
+bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEntry&)>& visit,
+                  std::wstring_view namePattern) {
+    std::wstring pattern = VerbatimPath(JoinPath(std::wstring(folder), std::wstring(namePattern)));
     WIN32_FIND_DATAW found{};
     rt::UniqueFind find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
     if (!find) return false;

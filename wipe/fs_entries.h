@@ -39,9 +39,11 @@ struct DirEntry {
     bool link() const { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 };
 
-// Calls `visit` for every entry of the folder but "." and "..", in the order the system finds
-// them, until it returns false. False when the search could not start.
-bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEntry&)>& visit);
+// Calls `visit` for every entry of the folder but "." and ".." whose name the system matches
+// with `pattern`, in the order the system finds them, until it returns false. False when the
+// search could not start.
+bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEntry&)>& visit,
+                  std::wstring_view pattern = L"*");
 
 // True when the folder holds no entry at all.
 bool FolderIsEmpty(std::wstring_view folder);

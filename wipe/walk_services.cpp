@@ -39,6 +39,64 @@ void SortFolderList(std::vector<std::wstring>& folders) {
         [&](size_t i, size_t j) { folders[i].swap(folders[j]); });
 }
 
+namespace {
+
+// Matches one bracketed list at mask[m] (just after "[") against c; `next` receives the position
+// after "]". A list without its "]" matches nothing.
+bool ListMatches(std::wstring_view mask, size_t m, wchar_t c, size_t& next) {
+    size_t end = mask.find(L']', m);
+    if (end == std::wstring_view::npos) return false;
+    next = end + 1;
+    bool negate = m < end && mask[m] == L'!';
+    if (negate) ++m;
+    bool found = false;
+    for (size_t i = m; i < end; ++i) {
+        if (i + 2 < end && mask[i + 1] == L'-') {
+            found = found || (c >= mask[i] && c <= mask[i + 2]);
+            i += 2;
+        } else {
+            found = found || c == mask[i];
+        }
+    }
+    return found != negate;
+}
+
+}  // namespace
+
+bool NameMatches(std::wstring_view name, std::wstring_view mask) {
+    size_t n = 0, m = 0;
+    size_t starMask = std::wstring_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == L'*') {
+            starMask = ++m;
+            starName = n;
+            continue;
+        }
+        size_t next = m + 1;
+        bool one = false;
+        if (m < mask.size()) {
+            const wchar_t c = name[n];
+            switch (mask[m]) {
+                case L'?': one = true; break;
+                case L'#': one = c >= L'0' && c <= L'9'; break;
+                case L'[': one = ListMatches(mask, m + 1, c, next); break;
+                default: one = mask[m] == c;
+            }
+        }
+        if (one) {
+            ++n;
+            m = next;
+        } else if (starMask != std::wstring_view::npos) {
+            m = starMask;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == L'*') ++m;
+    return m == mask.size();
+}
+
 int64_t LimitTempFileSize(int64_t size) {
     constexpr int64_t kOneGiB = 1073741824LL;
     if (size >= 2 * kOneGiB) return 2 * kOneGiB;

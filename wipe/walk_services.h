@@ -17,6 +17,10 @@ void CloseOpenFiles();
 // Ascending order by character codes, so every folder comes after its parent.
 void SortFolderList(std::vector<std::wstring>& folders);
 
+// The forms runtime's name comparison, letter case counting: "*" any run of characters, "?" one
+// character, "#" one digit, "[a-z]" and "[!0-9]" one character of (or not of) a list.
+bool NameMatches(std::wstring_view name, std::wstring_view mask);
+
 // 2 GiB for sizes of 2 GiB and more, 1 GiB for sizes from 1 GiB, the size itself below.
 int64_t LimitTempFileSize(int64_t size);
 

@@ -50,23 +50,24 @@ private:
 };
 
 // One wipe request with its collaborators; consent questions are answered OK unless scripted.
-struct RequestRig {
+template <class Events = RecordingEvents>
+struct RequestRigOf {
     wipe::WipeSettings settings;
     wipe::RunCounters counters;
-    RecordingEvents events;
+    Events events;
     wipe::Progress progress{events};
     RecordingOverwriter overwriter{settings};
     wipe::RequestState state{settings, counters, progress, events, overwriter};
     rt::RecordingMessageBoxes boxes;
     rt::ScopedMessageBoxes scope{boxes};
 
-    RequestRig() {
+    RequestRigOf() {
         state.options.WipeMethod = 1;
         state.options.Passes = 1;
         state.options.LogData = true;
         state.options.CurrentPattern = L"Zeroes";
     }
-    ~RequestRig() { wipe::SetStopProcessing(false); }
+    ~RequestRigOf() { wipe::SetStopProcessing(false); }
 
     bool logged(const std::wstring& line) const {
         for (const auto& l : events.lines)
@@ -75,6 +76,7 @@ struct RequestRig {
     }
     bool loggedStart(const std::wstring& start) const { return events.count(L"UpdateLogData " + start) > 0; }
 };
+using RequestRig = RequestRigOf<>;
 
 // A caller's target list: an array of Variants holding texts, counted from 0, spare included.
 class TargetListVariant {

@@ -1,5 +1,5 @@
 # Tests of the wipe request, the file walkers and the file dates.
-suite_add_test(wipe_request_test SOURCES wipe_request_test.cpp name_scrubbing_test.cpp LIBS wipe_core TIMEOUT 300)
+suite_add_test(wipe_request_test SOURCES wipe_request_test.cpp name_scrubbing_test.cpp matching_deletion_test.cpp LIBS wipe_core TIMEOUT 300)
 
 # Times convert through the rules of a zone with daylight saving time.
 suite_add_test(file_dates_test SOURCES file_dates_test.cpp LIBS wipe_core)

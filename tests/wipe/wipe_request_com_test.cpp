@@ -133,6 +133,25 @@ TEST_F(ScriptClient, AFileThatCannotBeOverwrittenIsNeverReportedWiped) {
     EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
 }
 
+TEST_F(ScriptClient, ALockedFileStopsTheRunAndStaysWhole) {
+    harness::ScratchFolder dir(L"scriptlocked");
+    const std::wstring file = MakeFile(dir / L"locked.bin", std::string(3000, 'l'));
+    {
+        rt::UniqueFile holder(::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        auto wipe = Create(CLSID_cWipe);
+        Put(wipe.get(), L"TypeTarget", Long(1));
+        Put(wipe.get(), L"WipeMethod", Long(WIPE_RANDOM));
+        Put(wipe.get(), L"Passes", Long(2));
+        TargetListVariant list({file, L""});
+        CallResult r;
+        Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
+    }
+    EXPECT_EQ(harness::ReadFileBytes(file), std::string(3000, 'l'));
+}
+
 TEST_F(ScriptClient, CustomPatternsAreCheckedWhenWritten) {
     auto wipe = Create(CLSID_cWipe);
     auto texts = [](std::vector<const wchar_t*> items) {

@@ -129,6 +129,33 @@ TEST(WipeRequest, AFileTheEngineFailsOnStaysIsLoggedAndMakesTheRequestFalse) {
     EXPECT_NE(rig.boxes.shown()[0].text.find(L"          2 files\r\n"), std::wstring::npos);
 }
 
+// A caller's handler that stops the run when the second file is about to be wiped.
+struct StopAtSecondFile : RecordingEvents {
+    std::set<std::wstring> files;
+    void CountTotals(std::wstring_view p, int64_t f, int64_t b, int64_t size, bool countOnly, bool t) override {
+        RecordingEvents::CountTotals(p, f, b, size, countOnly, t);
+        if (!countOnly && size > 0 && files.insert(std::wstring(p)).second && files.size() == 2)
+            wipe::SetStopProcessing(true);
+    }
+};
+
+TEST(WipeRequest, AStopFromAHandlerEndsTheRunAndLeavesTheRestUntouched) {
+    harness::ScratchFolder dir(L"stopping");
+    for (const wchar_t* name : {L"a.bin", L"b.bin", L"c.bin"}) MakeFile(dir / name, "untouched");
+    RequestRigOf<StopAtSecondFile> rig;
+    auto& o = rig.state.options;
+    o.TypeTarget = 2;
+    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
+    TargetListVariant list({dir.path(), L""});
+    EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
+    EXPECT_EQ(rig.overwriter.paths.size(), 1u);
+    const std::set<std::wstring> left = NamesIn(dir.path());
+    EXPECT_EQ(left.size(), 2u);
+    for (const auto& name : left) EXPECT_EQ(harness::ReadFileBytes(dir / name), std::string("untouched")) << name;
+    EXPECT_TRUE(rig.logged(L"ABENDED:  Processing aborted"));
+    EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
+}
+
 TEST(WipeRequest, PassesBelowOneCountAsOneAndEveryRunGivesTheProviderBack) {
     const struct {
         int32_t passes, seen;
