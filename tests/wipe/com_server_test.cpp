@@ -172,6 +172,94 @@ TEST_F(ServerTest, EveryInterfaceHasItsMembersInSlotOrderWithTheirDispids) {
     }
 }
 
+// A method as the type library describes it: "Name(param, optional=default, optional-without?)".
+std::wstring Signature(ITypeInfo* info, const std::wstring& member) {
+    TYPEATTR* attr = nullptr;
+    if (FAILED(info->GetTypeAttr(&attr))) return L"<no attributes>";
+    std::wstring out = member + L" <missing>";
+    for (UINT i = 0; i < attr->cFuncs; ++i) {
+        FUNCDESC* f = nullptr;
+        if (FAILED(info->GetFuncDesc(i, &f))) continue;
+        BSTR names[16] = {};
+        UINT count = 0;
+        info->GetNames(f->memid, names, 16, &count);
+        if (count > 0 && member == names[0] && f->invkind == INVOKE_FUNC) {
+            out = member + L"(";
+            bool first = true;
+            for (SHORT p = 0; p < f->cParams; ++p) {
+                const PARAMDESC& d = f->lprgelemdescParam[p].paramdesc;
+                if (d.wParamFlags & PARAMFLAG_FRETVAL) continue;
+                out += first ? L"" : L", ";
+                first = false;
+                out += static_cast<UINT>(p + 1) < count && names[p + 1] ? names[p + 1] : L"<unnamed>";
+                if (d.wParamFlags & PARAMFLAG_FHASDEFAULT) {
+                    rt::UniqueVariant text;
+                    ::VariantChangeType(&text, &d.pparamdescex->varDefaultValue, 0, VT_BSTR);
+                    out += L"=" + std::wstring(text.vt == VT_BSTR ? text.bstrVal : L"?");
+                } else if (d.wParamFlags & PARAMFLAG_FOPT) {
+                    out += L"?";
+                }
+            }
+            out += L")";
+        }
+        for (UINT n = 0; n < count; ++n) ::SysFreeString(names[n]);
+        info->ReleaseFuncDesc(f);
+    }
+    info->ReleaseTypeAttr(attr);
+    return out;
+}
+
+// Parameter names, optional parameters and their defaults are part of the interface: scripts pass
+// arguments by name and leave optional ones out.
+TEST_F(ServerTest, MethodsCarryTheirParameterNamesAndDefaults) {
+    rt::ComPtr<ITypeLib> library;
+    ASSERT_EQ(::LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, library.put()), S_OK);
+    struct Case {
+        const GUID* iid;
+        std::vector<std::wstring> signatures;
+    } cases[] = {
+        {&IID__cBigFiles,
+         {L"OpenReadOnly(strFilename, hFile)", L"OpenReadWrite(strFilename, hFile)",
+          L"CalcFileSize(strFilename, curFilesize, strBitsInHex?)", L"API_ReadFile(hFile, curPosition, abytData)",
+          L"API_WriteFile(hFile, curPosition, abytData)", L"API_SetEndOfFile(hFile, curPosition)", L"API_CloseFile(hFile)",
+          L"CreateBigFile(strFilename, curFilesize)", L"LoadWithNullValues(hFile, curFilesize)"}},
+        {&IID__cPrng,
+         {L"BuildRndData(lngDataLength, lngReturnFormat=3)",
+          L"BuildWithinRange(lngDataLength, lngLow=0, lngHigh=255, lngReturnFormat=3)",
+          L"RemoveDupes(avntData, blnCaseSenitive=-1, lngDupeCnt=0)", L"ReshuffleData(avntData, lngMixCount=20)",
+          L"NonRepeatingNbrs(lngReturnQty, lngMinValue, lngMaxValue, lngStep=1, blnSortData=-1, blnAscending=-1)",
+          L"CombSort(avntData, blnAscending=-1)", L"CreateHash(strIncomingData, lngHashType=2, blnReturnAsHex=-1)",
+          L"GetRndValue(curLow, curHigh)", L"RndSeed()", L"LongToDouble(lngValue)", L"IsArrayInitialized(avntData)"}},
+        {&IID__cWipe,
+         {L"BeginProcessing(avntList)", L"WipeTheFreeSpace(strDrive, blnAlternate)",
+          L"FolderCleanUp(strPath, blnRemoveFolder=0)"}},
+        {&IID__cDiskInfo,
+         {L"GetDriveInfo(strDrive)", L"GetVolumeInfo(strDrive, strVolName, strFileSysType, strVolSN)",
+          L"SpecificTypeOfDrive(strDrive, lngTypeNeeded)", L"GetDiskSpaceInfo(strDrive, lngChoice=0)",
+          L"GetMediaInfo(strDrive, lngBytesPerSector)", L"DeviceLock(strDrive, blnLockDevice)",
+          L"GetMfrInfo(strHDSerial, strHDModel, strHDFirmWare, lngDrvNumber=0)",
+          L"DisplayNumber(dblCapacity, lngDecimals=1)", L"CreateDirStructure(strPath)"}},
+        {&IID__cFileDate,
+         {L"GetSystemDateInfo(strDateStamp, strTimeStamp, blnUseShortdate=-1)",
+          L"GetPathFileDateInfo(strDateStamp, strTimeStamp, blnUseShortdate=-1, lngDateField=2)", L"SetPathFileDate()"}},
+        {&IID__cOperSystem, {L"RemoveTrailingNulls(strData)"}},
+        {&DIID___cWipe,
+         {L"CountTotals(strPathFile, curFileCount, curByteCount, curFilesize, blnCountOnly, blnTempFiles)",
+          L"TimeRemaining(strTimeRemaining, strTransferRate)", L"WipingFolders(blnStarted)"}},
+    };
+    for (const Case& c : cases) {
+        rt::ComPtr<ITypeInfo> info;
+        ASSERT_EQ(library->GetTypeInfoOfGuid(*c.iid, info.put()), S_OK);
+        // A dual interface's own description holds the parameters as declared.
+        HREFTYPE ref = 0;
+        rt::ComPtr<ITypeInfo> vtable;
+        if (SUCCEEDED(info->GetRefTypeOfImplType(static_cast<UINT>(-1), &ref))) info->GetRefTypeInfo(ref, vtable.put());
+        ITypeInfo* described = vtable ? vtable.get() : info.get();
+        for (const std::wstring& expected : c.signatures)
+            EXPECT_EQ(Signature(described, expected.substr(0, expected.find(L'('))), expected);
+    }
+}
+
 TEST_F(ServerTest, TheTypeLibraryCarriesTheEventsEnumerationsAndHelpTexts) {
     rt::ComPtr<ITypeLib> library;
     ASSERT_EQ(::LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, library.put()), S_OK);
