@@ -263,6 +263,10 @@ public:
         return false;
     }
 
+    // The window class of the control's window; distinct builds of one control can ask for
+    // their own. Null: the class all user controls share.
+    virtual const wchar_t* WindowClassName() const { return nullptr; }
+
     // --- late binding ---
     // Properties the control lists with ExposeProperty; the host answers extender names itself.
     const PropertyTable& ExposedProperties() const { return exposed_; }

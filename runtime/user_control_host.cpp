@@ -92,10 +92,10 @@ void UserControlHost::ApplyStoredSettings(const ControlSpec& spec) {
 }
 
 void UserControlHost::CreateWindows(HWND parent) {
-    static const bool registered = RegisterRuntimeClass(kHostClass, &UserControlHost::WindowProc, CS_DBLCLKS);
-    (void)registered;
+    const wchar_t* windowClass = control_->WindowClassName() ? control_->WindowClassName() : kHostClass;
+    RegisterRuntimeClass(windowClass, &UserControlHost::WindowProc, CS_DBLCLKS);
     RECT r = PixelBounds();
-    HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kHostClass, L"",
+    HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, L"",
                                   WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.left, r.top,
                                   r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!hwnd) return;
