@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include "controls/color_ops.h"
 #include "controls/popup_placement.h"
+#include "controls/setting_rows.h"
 #include "controls/shell_open.h"
 #include "controls/style_colors.h"
 #include "runtime/intrinsic_controls.h"
@@ -28,22 +29,6 @@ namespace {
 using rt::PropertyValue;
 using B = StyleButtonBase;
 
-PropertyValue SysColorValue(int index) { return PropertyValue(static_cast<uint32_t>(SystemColor(index))); }
-
-// A row whose read and written defaults are the same constant.
-#define CONSTANT_DEFAULT(value) [](B&) { return PropertyValue(value); }, [](B&) { return PropertyValue(value); }
-// A row reading and writing one settings field.
-#define FIELD(field, As)                                                                            \
-    [](B& b, const PropertyValue& v) { b.MutableSettings().field = v.As(); },                       \
-        [](B& b) { return PropertyValue(b.Settings().field); }
-// A picture row: no picture reads and writes as the empty value.
-#define PICTURE(field)                                                                              \
-    [](B&) { return PropertyValue(); }, [](B&) { return PropertyValue(); },                         \
-        [](B& b, const PropertyValue& v) { b.MutableSettings().field = v.AsPicture(); },            \
-        [](B& b) { return PictureValue(b.Settings().field); }
-
-PropertyValue PictureValue(const std::shared_ptr<rt::Picture>& p) { return p ? PropertyValue(p) : PropertyValue(); }
-
 uint8_t OpacityFrom(const PropertyValue& v) {
     const int32_t n = v.AsLong();
     return n >= 0 && n <= 255 ? static_cast<uint8_t>(n) : 255;
@@ -51,77 +36,56 @@ uint8_t OpacityFrom(const PropertyValue& v) {
 
 std::vector<SettingRow> MonitorSettings() {
     return {
-        {L"ButtonStyle", CONSTANT_DEFAULT(1), FIELD(buttonStyle, AsLong)},
-        {L"ShowFocusRect", CONSTANT_DEFAULT(false), FIELD(showFocusRect, AsBool)},
-        {L"Font", [](B& b) { return PropertyValue(b.Site().AmbientFont()); },
-         [](B& b) { return PropertyValue(b.Site().AmbientFont()); },
-         [](B& b, const PropertyValue& v) {
-             std::shared_ptr<rt::Font> font = v.AsFont();
-             b.MutableSettings().font = font ? font : b.Site().AmbientFont();
-             b.GetSurface().SetFont(b.Settings().font);
-         },
-         [](B& b) { return PropertyValue(b.Settings().font); }},
-        {L"BackColor", [](B&) { return SysColorValue(COLOR_BTNFACE); }, [](B&) { return SysColorValue(COLOR_BTNFACE); },
-         [](B& b, const PropertyValue& v) { b.MutableSettings().backColor = v.AsColor(); },
-         [](B& b) { return PropertyValue(b.Settings().backColor); }},
-        {L"Enabled", CONSTANT_DEFAULT(true), FIELD(enabled, AsBool)},
-        // Written unless it equals the default it reads back as, so no caption is lost on a save.
-        {L"Caption", CONSTANT_DEFAULT(L"StyleButton"), FIELD(caption, AsString)},
-        {L"Value", CONSTANT_DEFAULT(false), FIELD(value, AsBool)},
-        {L"MousePointer", CONSTANT_DEFAULT(0),
-         [](B& b, const PropertyValue& v) { b.GetSurface().SetMousePointer(v.AsInteger()); },
-         [](B& b) { return PropertyValue(b.GetSurface().MousePointer()); }},
-        {L"HandPointer", CONSTANT_DEFAULT(false), FIELD(handPointer, AsBool)},
-        {L"MouseIcon", [](B&) { return PropertyValue(); }, [](B&) { return PropertyValue(); },
-         [](B& b, const PropertyValue& v) { b.GetSurface().SetMouseIcon(v.AsPicture()); },
-         [](B& b) { return PictureValue(b.GetSurface().MouseIcon()); }},
-        {L"PictureNormal", PICTURE(pictureNormal)},
-        {L"PictureHot", PICTURE(pictureHot)},
-        {L"PictureDown", PICTURE(pictureDown)},
-        {L"PictureShadow", CONSTANT_DEFAULT(false), FIELD(pictureShadow, AsBool)},
-        {L"PictureOpacity", CONSTANT_DEFAULT(255),
+        {L"ButtonStyle", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(buttonStyle, AsLong)},
+        {L"ShowFocusRect", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(showFocusRect, AsBool)},
+        FontRow(),
+        BackColorRow(),
+        {L"Enabled", SETTING_CONSTANT_DEFAULT(true), SETTING_FIELD(enabled, AsBool)},
+        CaptionRow(),
+        {L"Value", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(value, AsBool)},
+        MousePointerRow(),
+        {L"HandPointer", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(handPointer, AsBool)},
+        MouseIconRow(),
+        {L"PictureNormal", SETTING_PICTURE(pictureNormal)},
+        {L"PictureHot", SETTING_PICTURE(pictureHot)},
+        {L"PictureDown", SETTING_PICTURE(pictureDown)},
+        {L"PictureShadow", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(pictureShadow, AsBool)},
+        {L"PictureOpacity", SETTING_CONSTANT_DEFAULT(255),
          [](B& b, const PropertyValue& v) { b.MutableSettings().pictureOpacity = OpacityFrom(v); },
          [](B& b) { return PropertyValue(b.Settings().pictureOpacity); }},
-        {L"PictureOpacityOnOver", CONSTANT_DEFAULT(255),
+        {L"PictureOpacityOnOver", SETTING_CONSTANT_DEFAULT(255),
          [](B& b, const PropertyValue& v) { b.MutableSettings().pictureOpacityOnOver = OpacityFrom(v); },
          [](B& b) { return PropertyValue(b.Settings().pictureOpacityOnOver); }},
-        {L"DisabledPictureMode", CONSTANT_DEFAULT(0), FIELD(disabledPictureMode, AsLong)},
-        {L"PicturePushOnHover", CONSTANT_DEFAULT(false), FIELD(picturePushOnHover, AsBool)},
-        {L"PictureEffectOnOver", CONSTANT_DEFAULT(1), FIELD(pictureEffectOnOver, AsLong)},
-        {L"PictureEffectOnDown", CONSTANT_DEFAULT(2), FIELD(pictureEffectOnDown, AsLong)},
-        {L"MaskColor", CONSTANT_DEFAULT(0xE0E0E0),
-         [](B& b, const PropertyValue& v) { b.MutableSettings().maskColor = v.AsColor(); },
-         [](B& b) { return PropertyValue(b.Settings().maskColor); }},
-        {L"UseMaskColor", CONSTANT_DEFAULT(true), FIELD(useMaskColor, AsBool)},
+        {L"DisabledPictureMode", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(disabledPictureMode, AsLong)},
+        {L"PicturePushOnHover", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(picturePushOnHover, AsBool)},
+        {L"PictureEffectOnOver", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(pictureEffectOnOver, AsLong)},
+        {L"PictureEffectOnDown", SETTING_CONSTANT_DEFAULT(2), SETTING_FIELD(pictureEffectOnDown, AsLong)},
+        MaskColorRow(),
+        {L"UseMaskColor", SETTING_CONSTANT_DEFAULT(true), SETTING_FIELD(useMaskColor, AsBool)},
         // The written default is a text, so the number is always written.
         {L"CaptionEffects", [](B&) { return PropertyValue(0); }, [](B&) { return PropertyValue(L""); },
-         FIELD(captionEffects, AsLong)},
-        {L"Mode", CONSTANT_DEFAULT(0), FIELD(mode, AsLong)},
-        {L"PictureAlign", CONSTANT_DEFAULT(1), FIELD(pictureAlign, AsLong)},
-        {L"CaptionAlign", CONSTANT_DEFAULT(1), FIELD(captionAlign, AsLong)},
-        {L"ForeColor", [](B&) { return SysColorValue(COLOR_BTNTEXT); }, [](B&) { return SysColorValue(COLOR_BTNTEXT); },
-         [](B& b, const PropertyValue& v) {
-             b.MutableSettings().foreColor = v.AsColor();
-             b.GetSurface().SetForeColor(v.AsColor());
-         },
-         [](B& b) { return PropertyValue(b.Settings().foreColor); }},
+         SETTING_FIELD(captionEffects, AsLong)},
+        {L"Mode", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(mode, AsLong)},
+        {L"PictureAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(pictureAlign, AsLong)},
+        {L"CaptionAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(captionAlign, AsLong)},
+        ForeColorRow(),
         {L"ForeColorHover", [](B&) { return SysColorValue(COLOR_BTNTEXT); },
          [](B&) { return SysColorValue(COLOR_BTNTEXT); },
          [](B& b, const PropertyValue& v) { b.MutableSettings().foreColorHover = v.AsColor(); },
          [](B& b) { return PropertyValue(b.Settings().foreColorHover); }},
-        {L"DropDownSeparator", CONSTANT_DEFAULT(false), FIELD(dropDownSeparator, AsBool)},
-        {L"TooltipTitle", CONSTANT_DEFAULT(L""), FIELD(tooltipTitle, AsString)},
-        {L"ToolTip", CONSTANT_DEFAULT(L""), FIELD(toolTip, AsString)},
-        {L"TooltipIcon", CONSTANT_DEFAULT(0), FIELD(toolTipIcon, AsLong)},
-        {L"TooltipType", CONSTANT_DEFAULT(0), FIELD(toolTipType, AsLong)},
+        {L"DropDownSeparator", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(dropDownSeparator, AsBool)},
+        {L"TooltipTitle", SETTING_CONSTANT_DEFAULT(L""), SETTING_FIELD(tooltipTitle, AsString)},
+        {L"ToolTip", SETTING_CONSTANT_DEFAULT(L""), SETTING_FIELD(toolTip, AsString)},
+        {L"TooltipIcon", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(toolTipIcon, AsLong)},
+        {L"TooltipType", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(toolTipType, AsLong)},
         {L"TooltipBackColor", [](B&) { return SysColorValue(COLOR_INFOBK); }, [](B&) { return SysColorValue(COLOR_INFOBK); },
          [](B& b, const PropertyValue& v) { b.MutableSettings().tooltipBackColor = v.AsColor(); },
          [](B& b) { return PropertyValue(b.Settings().tooltipBackColor); }},
-        {L"RightToLeft", CONSTANT_DEFAULT(false),
+        {L"RightToLeft", SETTING_CONSTANT_DEFAULT(false),
          [](B& b, const PropertyValue& v) { b.MutableSettings().captionRtl = b.MutableSettings().tooltipRtl = v.AsBool(); },
          [](B& b) { return PropertyValue(b.Settings().captionRtl); }},
-        {L"DropDownSymbol", CONSTANT_DEFAULT(0), FIELD(dropDownSymbol, AsLong)},
-        {L"ColorScheme", CONSTANT_DEFAULT(0), FIELD(colorScheme, AsLong)},
+        {L"DropDownSymbol", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(dropDownSymbol, AsLong)},
+        {L"ColorScheme", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(colorScheme, AsLong)},
     };
 }
 

@@ -45,6 +45,7 @@ public:
     void SetPictureDown(std::shared_ptr<rt::Picture> picture);
     void SetRightToLeft(bool on);
 
+    const wchar_t* WindowClassName() const override { return L"StyleButton"; }
     HWND TooltipHwnd() const { return tooltip_; }
     bool MenuShowing() const { return flags_.menuShowing; }
 

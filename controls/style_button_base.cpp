@@ -93,6 +93,7 @@ FaceInput StyleButtonBase::MakeFaceInput(HDC dc) const {
     in.style = settings_.buttonStyle;
     in.face = flags_.face;
     in.back = TranslateColorRef(settings_.backColor);
+    in.containerBack = TranslateColorRef(Site().AmbientBackColor());
     in.colorScheme = settings_.colorScheme;
     in.enabled = settings_.enabled;
     in.checked = settings_.Checked();
@@ -115,6 +116,7 @@ void StyleButtonBase::RedrawButton() {
     h_ = surface.PixelHeight();
     if (settings_.Checked() && variant_.checkedShowsDown(settings_.buttonStyle)) flags_.face = Face::Down;
     if (FacePainter paint = variant_.painterFor(settings_.buttonStyle, Themed())) paint(MakeFaceInput(surface.Dc()), *this);
+    AfterFace();
     surface.Refresh();
 }
 

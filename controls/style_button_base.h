@@ -108,6 +108,8 @@ protected:
     // Extras of the pointer and press steps; the base has no tooltip and no popup menu.
     virtual void CreateTooltip() {}
     virtual void ShowPopupMenu() {}
+    // Drawn over every face after its painter (builds whose faces leave out the caption).
+    virtual void AfterFace() {}
 
     // --- FaceHooks ---
     void Layout() override;

@@ -30,6 +30,7 @@ struct ButtonSettings {
     bool handPointer = false;
     std::shared_ptr<rt::Picture> pictureNormal, pictureHot, pictureDown;
     int32_t pictureAlign = 1;
+    int32_t pictureSize = 0;  // builds with fixed picture sizes: 0 own size, 1 16, 2 24, 3 32 pixels
     bool pictureShadow = false;
     int32_t pictureEffectOnOver = 0;
     int32_t pictureEffectOnDown = 0;

@@ -15,6 +15,7 @@ struct FaceInput {
     int style = 0;
     Face face = Face::Normal;
     COLORREF back = 0;  // the button's base colour, translated ("B")
+    COLORREF containerBack = 0;  // the container's background colour, translated
     int colorScheme = 0;
     bool enabled = true;
     bool checked = false;  // the button keeps a state and it is on

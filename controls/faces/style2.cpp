@@ -3,6 +3,7 @@
 #include "controls/color_ops.h"
 #include "controls/face_primitives.h"
 #include "controls/faces/face_painter.h"
+#include "controls/faces/style2_parts.h"
 
 namespace controls {
 
@@ -40,18 +41,6 @@ void NormalLines(const FaceInput& in) {
     }
 }
 
-void HoverRim(const FaceInput& in) {
-    const int W = in.w, H = in.h;
-    PaintLine(in.dc, 1, 2, W - 2, 2, RGB(253, 216, 137));
-    PaintLine(in.dc, 1, 1, W - 2, 1, RGB(255, 240, 207));
-    PaintLine(in.dc, 1, 1, 1, H - 2, RGB(249, 189, 73));
-    PaintLine(in.dc, W - 2, 2, W - 2, H - 2, RGB(249, 189, 73));
-    PaintLine(in.dc, 2, 2, 2, H - 3, RGB(252, 210, 122));
-    PaintLine(in.dc, W - 3, 3, W - 3, H - 3, RGB(252, 210, 122));
-    PaintLine(in.dc, 2, H - 3, W - 2, H - 3, RGB(248, 179, 48));
-    PaintLine(in.dc, 2, H - 2, W - 2, H - 2, RGB(229, 151, 0));
-}
-
 void DownFace(const FaceInput& in, FaceHooks& hooks) {
     const int W = in.w, H = in.h;
     const COLORREF B = in.back;
@@ -70,6 +59,20 @@ void DownFace(const FaceInput& in, FaceHooks& hooks) {
         PaintLine(in.dc, 2, 2, 2, H - 2, ShiftColor(B, -0.1));
         PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, 0.04));
     }
+}
+
+}  // namespace
+
+void HoverRim(const FaceInput& in) {
+    const int W = in.w, H = in.h;
+    PaintLine(in.dc, 1, 2, W - 2, 2, RGB(253, 216, 137));
+    PaintLine(in.dc, 1, 1, W - 2, 1, RGB(255, 240, 207));
+    PaintLine(in.dc, 1, 1, 1, H - 2, RGB(249, 189, 73));
+    PaintLine(in.dc, W - 2, 2, W - 2, H - 2, RGB(249, 189, 73));
+    PaintLine(in.dc, 2, 2, 2, H - 3, RGB(252, 210, 122));
+    PaintLine(in.dc, W - 3, 3, W - 3, H - 3, RGB(252, 210, 122));
+    PaintLine(in.dc, 2, H - 3, W - 2, H - 3, RGB(248, 179, 48));
+    PaintLine(in.dc, 2, H - 2, W - 2, H - 2, RGB(229, 151, 0));
 }
 
 void FocusRim(const FaceInput& in) {
@@ -104,7 +107,6 @@ void OuterFrame(const FaceInput& in) {
     SetCornerPixels(in.dc, in.w, in.h, ShiftColor(frame, 0.3));
 }
 
-}  // namespace
 
 void PaintStyle2(const FaceInput& in, FaceHooks& hooks) {
     const int W = in.w, H = in.h;
