@@ -225,6 +225,7 @@ void FileWalker::WipeFile(const std::wstring& path) {
                         RaiseValidation(L"WipeFile", L"The file could not be renamed.");
                     }
                 }
+                SetEntryAttributes(current, FILE_ATTRIBUTE_NORMAL);  // a hidden file refuses the truncating open
                 CloseFileNumber(OpenForOutput(CallablePath(current), L"WipeFile"));
                 YieldToCaller();
                 if (!s_.UsbMode) SetRandomDates(current, s_.dates, s_.prng);
@@ -323,6 +324,7 @@ void FileWalker::Wipefolder(const std::wstring& folder) {
     }
     const DWORD attributes = EntryAttributes(source);
     if (attributes == INVALID_FILE_ATTRIBUTES) return;  // nothing there to remove
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     if (IsLinkAttributes(attributes) || !IsEntryItself(source)) {
         RemoveLink(source);
         return;

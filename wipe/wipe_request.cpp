@@ -39,14 +39,18 @@ void StartRun(RequestState& s, const std::wstring& summary) {
     s.progress.StartTimers(c);
 }
 
+// The full path of element 0, or nothing after the refusal box.
+std::optional<std::wstring> CheckedTarget(const std::wstring& given) {
+    std::wstring why;
+    std::optional<std::wstring> path = CheckTargetPath(given, why);
+    if (!path) Refuse(given, why);
+    return path;
+}
+
 bool WipeFiles(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
     RunCounters& c = s.counters;
-    std::wstring why;
-    std::optional<std::wstring> path = CheckTargetPath(list[0], why);
-    if (!path) {
-        Refuse(list[0], why);
-        return false;
-    }
+    std::optional<std::wstring> path = CheckedTarget(list[0]);
+    if (!path) return false;
     const bool oneFile = list.size() < 3;
     if (oneFile) {
         DWORD a = EntryAttributes(*path);
@@ -85,12 +89,9 @@ bool WipeFiles(RequestState& s, FileWalker& walker, const std::vector<std::wstri
 
 bool WipeFolder(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
     RunCounters& c = s.counters;
+    std::optional<std::wstring> path = CheckedTarget(list[0]);
+    if (!path) return false;
     std::wstring why;
-    std::optional<std::wstring> path = CheckTargetPath(list[0], why);
-    if (!path) {
-        Refuse(list[0], why);
-        return false;
-    }
     if (IsProtectedFolder(*path, why)) {
         Refuse(*path, why);
         return false;
@@ -105,7 +106,9 @@ bool WipeFolder(RequestState& s, FileWalker& walker, const std::vector<std::wstr
     resolved[0] = folder;
     walker.ProcessTargetList(resolved, true);
     if (c.FileCount == 0 && c.ByteCount == 0 && c.FolderCount == 0) {
-        walker.Wipefolder(folder);  // the folder does not exist
+        // Nothing was counted: the folder does not exist, or the path names no folder at all.
+        if (EntryExists(folder)) return false;
+        walker.Wipefolder(folder);
         return true;
     }
     if (YieldAndCheckStop()) return false;

@@ -6,18 +6,9 @@
 #include "Erasmith.h"
 #include "dispatch_client.h"
 #include "request_fixture.h"
-#include "wipe/class_table.h"
 #include "wipe/wipe_object.h"
 
 namespace {
-
-rt::ComPtr<IDispatch> Create(REFCLSID clsid) {
-    rt::ComPtr<IClassFactory> factory;
-    rt::ComPtr<IDispatch> object;
-    if (SUCCEEDED(wipe::GetClassObject(clsid, IID_IClassFactory, factory.put_void())))
-        factory->CreateInstance(nullptr, IID_IDispatch, object.put_void());
-    return object;
-}
 
 // A caller's event handler object: each event as "<dispid> <first text argument>".
 class EventLog : public IDispatch {
@@ -68,7 +59,7 @@ TEST_F(ScriptClient, AFolderRequestRunsByNameAndItsEventsReachTheSink) {
     MakeFile(top + L"\\empty.txt", "");
     MakeFile(top + L"\\sub\\\u0416.log", "");
     MakeFile(top + L"\\sub\\data.bin", std::string(70000, 'd'));
-    auto wipe = Create(CLSID_cWipe);
+    auto wipe = CreateInProcess(CLSID_cWipe);
     ASSERT_TRUE(wipe);
     EventLog sink;
     rt::ComPtr<IConnectionPoint> point;
@@ -114,7 +105,7 @@ TEST_F(ScriptClient, AFolderRequestRunsByNameAndItsEventsReachTheSink) {
 TEST_F(ScriptClient, AFileThatCannotBeOverwrittenIsNeverReportedWiped) {
     harness::ScratchFolder dir(L"scriptfile");
     const std::wstring file = MakeFile(dir / L"content.bin", std::string(5000, 'c'));
-    auto wipe = Create(CLSID_cWipe);
+    auto wipe = CreateInProcess(CLSID_cWipe);
     Put(wipe.get(), L"TypeTarget", Long(1));
     Put(wipe.get(), L"WipeMethod", Long(0));  // no method: the file cannot be overwritten
     TargetListVariant list({file, L""});
@@ -139,7 +130,7 @@ TEST_F(ScriptClient, ALockedFileStopsTheRunAndStaysWhole) {
     {
         rt::UniqueFile holder(::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
-        auto wipe = Create(CLSID_cWipe);
+        auto wipe = CreateInProcess(CLSID_cWipe);
         Put(wipe.get(), L"TypeTarget", Long(1));
         Put(wipe.get(), L"WipeMethod", Long(WIPE_RANDOM));
         Put(wipe.get(), L"Passes", Long(2));
@@ -153,7 +144,7 @@ TEST_F(ScriptClient, ALockedFileStopsTheRunAndStaysWhole) {
 }
 
 TEST_F(ScriptClient, CustomPatternsAreCheckedWhenWritten) {
-    auto wipe = Create(CLSID_cWipe);
+    auto wipe = CreateInProcess(CLSID_cWipe);
     auto texts = [](std::vector<const wchar_t*> items) {
         SAFEARRAY* a = ::SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(items.size()));
         for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i)
@@ -192,7 +183,7 @@ TEST_F(ScriptClient, CustomPatternsAreCheckedWhenWritten) {
 TEST_F(ScriptClient, FileDatesBySetAndReadByName) {
     harness::ScratchFolder dir(L"scriptdates");
     const std::wstring file = MakeFile(dir / L"dated.txt", "d");
-    auto dates = Create(CLSID_cFileDate);
+    auto dates = CreateInProcess(CLSID_cFileDate);
     ASSERT_TRUE(dates);
     rt::UniqueBstr path(file.c_str());
     Put(dates.get(), L"PathFileName", Text(path.get()));

@@ -240,6 +240,7 @@ TEST(WipeRequest, BadListsAndPathsAreRefusedAndTouchNothing) {
         {2, {windows, L""}, true},
         {1, {dir / L"inner", L"..\\outside.txt", L"x/../../outside.txt", L"C:outside.txt", L""}, false},
         {5, {dir / L"inner", L""}, false},
+        {2, {outside, L""}, false},  // a file named as the folder
     };
     for (const auto& c : paths) {
         SCOPED_TRACE(testing::Message() << c.list[0].substr(0, 60).c_str());
@@ -252,6 +253,14 @@ TEST(WipeRequest, BadListsAndPathsAreRefusedAndTouchNothing) {
             EXPECT_EQ(rig.boxes.shown()[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
         }
         EXPECT_TRUE(rig.overwriter.paths.empty());
+    }
+
+    {
+        RequestRig gone;
+        gone.state.options.TypeTarget = 2;
+        TargetListVariant missing({dir / L"no such folder", L""});
+        EXPECT_TRUE(BeginProcessing(gone.state, missing.get())) << "nothing there is nothing left";
+        EXPECT_TRUE(gone.boxes.shown().empty());
     }
 
     // Lists that are no list of texts counted from 0.
