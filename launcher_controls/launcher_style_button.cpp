@@ -1,0 +1,457 @@
+#include "launcher_controls/launcher_style_button.h"
+
+#include "controls/access_key.h"
+#include "controls/color_ops.h"
+#include "controls/setting_rows.h"
+#include "launcher_controls/keystrokes.h"
+#include "launcher_controls/launcher_faces.h"
+#include "launcher_controls/legacy_caption.h"
+#include "runtime/message_box.h"
+
+namespace launcher_controls {
+
+using controls::ButtonSettings;
+using controls::Face;
+using controls::LeaveTracker;
+using controls::MessageWatcher;
+using controls::SettingRow;
+using controls::TranslateColorRef;
+using rt::PropertyValue;
+
+void ApplyLauncherStyleColors(ButtonSettings& s) {
+    using controls::SystemColor;
+    COLORREF back = 0;
+    bool known = true;
+    switch (s.buttonStyle) {
+        case 0: case 1: case 8: case 9: case 11: case 12: back = SystemColor(COLOR_BTNFACE); break;
+        case 2: back = RGB(236, 235, 231); break;
+        case 3: back = RGB(241, 241, 236); break;
+        case 4: back = controls::ShiftColor(RGB(212, 212, 212), 0.06); break;
+        case 5: back = RGB(0, 109, 170); break;
+        case 6: back = RGB(213, 214, 225); break;
+        case 7: case 10: back = RGB(173, 209, 255); break;
+        case 13: back = RGB(202, 225, 252); break;
+        case 14: back = RGB(208, 208, 208); break;
+        case 15: back = RGB(167, 202, 230); break;
+        default: known = false; break;
+    }
+    if (known) s.backColor = TranslateColorRef(back);
+    s.foreColor = s.buttonStyle == 5 ? RGB(255, 255, 255) : SystemColor(COLOR_BTNTEXT);
+    switch (s.buttonStyle) {
+        case 0: case 1: case 5: case 6: case 15: s.showFocusRect = true; break;
+        default: s.showFocusRect = false; break;
+    }
+}
+
+namespace {
+
+using B = controls::StyleButtonBase;
+
+std::vector<SettingRow> LauncherSettings() {
+    return {
+        {L"ButtonStyle", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(buttonStyle, AsLong)},
+        {L"ShowFocusRect", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(showFocusRect, AsBool)},
+        controls::FontRow(),
+        controls::BackColorRow(),
+        {L"Enabled", SETTING_CONSTANT_DEFAULT(true), SETTING_FIELD(enabled, AsBool)},
+        controls::CaptionRow(),
+        {L"Value", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(value, AsBool)},
+        controls::MousePointerRow(),
+        {L"HandPointer", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(handPointer, AsBool)},
+        controls::MouseIconRow(),
+        {L"Picture", SETTING_PICTURE(pictureNormal)},
+        {L"PictureHover", SETTING_PICTURE(pictureHot)},
+        {L"PictureSize", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(pictureSize, AsLong), L"pictureSize"},
+        controls::MaskColorRow(),
+        {L"UseMaskCOlor", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(useMaskColor, AsBool)},
+        // Check-box mode is the common button's check mode; push mode otherwise.
+        {L"CheckBoxMode", SETTING_CONSTANT_DEFAULT(false),
+         [](B& b, const PropertyValue& v) { b.MutableSettings().mode = v.AsBool() ? 1 : 0; },
+         [](B& b) { return PropertyValue(b.Settings().mode == 1); }},
+        {L"PictureAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(pictureAlign, AsLong)},
+        {L"CaptionAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(captionAlign, AsLong)},
+        controls::ForeColorRow(),
+    };
+}
+
+}  // namespace
+
+const controls::StyleButtonVariant& LauncherStyleButtonVariant() {
+    static const controls::StyleButtonVariant variant{
+        LauncherSettings(),
+        {L"ButtonStyle", L"ShowFocusRect", L"Enabled", L"Font", L"BackColor", L"Caption", L"ForeColor",
+         L"CheckBoxMode", L"Value", L"MousePointer", L"HandPointer", L"MouseIcon", L"Picture", L"PictureHover",
+         L"PictureAlign", L"PictureSize", L"UseMaskCOlor", L"MaskColor", L"CaptionAlign"},
+        &LauncherPainterFor,
+        &LauncherRegionFor,
+        &LauncherCheckedShowsDown,
+    };
+    return variant;
+}
+
+// --- life cycle ---
+
+StyleButton::StyleButton() : StyleButtonBase(LauncherStyleButtonVariant()) {
+    settings_.buttonStyle = 0;
+    settings_.useMaskColor = false;
+    ExposeMembers();
+}
+
+void StyleButton::InitProperties() {
+    settings_.showFocusRect = true;
+    settings_.enabled = true;
+    settings_.buttonStyle = 0;
+    settings_.caption = Site().AmbientDisplayName();
+    rt::Surface& surface = GetSurface();
+    surface.SetFontName(L"Tahoma");
+    settings_.font = surface.GetFont();
+    settings_.pictureAlign = settings_.captionAlign = 1;
+    settings_.useMaskColor = false;
+    settings_.maskColor = 0xE0E0E0;
+    w_ = surface.PixelWidth();
+    h_ = surface.PixelHeight();
+    ApplyLauncherStyleColors(settings_);
+}
+
+void StyleButton::AmbientChanged(std::wstring_view name) {
+    flags_.showAsDefault = Site().AmbientDisplayAsDefault();
+    const bool redrawn = rt::NamesEqual(name, L"DisplayAsDefault") || rt::NamesEqual(name, L"BackColor");
+    if (redrawn && settings_.enabled && !flags_.pointerInside) RedrawButton();
+}
+
+// --- drawing ---
+
+void StyleButton::AfterFace() {
+    rt::Surface& surface = GetSurface();
+    const ButtonSettings& s = settings_;
+    LegacyPlacementInput place;
+    place.w = w_;
+    place.h = h_;
+    place.tw = static_cast<int>(surface.TextWidth(s.caption));
+    place.th = static_cast<int>(surface.TextHeight(s.caption));
+    const SIZE size = LegacyPictureSize(s.pictureNormal.get(), s.pictureSize);
+    place.pw = size.cx;
+    place.ph = size.cy;
+    place.hasPicture = s.pictureNormal != nullptr;
+    place.pictureAlign = s.pictureAlign;
+    place.captionAlign = s.captionAlign;
+    place.hasAccessKey = !surface.AccessKeys().empty();
+    place.style = s.buttonStyle;
+    place.face = flags_.face;
+    const LegacyPlacement at = PlaceLegacyCaptionAndPicture(place);
+    if (at.focusRectChanged) captionFocusRect_ = at.focusRect;
+
+    LegacyDrawInput draw;
+    draw.dc = surface.Dc();
+    draw.picture = s.pictureNormal.get();
+    draw.pictureHover = s.pictureHot.get();
+    draw.caption = s.caption;
+    draw.enabled = s.enabled;
+    draw.textColour = s.enabled ? TranslateColorRef(s.foreColor) : controls::SystemColor(COLOR_GRAYTEXT);
+    draw.checked = s.Checked();
+    // A system colour names the key colour it stands for.
+    draw.maskColour = TranslateColorRef(s.maskColor);
+    draw.useMaskColor = s.useMaskColor;
+    draw.unicodeText = flags_.unicodeText;
+    DrawLegacyCaptionAndPicture(draw, at, flags_.face);
+}
+
+RECT StyleButton::FocusRect(const RECT& standard) {
+    // Style 6 marks the caption where the previous paint placed it.
+    return settings_.buttonStyle == 6 ? captionFocusRect_ : standard;
+}
+
+// --- members ---
+
+void StyleButton::SetBackColor(rt::OleColor colour) {
+    settings_.backColor = colour;
+    PropertyChanged(L"BackColor");
+    RedrawButton();
+}
+
+void StyleButton::SetButtonStyle(int32_t style) {
+    settings_.buttonStyle = style;
+    PropertyChanged(L"ButtonStyle");
+    ApplyLauncherStyleColors(settings_);
+    ApplyRegion();
+    RedrawButton();
+}
+
+void StyleButton::SetCheckBoxMode(bool on) {
+    settings_.mode = on ? 1 : 0;
+    if (!on) flags_.face = Face::Normal;
+    RedrawButton();
+    PropertyChanged(L"Value");
+    PropertyChanged(L"CheckBoxMode");
+}
+
+void StyleButton::SetForeColor(rt::OleColor colour) {
+    settings_.foreColor = colour;
+    PropertyChanged(L"ForeColor");
+    GetSurface().SetForeColor(colour);
+    Resize();
+}
+
+void StyleButton::SetHandPointer(bool on) {
+    settings_.handPointer = on;
+    PropertyChanged(L"HandPointer");
+    if (on && RunMode()) LoadHandCursor();
+}
+
+void StyleButton::SetMouseIcon(std::shared_ptr<rt::Picture> icon) {
+    rt::Surface& surface = GetSurface();
+    const bool hasIcon = icon != nullptr;
+    surface.SetMouseIcon(std::move(icon));
+    surface.SetMousePointer(hasIcon ? 99 : 0);
+    PropertyChanged(L"MouseIcon");
+}
+
+void StyleButton::RedrawOrResize(bool picture) {
+    if (picture) RedrawButton();
+    else Resize();
+}
+
+void StyleButton::SetPicture(std::shared_ptr<rt::Picture> picture) {
+    const bool set = picture != nullptr;
+    settings_.pictureNormal = std::move(picture);
+    PropertyChanged(L"Picture");
+    RedrawOrResize(set);
+}
+
+void StyleButton::SetPictureHover(std::shared_ptr<rt::Picture> picture) {
+    const bool set = picture != nullptr;
+    if (!settings_.pictureNormal) {
+        settings_.pictureNormal = picture;
+        PropertyChanged(L"Picture");
+    }
+    settings_.pictureHot = std::move(picture);
+    PropertyChanged(L"PictureHover");
+    RedrawOrResize(set);
+}
+
+void StyleButton::SetPictureAlign(int32_t align) {
+    settings_.pictureAlign = align;
+    PropertyChanged(L"PictureAlign");
+    if (settings_.pictureNormal) RedrawButton();
+}
+
+void StyleButton::SetPictureSize(int32_t size) {
+    settings_.pictureSize = size;
+    PropertyChanged(L"PictureSize");
+    RedrawButton();
+}
+
+void StyleButton::SetUseMaskColor(bool on) {
+    settings_.useMaskColor = on;
+    PropertyChanged(L"UseMaskColor");
+    if (settings_.pictureNormal) RedrawButton();
+}
+
+void StyleButton::About() {
+    rt::ShowMessageBox(hWnd(), L"StyleButton\r\nThe launcher's owner-drawn button with a hover picture and a check-box mode.",
+                       L"About", MB_OK | MB_ICONINFORMATION);
+}
+
+void StyleButton::zSubclass_Proc(bool before, bool& handled, LRESULT& result, HWND lng_hWnd, UINT uMsg,
+                                 WPARAM wParam, LPARAM lParam) {
+    OnSubclassMessage(before, handled, result, lng_hWnd, uMsg, wParam, lParam);
+}
+
+void StyleButton::ExposeMembers() {
+    ExposeProperty(L"BackColor", [this] { return PropertyValue(settings_.backColor); },
+                   [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
+    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
+                   [this](const PropertyValue& v) { SetButtonStyle(v.AsLong()); });
+    ExposeProperty(L"Caption", [this] { return PropertyValue(settings_.caption); },
+                   [this](const PropertyValue& v) { SetCaption(v.AsString()); });
+    ExposeProperty(L"CaptionAlign", [this] { return PropertyValue(settings_.captionAlign); },
+                   [this](const PropertyValue& v) { SetCaptionAlign(v.AsLong()); });
+    ExposeProperty(L"CheckBoxMode", [this] { return PropertyValue(CheckBoxMode()); },
+                   [this](const PropertyValue& v) { SetCheckBoxMode(v.AsBool()); });
+    ExposeProperty(L"Enabled", [this] { return PropertyValue(settings_.enabled); },
+                   [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
+    ExposeProperty(L"Font", [this] { return PropertyValue(settings_.font); },
+                   [this](const PropertyValue& v) {
+                       if (std::shared_ptr<rt::Font> f = v.AsFont()) SetFont(std::move(f));
+                   });
+    ExposeProperty(L"ForeColor", [this] { return PropertyValue(settings_.foreColor); },
+                   [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
+    ExposeProperty(L"HandPointer", [this] { return PropertyValue(settings_.handPointer); },
+                   [this](const PropertyValue& v) { SetHandPointer(v.AsBool()); });
+    ExposeProperty(L"hwnd", [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd()))); },
+                   nullptr);
+    ExposeProperty(L"MaskColor", [this] { return PropertyValue(settings_.maskColor); },
+                   [this](const PropertyValue& v) { SetMaskColor(v.AsColor()); });
+    ExposeProperty(L"MouseIcon", [this] { return controls::PictureValue(GetSurface().MouseIcon()); },
+                   [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
+    ExposeProperty(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
+                   [this](const PropertyValue& v) { SetMousePointer(v.AsLong()); });
+    ExposeProperty(L"Picture", [this] { return controls::PictureValue(settings_.pictureNormal); },
+                   [this](const PropertyValue& v) { SetPicture(v.AsPicture()); });
+    ExposeProperty(L"PictureAlign", [this] { return PropertyValue(settings_.pictureAlign); },
+                   [this](const PropertyValue& v) { SetPictureAlign(v.AsLong()); });
+    ExposeProperty(L"PictureSize", [this] { return PropertyValue(settings_.pictureSize); },
+                   [this](const PropertyValue& v) { SetPictureSize(v.AsLong()); });
+    ExposeProperty(L"PictureHover", [this] { return controls::PictureValue(settings_.pictureHot); },
+                   [this](const PropertyValue& v) { SetPictureHover(v.AsPicture()); });
+    ExposeProperty(L"ShowFocusRect", [this] { return PropertyValue(settings_.showFocusRect); },
+                   [this](const PropertyValue& v) { SetShowFocusRect(v.AsBool()); });
+    ExposeProperty(L"UseMaskColor", [this] { return PropertyValue(settings_.useMaskColor); },
+                   [this](const PropertyValue& v) { SetUseMaskColor(v.AsBool()); });
+    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
+                   [this](const PropertyValue& v) { SetValue(v.AsBool()); });
+}
+
+// --- input ---
+
+void StyleButton::MouseDown(int16_t button, int16_t shift, float x, float y) {
+    HandPointerStep();
+    flags_.downButton = button;
+    flags_.downShift = shift;
+    flags_.downX = x;
+    flags_.downY = y;
+    if (button != rt::kLeftButton) return;
+    flags_.focused = true;
+    flags_.mouseHeld = true;
+    if (flags_.pointerInside) flags_.face = Face::Down;
+    RedrawButton();
+    RaiseMouseEvent(L"MouseDown", button, shift, x, y);
+}
+
+void StyleButton::MouseMove(int16_t button, int16_t shift, float x, float y) {
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    const HWND self = hWnd();
+    if (::WindowFromPoint(pointer) != self) {
+        flags_.pointerInside = false;
+        RaiseEvent(L"MouseLeave");
+    }
+    leaveTracker_.Track(self);
+    if (flags_.pointerInside) {
+        HandPointerStep();
+        if (flags_.mouseHeld) flags_.face = Face::Down;
+        else if (!flags_.spaceHeld) flags_.face = Face::Hot;
+        RedrawButton();
+    }
+    RaiseMouseEvent(L"MouseMove", button, shift, x, y);
+}
+
+void StyleButton::MouseUp(int16_t button, int16_t shift, float x, float y) {
+    HandPointerStep();
+    if (button == rt::kLeftButton) {
+        flags_.mouseHeld = false;
+        const rt::Surface& surface = GetSurface();
+        if (x > 0 && y > 0 && x < surface.ScaleWidth() && y < surface.ScaleHeight()) {
+            if (CheckBoxMode()) settings_.value = !settings_.value;
+            RedrawButton();
+            RaiseEvent(L"Click");
+        }
+    }
+    RaiseMouseEvent(L"MouseUp", button, shift, x, y);
+}
+
+void StyleButton::KeyDown(int16_t& keyCode, int16_t shift) {
+    const HWND self = hWnd();
+    switch (keyCode) {
+        case VK_RETURN:
+            RaiseEvent(L"Click");
+            break;
+        case VK_SPACE:
+            if (!flags_.mouseHeld) {
+                if (shift == rt::kAltMask) return;
+                flags_.spaceHeld = true;
+                // A check box flips now and shows it at the key's release.
+                if (CheckBoxMode()) settings_.value = !settings_.value;
+                else SetFace(Face::Down);
+            }
+            if (::GetCapture() != self) {
+                ::ReleaseCapture();
+                ::SetCapture(self);
+            }
+            break;
+        case VK_LEFT: case VK_UP:
+            SendKeystrokes(L"+{TAB}");
+            break;
+        case VK_RIGHT: case VK_DOWN:
+            SendKeystrokes(L"{TAB}");
+            break;
+        default:
+            break;
+    }
+    RaiseKeyEvent(L"KeyDown", keyCode, shift);
+}
+
+void StyleButton::KeyUp(int16_t& keyCode, int16_t shift) {
+    if (keyCode != VK_SPACE) return;
+    // The capture taken at the key's press ends with it, and only a press that began here clicks.
+    const bool ownPress = flags_.spaceHeld;
+    if (::GetCapture() == hWnd()) ::ReleaseCapture();
+    if (!flags_.pointerInside) {
+        flags_.face = Face::Normal;
+        RedrawButton();
+        if (ownPress) RaiseEvent(L"Click");
+    } else if (flags_.mouseHeld) {
+        flags_.face = Face::Down;
+        RedrawButton();
+    } else {
+        flags_.face = Face::Hot;
+        RedrawButton();
+        if (ownPress) RaiseEvent(L"Click");
+    }
+    RaiseKeyEvent(L"KeyUp", keyCode, shift);
+    flags_.spaceHeld = false;
+    flags_.mouseHeld = false;
+}
+
+void StyleButton::GotFocus() {
+    flags_.focused = true;
+    if (flags_.pointerInside) flags_.face = Face::Hot;
+    else if (!flags_.mouseHeld) flags_.face = Face::Normal;
+}
+
+// --- watched windows ---
+
+LeaveTracker StyleButton::ChooseLeaveTracker() const {
+    if (controls::IsFunctionExported("TrackMouseEvent", "User32")) return LeaveTracker(LeaveTracker::Source::User32);
+    if (controls::IsFunctionExported("_TrackMouseEvent", "Comctl32")) return LeaveTracker(LeaveTracker::Source::Comctl32);
+    return LeaveTracker(LeaveTracker::Source::None);
+}
+
+void StyleButton::WatchWindows() {
+    // Without leave notifications nothing is watched: the pointer is then never seen inside.
+    if (!flags_.leaveTrackingAvailable) return;
+    const HWND self = hWnd();
+    if (!watcher_.Watch(self) || !watcher_.Watch(ownerHwnd_)) return;
+    watcher_.AddMessage(self, WM_MOUSEMOVE, MessageWatcher::kAfter);
+    watcher_.AddMessage(self, WM_MOUSELEAVE, MessageWatcher::kAfter);
+    watcher_.AddMessage(ownerHwnd_, OwnerActivationMessage(), MessageWatcher::kAfter);
+}
+
+void StyleButton::OnWatchedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            // The entry: once per stay of the pointer, after the move handler ran.
+            if (flags_.pointerInside) return;
+            flags_.pointerInside = true;
+            leaveTracker_.Track(hwnd);
+            if (!flags_.spaceHeld) flags_.face = Face::Hot;
+            RedrawButton();
+            RaiseEvent(L"MouseEnter");
+            return;
+        case WM_MOUSELEAVE:
+            flags_.pointerInside = false;
+            if (flags_.spaceHeld) return;
+            if (settings_.enabled) flags_.face = Face::Normal;
+            RedrawButton();
+            RaiseEvent(L"MouseLeave");
+            return;
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            return;  // this build does not watch them
+        default:
+            StyleButtonBase::OnWatchedMessage(hwnd, message, wParam, lParam);
+            return;
+    }
+}
+
+}  // namespace launcher_controls
