@@ -124,6 +124,33 @@ TEST_F(ScriptClient, AFileThatCannotBeOverwrittenIsNeverReportedWiped) {
     EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
 }
 
+// The overwrite engines take the long form of a path when the ordinary one is too long.
+TEST_F(ScriptClient, AFileBeyondTheOrdinaryPathLengthIsOverwrittenAndDeleted) {
+    harness::ScratchFolder dir(L"scriptlong");
+    std::wstring folder = dir.path();
+    for (wchar_t c = L'k'; c < L'o'; ++c) {
+        folder += L"\\" + std::wstring(60, c);
+        MakeFolder(folder);
+    }
+    const std::wstring file = MakeFile(folder + L"\\\u00e5\u0416\u4e2d.bin", std::string(100000, 'L'));
+    ASSERT_GT(file.size(), static_cast<size_t>(MAX_PATH));
+    auto wipe = CreateInProcess(CLSID_cWipe);
+    Put(wipe.get(), L"TypeTarget", Long(1));
+    Put(wipe.get(), L"WipeMethod", Long(WIPE_DOD_SHORT));
+    Put(wipe.get(), L"VerifyData", Bool(true));
+    Put(wipe.get(), L"Passes", Long(1));
+    TargetListVariant list({file, L""});
+    CallResult r;
+    Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+    EXPECT_TRUE(NamesIn(folder).empty());
+    EXPECT_EQ(boxes_.shown().size(), 1u) << "the consent question only";
+    // The scratch folder's own clean-up takes ordinary paths only.
+    for (; folder.size() > dir.path().size(); folder.resize(folder.rfind(L'\\')))
+        ::RemoveDirectoryW(wipe::VerbatimPath(folder).c_str());
+}
+
 TEST_F(ScriptClient, ALockedFileStopsTheRunAndStaysWhole) {
     harness::ScratchFolder dir(L"scriptlocked");
     const std::wstring file = MakeFile(dir / L"locked.bin", std::string(3000, 'l'));
