@@ -10,8 +10,6 @@
 namespace wipe {
 namespace {
 
-constexpr wchar_t kRoutine[] = L"WipePatterns";
-
 // The engine meets a bad element as the run-time errors of a conversion: a text that is not a
 // number is a type mismatch, a negative byte value an overflow.
 double NumberOf(const std::wstring& text) {
@@ -27,8 +25,6 @@ PatternEntry EntryOf(const std::wstring& text) {
     auto byte = static_cast<uint8_t>(rt::CLng(value).value());
     return FixedPattern(byte, ByteLabel(byte));
 }
-
-bool IsMultiple(const std::wstring& text) { return ::lstrcmpiW(text.c_str(), L"Multiple") == 0; }
 
 }  // namespace
 
@@ -47,22 +43,6 @@ CustomPatternList BuildCustomPatterns(const std::vector<std::wstring>& texts, bo
         list.entries.push_back(EntryOf(texts[i]));
     }
     return list;
-}
-
-StoredPatterns StoreWipePatterns(const std::vector<std::wstring>& given) {
-    StoredPatterns stored;
-    if (given.empty()) return stored;
-    stored.texts.assign(given.begin(), given.end() - 1);
-    for (const std::wstring& text : stored.texts) stored.multiple = stored.multiple || IsMultiple(text);
-    try {
-        BuildCustomPatterns(stored.texts, stored.multiple);
-    } catch (const LibraryError& error) {
-        RaiseValidation(kRoutine, L"The wipe patterns cannot be used (" + error.description() +
-                                      L"): each one must be a number of 0 or more, and a repeat count must follow a "
-                                      L"repeated pattern.");
-    }
-    stored.texts.emplace_back();
-    return stored;
 }
 
 bool CustomPattern(EngineContext& context, const std::wstring& pathFile) {

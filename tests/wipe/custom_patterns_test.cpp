@@ -1,5 +1,5 @@
-// The caller's own patterns: how a list is stored and read, which lists are refused, and what the
-// custom engine writes for them.
+// The caller's own patterns: how the engine reads a stored list, which lists it refuses, and what
+// it writes for them.
 #include <gtest/gtest.h>
 
 #include "Erasmith.h"
@@ -19,47 +19,50 @@ std::vector<std::wstring> Labels(const wipe::CustomPatternList& list) {
     return out;
 }
 
-TEST(StoreWipePatterns, KeepsTheElementsBeforeTheSpareAndFindsTheRepeatWord) {
+TEST(BuildCustomPatterns, ListsSkipBlanksAndTheRepeatModeTakesAPatternAndACount) {
     struct Case {
-        std::vector<std::wstring> given;
+        std::vector<std::wstring> stored;
+        bool multiple;
         std::vector<std::wstring> labels;
         int32_t rounds;
-        bool multiple;
     } cases[] = {
-        {{L"0", L"255", L"300", L" ", L""}, {L"0x00", L"0xFF", L"Random"}, 1, false},
-        {{L"170", L"3", L"Multiple", L""}, {L"0xAA"}, 3, true},
-        {{L"500", L"2", L"mULTIPLE", L"spare"}, {L"Random"}, 2, true},
-        {{L"85", L"", L"", L""}, {L"0x55"}, 1, false},
-        {{L"85"}, {}, 1, false},                           // its only element is the spare
-        {{L" 7 ", L"12.5", L"256", L"ignored"}, {L"0x07", L"0x0C", L"Random"}, 1, false},
-        {{L"9", L"0", L"Multiple", L"x"}, {L"0x09"}, 0, true},  // written 0 times
-        {{}, {}, 1, false},
+        {{L"0", L"255", L"300", L" ", L""}, false, {L"0x00", L"0xFF", L"Random"}, 1},
+        {{L"170", L"3", L"Multiple", L""}, true, {L"0xAA"}, 3},
+        {{L"500", L"2", L"multiple", L""}, true, {L"Random"}, 2},
+        {{L"85", L"", L"", L""}, false, {L"0x55"}, 1},
+        {{L""}, false, {}, 1},
+        {{L" 7 ", L"12.5", L"256", L""}, false, {L"0x07", L"0x0C", L"Random"}, 1},  // 12.5 to the even 12
+        {{L"9", L"0", L"Multiple", L""}, true, {L"0x09"}, 0},
+        {{L"9", L"-4", L"Multiple", L""}, true, {L"0x09"}, -4},  // writes nothing, as 0 does
+        {{}, false, {}, 1},
     };
     for (const Case& c : cases) {
-        wipe::StoredPatterns stored = wipe::StoreWipePatterns(c.given);
-        EXPECT_EQ(stored.multiple, c.multiple);
-        if (!c.given.empty()) {
-            EXPECT_EQ(stored.texts.size(), c.given.size());
-            EXPECT_EQ(stored.texts.back(), L"");
-        }
-        wipe::CustomPatternList list = wipe::BuildCustomPatterns(stored.texts, stored.multiple);
-        EXPECT_EQ(Labels(list), c.labels);
+        wipe::CustomPatternList list = wipe::BuildCustomPatterns(c.stored, c.multiple);
+        EXPECT_EQ(Labels(list), c.labels) << testing::PrintToString(c.stored);
         EXPECT_EQ(list.rounds, c.rounds);
     }
 }
 
-TEST(StoreWipePatterns, RefusesTextsThatAreNotNumbersOrAreBelowZero) {
-    const std::vector<std::vector<std::wstring>> refused = {
-        {L"abc", L""}, {L"12", L"-1", L""}, {L"0x41", L""}, {L"170", L"Multiple", L""},       // no repeat count
-        {L"170", L"lots", L"Multiple", L""}, {L"170", L"1e12", L"Multiple", L""}, {L"Multiple", L""},
+TEST(BuildCustomPatterns, RefusesTextsThatAreNotNumbersOrAreBelowZero) {
+    struct Case {
+        std::vector<std::wstring> stored;
+        bool multiple;
+        wipe::RuntimeError error;
+    } cases[] = {
+        {{L"abc", L""}, false, wipe::RuntimeError::TypeMismatch},
+        {{L"12", L"-1", L""}, false, wipe::RuntimeError::Overflow},
+        {{L"0x41", L""}, false, wipe::RuntimeError::TypeMismatch},
+        {{L"170", L"lots", L"Multiple", L""}, true, wipe::RuntimeError::TypeMismatch},
+        {{L"170", L"1e12", L"Multiple", L""}, true, wipe::RuntimeError::Overflow},
+        {{L"Multiple", L"3", L""}, true, wipe::RuntimeError::TypeMismatch},
+        {{L"170"}, true, wipe::RuntimeError::SubscriptOutOfRange},
     };
-    for (const auto& given : refused) {
+    for (const Case& c : cases) {
         try {
-            wipe::StoreWipePatterns(given);
-            ADD_FAILURE() << "accepted: " << testing::PrintToString(given);
+            wipe::BuildCustomPatterns(c.stored, c.multiple);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(c.stored);
         } catch (const wipe::LibraryError& e) {
-            EXPECT_EQ(e.number(), wipe::kValidationError);
-            EXPECT_EQ(e.source(), L"WipePatterns");
+            EXPECT_EQ(e.number(), wipe::RuntimeErrorNumber(c.error)) << testing::PrintToString(c.stored);
         }
     }
 }
@@ -67,14 +70,11 @@ TEST(StoreWipePatterns, RefusesTextsThatAreNotNumbersOrAreBelowZero) {
 class CustomPatternTest : public ::testing::Test {
 protected:
     // Runs the custom engine over a 5,000-byte file (chunks 4,096 and 904) with a stored list.
-    bool Run(EngineRig& rig, const std::vector<std::wstring>& given, int32_t method = WIPE_CUSTOM) {
+    bool Run(EngineRig& rig, const std::vector<std::wstring>& stored, int32_t method = WIPE_CUSTOM) {
         path_ = dir_.WriteFile(L"custom.bin", Filled(5000, 'A'));
-        wipe::StoredPatterns stored;
-        stored.texts = given;
-        for (const auto& t : given) stored.multiple = stored.multiple || ::lstrcmpiW(t.c_str(), L"Multiple") == 0;
         rig.settings.WipeMethod = method;
-        rig.settings.WipePatterns = stored.texts;
-        rig.settings.MultiplePatterns = stored.multiple;
+        rig.settings.WipePatterns = stored;
+        for (const auto& t : stored) rig.settings.MultiplePatterns |= ::lstrcmpiW(t.c_str(), L"Multiple") == 0;
         return rig.Overwrite(path_);
     }
     static std::vector<uint8_t> Bytes(size_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
