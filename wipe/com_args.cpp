@@ -10,13 +10,18 @@ namespace {
 
 template <typename T>
 SAFEARRAY* NumbersArray(VARTYPE type, const std::vector<T>& values) {
-    SAFEARRAY* array = ::SafeArrayCreateVector(type, 0, static_cast<ULONG>(values.size()));
+    SAFEARRAY* array = NewArray(type, values.size());
     if (!array) throw std::bad_alloc();
     if (!values.empty()) std::memcpy(array->pvData, values.data(), values.size() * sizeof(T));
     return array;
 }
 
 }  // namespace
+
+SAFEARRAY* NewArray(VARTYPE type, size_t count) {
+    SAFEARRAYBOUND bound{static_cast<ULONG>(count), 0};
+    return ::SafeArrayCreate(type, 1, &bound);
+}
 
 std::wstring TextOf(BSTR text) { return text ? std::wstring(text, ::SysStringLen(text)) : std::wstring(); }
 
@@ -45,7 +50,7 @@ SAFEARRAY* ArrayOf(const std::vector<int32_t>& values) { return NumbersArray(VT_
 SAFEARRAY* ArrayOf(const std::vector<double>& values) { return NumbersArray(VT_R8, values); }
 
 SAFEARRAY* ArrayOf(const std::vector<std::wstring>& values) {
-    SAFEARRAY* array = ::SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(values.size()));
+    SAFEARRAY* array = NewArray(VT_BSTR, values.size());
     if (!array) throw std::bad_alloc();
     auto* slots = static_cast<BSTR*>(array->pvData);
     for (size_t i = 0; i < values.size(); ++i) {

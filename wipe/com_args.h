@@ -22,6 +22,10 @@ inline VARIANT_BOOL BoolOf(bool value) { return value ? VARIANT_TRUE : VARIANT_F
 HRESULT PutStopProperty(VARIANT_BOOL stop);
 HRESULT GetStopProperty(VARIANT_BOOL* stop);
 
+// A new one-dimensional array with lower bound 0 (null when out of memory), its data held apart
+// from its descriptor as callers' own arrays are, so that a caller may resize it.
+SAFEARRAY* NewArray(VARTYPE type, size_t count);
+
 // Arrays with lower bound 0 and one element per value.
 SAFEARRAY* ArrayOf(const std::vector<uint8_t>& values);
 SAFEARRAY* ArrayOf(const std::vector<int32_t>& values);

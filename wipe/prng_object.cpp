@@ -43,7 +43,7 @@ void PutResult(const PrngData& data, VARIANT* out) {
 bool PutRandomBytes(Prng& prng, LONG length, VARIANT* out) {
     rt::UniqueSafeArray array;
     if (!prng.BuildRndBytes(length, PRNG_RET_BYTE_ARRAY, [&](size_t total) {
-            array = rt::UniqueSafeArray(::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(total)));
+            array = rt::UniqueSafeArray(NewArray(VT_UI1, total));
             if (!array.get()) throw std::bad_alloc();
             std::memset(array.get()->pvData, ' ', total);
             return static_cast<uint8_t*>(array.get()->pvData);

@@ -90,6 +90,9 @@ TEST_F(ComTest, RandomDataReachesTheCallerInEveryFormat) {
         EXPECT_EQ(lower, 0) << c.format;
         EXPECT_EQ(static_cast<size_t>(upper) + 1, c.size) << c.format;
         EXPECT_EQ(::SafeArrayGetDim(r.value.parray), 1u);
+        // The caller owns the array and may resize it, as a script's ReDim Preserve does.
+        SAFEARRAYBOUND larger{5000, 0};
+        EXPECT_EQ(::SafeArrayRedim(r.value.parray, &larger), S_OK) << c.format;
     }
     // The byte formats are drawn straight into the caller's result: random, not the seed text or
     // the spaces around it.
