@@ -70,6 +70,24 @@ TEST(WipeRequest, TreeWithForeignNamesLongPathsAndReadOnlyFilesGoesAndNothingBes
     EXPECT_EQ(rig.events.count(L"UpdateLogData ABENDED"), 0u);
 }
 
+// A drive of its own: the checks that keep the walkers off links resolve its entries to itself.
+TEST(WipeRequest, ATreeOnTheWipeDriveGoesWhole) {
+    SKIP_WITHOUT_WIPE_DRIVE(drive);
+    const std::wstring top = *drive + L"\\request-tree";
+    MakeFolder(top);
+    MakeFolder(top + L"\\sub");
+    MakeFile(top + L"\\sub\\one.bin", std::string(2000, '1'));
+    MakeFile(top + L"\\two.bin", std::string(10, '2'));
+    RequestRig rig;
+    auto& o = rig.state.options;
+    o.TypeTarget = 2;
+    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
+    TargetListVariant list({top, L""});
+    EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+    EXPECT_EQ(rig.overwriter.paths.size(), 2u);
+    EXPECT_FALSE(Exists(top));
+}
+
 TEST(WipeRequest, FolderPhaseRemovesOnlyEmptiedFoldersItWasAskedFor) {
     struct Case {
         bool removeTop, keepStructure, subFolders;
