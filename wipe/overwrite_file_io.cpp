@@ -103,45 +103,40 @@ public:
     explicit SystemTarget(rt::UniqueFile file) : file_(std::move(file)) {}
 
     bool Write(int64_t position, const std::vector<uint8_t>& data) override {
-        if (!MoveTo(file_.get(), position)) {
-            ReportFailure(L"API_WriteFile", L"Failed to set write file pointer.");
-            return false;
-        }
-        size_t done = 0;
-        while (done < data.size()) {
-            DWORD piece = static_cast<DWORD>(std::min(kMaxPiece, data.size() - done));
-            DWORD written = 0;
-            // A short write (a full disk) leaves bytes unwritten: that is a failure too.
-            if (!::WriteFile(file_.get(), data.data() + done, piece, &written, nullptr) || written == 0) {
-                ReportFailure(L"API_WriteFile", L"Failed to write to file.");
-                return false;
-            }
-            done += written;
-        }
+        if (!Transfer(position, const_cast<uint8_t*>(data.data()), data.size(), true)) return false;
         ::FlushFileBuffers(file_.get());
         return true;
     }
 
     bool Read(int64_t position, std::vector<uint8_t>& data) override {
+        return Transfer(position, data.data(), data.size(), false);
+    }
+
+private:
+    // Moves `size` bytes at `position`. A read ends early at the end of the file; a write that
+    // moves nothing (a full disk) leaves bytes unwritten and fails.
+    bool Transfer(int64_t position, uint8_t* bytes, size_t size, bool write) {
+        const wchar_t* routine = write ? L"API_WriteFile" : L"API_ReadFile";
         if (!MoveTo(file_.get(), position)) {
-            ReportFailure(L"API_ReadFile", L"Failed to set read file pointer.");
+            ReportFailure(routine, write ? L"Failed to set write file pointer." : L"Failed to set read file pointer.");
             return false;
         }
         size_t done = 0;
-        while (done < data.size()) {
-            DWORD piece = static_cast<DWORD>(std::min(kMaxPiece, data.size() - done));
-            DWORD got = 0;
-            if (!::ReadFile(file_.get(), data.data() + done, piece, &got, nullptr)) {
-                ReportFailure(L"API_ReadFile", L"Failed to read file.");
+        while (done < size) {
+            DWORD piece = static_cast<DWORD>(std::min(kMaxPiece, size - done));
+            DWORD moved = 0;
+            BOOL ok = write ? ::WriteFile(file_.get(), bytes + done, piece, &moved, nullptr)
+                            : ::ReadFile(file_.get(), bytes + done, piece, &moved, nullptr);
+            if (!ok || (write && moved == 0)) {
+                ReportFailure(routine, write ? L"Failed to write to file." : L"Failed to read file.");
                 return false;
             }
-            if (got == 0) break;  // the end of the file
-            done += got;
+            if (moved == 0) break;
+            done += moved;
         }
         return true;
     }
 
-private:
     rt::UniqueFile file_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "recording_events.h"
 #include "runtime/message_box.h"
+#include "wipe/overwrite_chunks.h"
 #include "wipe/overwrite_engine.h"
 #include "wipe/stop_flag.h"
 
@@ -162,6 +163,17 @@ struct EngineRig {
 private:
     std::unique_ptr<wipe::OverwriteEngine> engine_;
 };
+
+// The chunks a file of `size` bytes is written in, in order.
+inline std::vector<int32_t> ChunkLengths(int64_t size, bool gutmann) {
+    std::vector<int32_t> out;
+    for (int64_t left = size; left > 0;) {
+        int32_t n = gutmann ? wipe::GutmannBufferSize(left) : wipe::GetBufferSize(left);
+        out.push_back(n);
+        left -= n;
+    }
+    return out;
+}
 
 // A file of `size` bytes, each byte `fill`.
 inline std::string Filled(size_t size, char fill) { return std::string(size, fill); }

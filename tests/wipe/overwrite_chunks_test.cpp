@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine_fakes.h"
 #include "wipe/overwrite_chunks.h"
 
 namespace {
@@ -17,22 +18,12 @@ TEST(GetBufferSize, LargestStepThatFitsThenTheRemainder) {
     for (const Case& c : cases) EXPECT_EQ(wipe::GetBufferSize(c.remaining), c.chunk) << c.remaining;
 }
 
-std::vector<int32_t> Split(int64_t size, bool gutmann) {
-    std::vector<int32_t> out;
-    for (int64_t left = size; left > 0;) {
-        int32_t n = gutmann ? wipe::GutmannBufferSize(left) : wipe::GetBufferSize(left);
-        out.push_back(n);
-        left -= n;
-    }
-    return out;
-}
-
 TEST(GetBufferSize, FilesSplitIntoChunksThatCoverEveryByte) {
-    EXPECT_EQ(Split(100000, false), (std::vector<int32_t>{61440, 32768, 4096, 1696}));
-    EXPECT_EQ(Split(61441, false), (std::vector<int32_t>{61440, 1}));
-    EXPECT_EQ(Split(1, false), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Split(10000, true), (std::vector<int32_t>{4096, 4096, 1808}));
-    EXPECT_EQ(Split(4097, true), (std::vector<int32_t>{4096, 1}));
+    EXPECT_EQ(enginetest::ChunkLengths(100000, false), (std::vector<int32_t>{61440, 32768, 4096, 1696}));
+    EXPECT_EQ(enginetest::ChunkLengths(61441, false), (std::vector<int32_t>{61440, 1}));
+    EXPECT_EQ(enginetest::ChunkLengths(1, false), (std::vector<int32_t>{1}));
+    EXPECT_EQ(enginetest::ChunkLengths(10000, true), (std::vector<int32_t>{4096, 4096, 1808}));
+    EXPECT_EQ(enginetest::ChunkLengths(4097, true), (std::vector<int32_t>{4096, 1}));
     EXPECT_EQ(wipe::GutmannBufferSize(0), 0);
 }
 

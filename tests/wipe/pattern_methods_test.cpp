@@ -12,6 +12,7 @@
 
 namespace {
 
+using enginetest::ChunkLengths;
 using enginetest::EngineRig;
 
 // A table entry as the test reads it: "55" a fixed byte, "R" a random run, "X" a random byte, "~"
@@ -51,16 +52,6 @@ uint8_t HexByte(const std::string& s, size_t at) { return static_cast<uint8_t>(s
 
 bool UsesRandom(const Table& t) {
     return std::any_of(t.begin(), t.end(), [](const std::string& e) { return e == "R" || e == "X"; });
-}
-
-std::vector<int32_t> ChunkLengths(int64_t size, bool gutmann) {
-    std::vector<int32_t> out;
-    for (int64_t left = size; left > 0;) {
-        int32_t n = gutmann ? wipe::GutmannBufferSize(left) : wipe::GetBufferSize(left);
-        out.push_back(n);
-        left -= n;
-    }
-    return out;
 }
 
 // Replays the table over the recorded writes; returns the label each write should carry and
