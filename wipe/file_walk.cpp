@@ -64,7 +64,8 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
     if (o.TypeTarget == 1) {
         for (size_t i = 1; i + 1 < list.size(); ++i) {
             if (!IsUsableListedName(list[i])) continue;
-            const std::wstring path = base + list[i];
+            // A listed short (8.3) name is taken in its long form, the form the link check expects.
+            const std::wstring path = LongFormOf(base + list[i]);
             if (!IsFileEntry(path)) continue;
             if (countOnly) {
                 int64_t size = 0;

@@ -101,6 +101,25 @@ TEST_F(FileDates, EachFieldWritesItsTimesAndTheResultChecksThoseTimes) {
     EXPECT_EQ(TimesOf(file).written, stamp);
 }
 
+TEST_F(FileDates, ReadingReportsTheAskedTime) {
+    const std::wstring file = MakeFile(dir_ / L"two.txt", "");
+    wipe::FileDate dates;
+    dates.SetPathFileName(file);
+    const double accessed = Date(2004, 5, 6, 7, 8, 9), written = Date(2011, 12, 13, 14, 15, 16);
+    dates.SetSelectedDateField(wipe::kLastAccessed);
+    dates.SetTimeStamp(accessed);
+    ASSERT_TRUE(dates.SetPathFileDate());
+    dates.SetSelectedDateField(wipe::kLastModified);
+    dates.SetTimeStamp(written);
+    ASSERT_TRUE(dates.SetPathFileDate());
+    for (auto [field, expected] : {std::pair{wipe::kLastAccessed, accessed}, std::pair{wipe::kLastModified, written}}) {
+        std::wstring date, time;
+        EXPECT_TRUE(dates.GetPathFileDateInfo(date, time, false, field));
+        EXPECT_EQ(date, wipe::FormatDateText(expected, false));
+        EXPECT_EQ(time, wipe::FormatTimeText(expected));
+    }
+}
+
 TEST_F(FileDates, LocalTimesFollowTheZoneRulesOfTheirOwnDate) {
     const struct {
         double local;
