@@ -3,12 +3,12 @@
 #include <random>
 
 #include "runtime/dates.h"
+#include "runtime/win32_error.h"
 #include "wipe/fs_entries.h"
 #include "wipe/library_errors.h"
 #include "wipe/message_pump.h"
 #include "wipe/messages.h"
 #include "wipe/path_utils.h"
-#include "runtime/win32_error.h"
 
 namespace wipe {
 
