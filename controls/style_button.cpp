@@ -293,38 +293,13 @@ void StyleButton::ExposeMembers() {
                        });
     };
 
-    ExposeProperty(L"BackColor", [this] { return PropertyValue(settings_.backColor); },
-                   [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
-    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
-                   [this](const PropertyValue& v) { SetButtonStyle(v.AsLong()); });
-    ExposeProperty(L"Caption", [this] { return PropertyValue(settings_.caption); },
-                   [this](const PropertyValue& v) { SetCaption(v.AsString()); });
-    ExposeProperty(L"CaptionAlign", [this] { return PropertyValue(settings_.captionAlign); },
-                   [this](const PropertyValue& v) { SetCaptionAlign(v.AsLong()); });
+    ExposeSharedMembers(*this, L"hWnd");
     plainLong(L"DropDownSymbol", &ButtonSettings::dropDownSymbol);
     plainBool(L"DropDownSeparator", &ButtonSettings::dropDownSeparator);
     plainLong(L"DisabledPictureMode", &ButtonSettings::disabledPictureMode);
-    ExposeProperty(L"Enabled", [this] { return PropertyValue(settings_.enabled); },
-                   [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
-    ExposeProperty(L"Font", [this] { return PropertyValue(settings_.font); },
-                   [this](const PropertyValue& v) {
-                       if (std::shared_ptr<rt::Font> f = v.AsFont()) SetFont(std::move(f));
-                   });
-    ExposeProperty(L"ForeColor", [this] { return PropertyValue(settings_.foreColor); },
-                   [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
     plainColour(L"ForeColorHover", &ButtonSettings::foreColorHover);
-    ExposeProperty(L"HandPointer", [this] { return PropertyValue(settings_.handPointer); },
-                   [this](const PropertyValue& v) { SetHandPointer(v.AsBool()); });
-    ExposeProperty(L"hWnd", [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd()))); },
-                   nullptr);
-    ExposeProperty(L"MaskColor", [this] { return PropertyValue(settings_.maskColor); },
-                   [this](const PropertyValue& v) { SetMaskColor(v.AsColor()); });
     ExposeProperty(L"Mode", [this] { return PropertyValue(settings_.mode); },
                    [this](const PropertyValue& v) { SetMode(v.AsLong()); });
-    ExposeProperty(L"MouseIcon", [this] { return PictureValue(GetSurface().MouseIcon()); },
-                   [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
-    ExposeProperty(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
-                   [this](const PropertyValue& v) { SetMousePointer(v.AsLong()); });
     pictureProperty(L"PictureNormal", &ButtonSettings::pictureNormal, &StyleButton::SetPictureNormal);
     pictureProperty(L"PictureHot", &ButtonSettings::pictureHot, &StyleButton::SetPictureHot);
     pictureProperty(L"PictureDown", &ButtonSettings::pictureDown, &StyleButton::SetPictureDown);
@@ -338,11 +313,7 @@ void StyleButton::ExposeMembers() {
     ExposeProperty(L"RightToLeft", [this] { return PropertyValue(settings_.captionRtl); },
                    [this](const PropertyValue& v) { SetRightToLeft(v.AsBool()); });
     plainLong(L"CaptionEffects", &ButtonSettings::captionEffects);
-    ExposeProperty(L"ShowFocusRect", [this] { return PropertyValue(settings_.showFocusRect); },
-                   [this](const PropertyValue& v) { SetShowFocusRect(v.AsBool()); });
     pictureDependent(L"UseMaskColor", &ButtonSettings::useMaskColor, [](const PropertyValue& v) { return v.AsBool(); });
-    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
-                   [this](const PropertyValue& v) { SetValue(v.AsBool()); });
     plainText(L"TooltipTitle", &ButtonSettings::tooltipTitle);
     plainText(L"ToolTip", &ButtonSettings::toolTip);
     plainColour(L"TooltipBackColor", &ButtonSettings::tooltipBackColor);

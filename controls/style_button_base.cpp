@@ -211,6 +211,35 @@ void StyleButtonBase::SetFont(std::shared_ptr<rt::Font> font) {
     WatchFontChanges();
 }
 
+void StyleButtonBase::ExposeCommonMembers(const wchar_t* hwndName) {
+    using rt::PropertyValue;
+    ExposeProperty(L"Caption", [this] { return PropertyValue(settings_.caption); },
+                   [this](const PropertyValue& v) { SetCaption(v.AsString()); });
+    ExposeProperty(L"CaptionAlign", [this] { return PropertyValue(settings_.captionAlign); },
+                   [this](const PropertyValue& v) { SetCaptionAlign(v.AsLong()); });
+    ExposeProperty(L"Enabled", [this] { return PropertyValue(settings_.enabled); },
+                   [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
+    ExposeProperty(L"Font", [this] { return PropertyValue(settings_.font); },
+                   [this](const PropertyValue& v) {
+                       if (std::shared_ptr<rt::Font> f = v.AsFont()) SetFont(std::move(f));
+                   });
+    ExposeProperty(hwndName, [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd()))); },
+                   nullptr);
+    ExposeProperty(L"MaskColor", [this] { return PropertyValue(settings_.maskColor); },
+                   [this](const PropertyValue& v) { SetMaskColor(v.AsColor()); });
+    ExposeProperty(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
+                   [this](const PropertyValue& v) { SetMousePointer(v.AsLong()); });
+    ExposeProperty(L"ShowFocusRect", [this] { return PropertyValue(settings_.showFocusRect); },
+                   [this](const PropertyValue& v) { SetShowFocusRect(v.AsBool()); });
+    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
+                   [this](const PropertyValue& v) { SetValue(v.AsBool()); });
+}
+
+rt::PropertyValue StyleButtonBase::MouseIconValue() const {
+    const std::shared_ptr<rt::Picture>& icon = GetSurface().MouseIcon();
+    return icon ? rt::PropertyValue(icon) : rt::PropertyValue();
+}
+
 void StyleButtonBase::WatchFontChanges() {
     fontWatch_.reset();
     if (!settings_.font) return;
@@ -347,8 +376,15 @@ void StyleButtonBase::MouseMove(int16_t button, int16_t shift, float x, float y)
     RaiseMouseEvent(L"MouseMove", button, shift, x, y);
 }
 
-void StyleButtonBase::KeyDown(int16_t& keyCode, int16_t shift) {
+void StyleButtonBase::CaptureForSpace() {
     const HWND self = hWnd();
+    if (::GetCapture() != self) {
+        ::ReleaseCapture();
+        ::SetCapture(self);
+    }
+}
+
+void StyleButtonBase::KeyDown(int16_t& keyCode, int16_t shift) {
     switch (keyCode) {
         case VK_RETURN:
             RaiseEvent(L"Click");
@@ -362,10 +398,7 @@ void StyleButtonBase::KeyDown(int16_t& keyCode, int16_t shift) {
             } else {
                 SetFace(Face::Normal);
             }
-            if (::GetCapture() != self) {
-                ::ReleaseCapture();
-                ::SetCapture(self);
-            }
+            CaptureForSpace();
             break;
         case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
             break;

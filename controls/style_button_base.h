@@ -121,6 +121,8 @@ protected:
     // Turns the face; redraws only when it changed (or always, with `redrawAlways`).
     void SetFace(Face face, bool redrawAlways = false);
     void HandPointerStep();
+    // Space takes the mouse, so that its release reaches this button wherever the pointer goes.
+    void CaptureForSpace();
     // A click's change of the value: check buttons flip, option buttons clear their group and set.
     void ClickValueStep();
     // Clears every other button of this kind in the same container whose Value is True.
@@ -135,6 +137,15 @@ protected:
     // Applies the region of the style now unless the window already has it at this size.
     void ApplyRegion();
     void WatchFontChanges();
+    // Members whose set is the same in both builds: Caption, CaptionAlign, Enabled, Font, the
+    // window handle, MaskColor, MousePointer, ShowFocusRect, Value.
+    void ExposeCommonMembers(const wchar_t* hwndName);
+    rt::PropertyValue MouseIconValue() const;
+    // Lists the members both builds have for access by name; `build` supplies the setters whose
+    // rules differ between builds (BackColor, ButtonStyle, ForeColor, HandPointer, MouseIcon), and
+    // the window handle is listed as `hwndName`.
+    template <typename Build>
+    void ExposeSharedMembers(Build& build, const wchar_t* hwndName);
 
     ButtonSettings settings_;
     ButtonFlags flags_;
@@ -156,5 +167,21 @@ private:
     std::optional<bool> themed_;
     bool resizing_ = false;
 };
+
+template <typename Build>
+void StyleButtonBase::ExposeSharedMembers(Build& build, const wchar_t* hwndName) {
+    using rt::PropertyValue;
+    ExposeProperty(L"BackColor", [this] { return PropertyValue(settings_.backColor); },
+                   [&build](const PropertyValue& v) { build.SetBackColor(v.AsColor()); });
+    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
+                   [&build](const PropertyValue& v) { build.SetButtonStyle(v.AsLong()); });
+    ExposeProperty(L"ForeColor", [this] { return PropertyValue(settings_.foreColor); },
+                   [&build](const PropertyValue& v) { build.SetForeColor(v.AsColor()); });
+    ExposeProperty(L"HandPointer", [this] { return PropertyValue(settings_.handPointer); },
+                   [&build](const PropertyValue& v) { build.SetHandPointer(v.AsBool()); });
+    ExposeProperty(L"MouseIcon", [this] { return MouseIconValue(); },
+                   [&build](const PropertyValue& v) { build.SetMouseIcon(v.AsPicture()); });
+    ExposeCommonMembers(hwndName);
+}
 
 }  // namespace controls

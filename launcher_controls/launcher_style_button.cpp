@@ -258,34 +258,9 @@ void StyleButton::zSubclass_Proc(bool before, bool& handled, LRESULT& result, HW
 }
 
 void StyleButton::ExposeMembers() {
-    ExposeProperty(L"BackColor", [this] { return PropertyValue(settings_.backColor); },
-                   [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
-    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
-                   [this](const PropertyValue& v) { SetButtonStyle(v.AsLong()); });
-    ExposeProperty(L"Caption", [this] { return PropertyValue(settings_.caption); },
-                   [this](const PropertyValue& v) { SetCaption(v.AsString()); });
-    ExposeProperty(L"CaptionAlign", [this] { return PropertyValue(settings_.captionAlign); },
-                   [this](const PropertyValue& v) { SetCaptionAlign(v.AsLong()); });
+    ExposeSharedMembers(*this, L"hwnd");
     ExposeProperty(L"CheckBoxMode", [this] { return PropertyValue(CheckBoxMode()); },
                    [this](const PropertyValue& v) { SetCheckBoxMode(v.AsBool()); });
-    ExposeProperty(L"Enabled", [this] { return PropertyValue(settings_.enabled); },
-                   [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
-    ExposeProperty(L"Font", [this] { return PropertyValue(settings_.font); },
-                   [this](const PropertyValue& v) {
-                       if (std::shared_ptr<rt::Font> f = v.AsFont()) SetFont(std::move(f));
-                   });
-    ExposeProperty(L"ForeColor", [this] { return PropertyValue(settings_.foreColor); },
-                   [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
-    ExposeProperty(L"HandPointer", [this] { return PropertyValue(settings_.handPointer); },
-                   [this](const PropertyValue& v) { SetHandPointer(v.AsBool()); });
-    ExposeProperty(L"hwnd", [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd()))); },
-                   nullptr);
-    ExposeProperty(L"MaskColor", [this] { return PropertyValue(settings_.maskColor); },
-                   [this](const PropertyValue& v) { SetMaskColor(v.AsColor()); });
-    ExposeProperty(L"MouseIcon", [this] { return controls::PictureValue(GetSurface().MouseIcon()); },
-                   [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
-    ExposeProperty(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
-                   [this](const PropertyValue& v) { SetMousePointer(v.AsLong()); });
     ExposeProperty(L"Picture", [this] { return controls::PictureValue(settings_.pictureNormal); },
                    [this](const PropertyValue& v) { SetPicture(v.AsPicture()); });
     ExposeProperty(L"PictureAlign", [this] { return PropertyValue(settings_.pictureAlign); },
@@ -294,12 +269,8 @@ void StyleButton::ExposeMembers() {
                    [this](const PropertyValue& v) { SetPictureSize(v.AsLong()); });
     ExposeProperty(L"PictureHover", [this] { return controls::PictureValue(settings_.pictureHot); },
                    [this](const PropertyValue& v) { SetPictureHover(v.AsPicture()); });
-    ExposeProperty(L"ShowFocusRect", [this] { return PropertyValue(settings_.showFocusRect); },
-                   [this](const PropertyValue& v) { SetShowFocusRect(v.AsBool()); });
     ExposeProperty(L"UseMaskColor", [this] { return PropertyValue(settings_.useMaskColor); },
                    [this](const PropertyValue& v) { SetUseMaskColor(v.AsBool()); });
-    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
-                   [this](const PropertyValue& v) { SetValue(v.AsBool()); });
 }
 
 // --- input ---
@@ -351,7 +322,6 @@ void StyleButton::MouseUp(int16_t button, int16_t shift, float x, float y) {
 }
 
 void StyleButton::KeyDown(int16_t& keyCode, int16_t shift) {
-    const HWND self = hWnd();
     switch (keyCode) {
         case VK_RETURN:
             RaiseEvent(L"Click");
@@ -364,10 +334,7 @@ void StyleButton::KeyDown(int16_t& keyCode, int16_t shift) {
                 if (CheckBoxMode()) settings_.value = !settings_.value;
                 else SetFace(Face::Down);
             }
-            if (::GetCapture() != self) {
-                ::ReleaseCapture();
-                ::SetCapture(self);
-            }
+            CaptureForSpace();
             break;
         case VK_LEFT: case VK_UP:
             SendKeystrokes(L"+{TAB}");

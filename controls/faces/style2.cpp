@@ -108,6 +108,14 @@ void OuterFrame(const FaceInput& in) {
 }
 
 
+void FocusLooksAndFrame(const FaceInput& in, FaceHooks& hooks) {
+    const int W = in.w, H = in.h;
+    if (in.face == Face::Normal && in.FocusedLook() && in.ownerActive) FocusRim(in);
+    if (in.ownerActive && in.showFocusRect && in.FocusedLook())
+        FocusMark(in.dc, hooks.FocusRect(RECT{2, 2, W - 2, H - 2}));
+    OuterFrame(in);
+}
+
 void PaintStyle2(const FaceInput& in, FaceHooks& hooks) {
     const int W = in.w, H = in.h;
     const COLORREF B = in.back;
@@ -137,10 +145,7 @@ void PaintStyle2(const FaceInput& in, FaceHooks& hooks) {
             DownFace(in, hooks);
             break;
     }
-    if (in.face == Face::Normal && in.FocusedLook() && in.ownerActive) FocusRim(in);
-    if (in.ownerActive && in.showFocusRect && in.FocusedLook())
-        FocusMark(in.dc, hooks.FocusRect(RECT{2, 2, W - 2, H - 2}));
-    OuterFrame(in);
+    FocusLooksAndFrame(in, hooks);
 }
 
 }  // namespace controls

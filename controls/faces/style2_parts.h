@@ -11,4 +11,7 @@ void FocusRim(const FaceInput& in);
 // The dark outer frame with its lighter corner pixels; nothing for an unknown scheme.
 void OuterFrame(const FaceInput& in);
 
+// What an enabled face ends with: the focus rim (resting face), the dotted focus rectangle, the frame.
+void FocusLooksAndFrame(const FaceInput& in, FaceHooks& hooks);
+
 }  // namespace controls

@@ -55,10 +55,7 @@ void PaintLauncherStyle2(const FaceInput& face, FaceHooks& hooks) {
             PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, 0.04));
             break;
     }
-    if (in.face == Face::Normal && in.FocusedLook() && in.ownerActive) FocusRim(in);
-    if (in.ownerActive && in.showFocusRect && in.FocusedLook())
-        FocusMark(in.dc, hooks.FocusRect(RECT{2, 2, W - 2, H - 2}));
-    OuterFrame(in);
+    FocusLooksAndFrame(in, hooks);
 }
 
 }  // namespace launcher_controls

@@ -17,26 +17,21 @@ namespace {
 using controls::Face;
 using controls::FaceInput;
 using facetest::kCleared;
+using facetest::Checked;
+using facetest::Disabled;
+using facetest::FaceCase;
+using facetest::FullFocus;
+using facetest::Inside;
+using facetest::Px;
 using facetest::Rgb;
+using facetest::RunCases;
+using facetest::With;
 
 constexpr COLORREF kB = RGB(200, 100, 50);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 COLORREF Sys(int index) { return ::GetSysColor(index); }
-
-struct Px {
-    int x, y;
-    COLORREF colour;
-};
-
-struct FaceCase {
-    std::string name;
-    FaceInput in;
-    std::vector<Px> pixels;
-    int layouts = 1;
-    int regions = 0;
-};
 
 FaceInput Base(int style, Face face) {
     FaceInput in;
@@ -47,31 +42,6 @@ FaceInput Base(int style, Face face) {
     in.h = 20;
     return in;
 }
-FaceInput With(FaceInput in, const std::function<void(FaceInput&)>& change) {
-    change(in);
-    return in;
-}
-void Disabled(FaceInput& in) { in.enabled = false; }
-void Checked(FaceInput& in) { in.checked = true; }
-void Inside(FaceInput& in) { in.pointerInside = true; }
-// Focused, with the focus rectangle wanted and the owner window active.
-void FullFocus(FaceInput& in) { in.focused = in.showFocusRect = in.ownerActive = true; }
-
-void RunCases(controls::FacePainter paint, const std::vector<FaceCase>& cases) {
-    for (const FaceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        facetest::Surface s(c.in.w, c.in.h);
-        FaceInput in = c.in;
-        in.dc = s.dc();
-        facetest::RecordingHooks hooks;
-        paint(in, hooks);
-        EXPECT_EQ(hooks.layouts, c.layouts);
-        EXPECT_EQ(hooks.regions, c.regions);
-        for (const Px& p : c.pixels)
-            EXPECT_EQ(Rgb(s.At(p.x, p.y)), Rgb(p.colour)) << "at (" << p.x << ", " << p.y << ")";
-    }
-}
-
 // The system colours the Edge() kinds draw with, per DrawEdge's contract.
 const COLORREF kLight = Sys(COLOR_3DLIGHT), kHilight = Sys(COLOR_3DHILIGHT), kShadow = Sys(COLOR_3DSHADOW),
                kDkShadow = Sys(COLOR_3DDKSHADOW);

@@ -1,5 +1,7 @@
 #include "face_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace facetest {
@@ -60,6 +62,30 @@ Dots FocusDotsOnRow(const Surface& s, int y, int x0, int x1, COLORREF under) {
         else if (c != under) ++d.others;
     }
     return d;
+}
+
+controls::FaceInput With(controls::FaceInput in, const std::function<void(controls::FaceInput&)>& change) {
+    change(in);
+    return in;
+}
+void Disabled(controls::FaceInput& in) { in.enabled = false; }
+void Checked(controls::FaceInput& in) { in.checked = true; }
+void Inside(controls::FaceInput& in) { in.pointerInside = true; }
+void FullFocus(controls::FaceInput& in) { in.focused = in.showFocusRect = in.ownerActive = true; }
+
+void RunCases(controls::FacePainter paint, const std::vector<FaceCase>& cases, bool countLayouts) {
+    for (const FaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(c.in.w, c.in.h);
+        controls::FaceInput in = c.in;
+        in.dc = s.dc();
+        RecordingHooks hooks;
+        paint(in, hooks);
+        if (countLayouts) EXPECT_EQ(hooks.layouts, c.layouts);
+        EXPECT_EQ(hooks.regions, c.regions);
+        for (const Px& p : c.pixels)
+            EXPECT_EQ(Rgb(s.At(p.x, p.y)), Rgb(p.colour)) << "at (" << p.x << ", " << p.y << ")";
+    }
 }
 
 }  // namespace facetest

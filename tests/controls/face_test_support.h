@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "controls/faces/face_painter.h"
@@ -53,6 +54,32 @@ private:
 };
 
 std::string Rgb(COLORREF c);
+
+// One expected pixel of a face.
+struct Px {
+    int x, y;
+    COLORREF colour;
+};
+
+// A face to paint and what it must show; `layouts` and `regions` count the face's requests.
+struct FaceCase {
+    std::string name;
+    controls::FaceInput in;
+    std::vector<Px> pixels;
+    int layouts = 1;
+    int regions = 0;
+};
+
+controls::FaceInput With(controls::FaceInput in, const std::function<void(controls::FaceInput&)>& change);
+void Disabled(controls::FaceInput& in);
+void Checked(controls::FaceInput& in);
+void Inside(controls::FaceInput& in);
+// Focused, with the focus rectangle wanted and the owner window active.
+void FullFocus(controls::FaceInput& in);
+
+// Paints each case on a surface of its own and checks its pixels and region requests, and its
+// layout requests unless `countLayouts` is false.
+void RunCases(controls::FacePainter paint, const std::vector<FaceCase>& cases, bool countLayouts = true);
 
 // Number of pixels on row y between x0 and x1 (exclusive) that are the inverse of `under`;
 // `others` counts those that are neither `under` nor its inverse.

@@ -17,21 +17,15 @@ namespace {
 using controls::Face;
 using controls::FaceInput;
 using facetest::kCleared;
+using facetest::Checked;
+using facetest::Disabled;
+using facetest::FaceCase;
+using facetest::Inside;
+using facetest::Px;
 using facetest::Rgb;
+using facetest::With;
 
 constexpr COLORREF kB = RGB(200, 100, 50);
-
-struct Px {
-    int x, y;
-    COLORREF colour;
-};
-
-struct FaceCase {
-    std::string name;
-    FaceInput in;
-    std::vector<Px> pixels;
-    int regions = 0;
-};
 
 FaceInput Base(int style, Face face, int w = 40, int h = 20) {
     FaceInput in;
@@ -43,28 +37,11 @@ FaceInput Base(int style, Face face, int w = 40, int h = 20) {
     in.h = h;
     return in;
 }
-FaceInput With(FaceInput in, const std::function<void(FaceInput&)>& change) {
-    change(in);
-    return in;
-}
-void Disabled(FaceInput& in) { in.enabled = false; }
-void Checked(FaceInput& in) { in.checked = true; }
-void Inside(FaceInput& in) { in.pointerInside = true; }
-
+// The launcher's faces leave the caption to the button, so only regions and pixels are checked.
 void RunCases(int style, const std::vector<FaceCase>& cases) {
     const controls::FacePainter paint = launcher_controls::LauncherPainterFor(style, false);
     ASSERT_NE(paint, nullptr);
-    for (const FaceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        facetest::Surface s(c.in.w, c.in.h);
-        FaceInput in = c.in;
-        in.dc = s.dc();
-        facetest::RecordingHooks hooks;
-        paint(in, hooks);
-        EXPECT_EQ(hooks.regions, c.regions);
-        for (const Px& p : c.pixels)
-            EXPECT_EQ(Rgb(s.At(p.x, p.y)), Rgb(p.colour)) << "at (" << p.x << ", " << p.y << ")";
-    }
+    facetest::RunCases(paint, cases, false);
 }
 
 TEST(LauncherFaces, Style9TabsInEveryState) {
@@ -123,9 +100,9 @@ TEST(LauncherFaces, OtherStylesAtTheirFixedPoints) {
     // Style 2 disabled: fill B(+0.03) = (208, 108, 58), frame B(-0.1) = (174, 74, 24), corners
     // B(+0.2) = (251, 151, 101), lighter than the frame.
     RunCases(2, {{"disabled", With(Base(2, Face::Normal), Disabled),
-                  {{0, 0, RGB(174, 74, 24)}, {1, 1, RGB(251, 151, 101)}, {5, 5, RGB(208, 108, 58)}}, 1},
+                  {{0, 0, RGB(174, 74, 24)}, {1, 1, RGB(251, 151, 101)}, {5, 5, RGB(208, 108, 58)}}, 0, 1},
                  // Five-row band B(+0.2) to B(+0.08) = (220, 120, 70): row 2 = (236, 136, 86).
-                 {"normal band", Base(2, Face::Normal), {{5, 2, RGB(236, 136, 86)}, {5, 4, RGB(220, 120, 70)}}, 1},
+                 {"normal band", Base(2, Face::Normal), {{5, 2, RGB(236, 136, 86)}, {5, 4, RGB(220, 120, 70)}}, 0, 1},
                  // Pressed: third line B(+0.07) = (218, 118, 68) on row H - 2.
                  {"down", Base(2, Face::Down), {{10, 18, RGB(218, 118, 68)}, {10, 10, RGB(187, 87, 37)}}}});
     // Style 5, frame B(+0.3) = (255, 176, 126): the shadow steps right of the face, and pressed the
@@ -133,7 +110,7 @@ TEST(LauncherFaces, OtherStylesAtTheirFixedPoints) {
     RunCases(5, {{"normal", Base(5, Face::Normal),
                   {{0, 0, RGB(255, 176, 126)}, {35, 10, RGB(255, 176, 126)}, {10, 10, kB}, {36, 10, RGB(128, 128, 128)},
                    {37, 10, RGB(160, 160, 160)}, {38, 10, RGB(192, 192, 192)}, {39, 10, kCleared}},
-                  1},
+                  0, 1},
                  {"down", Base(5, Face::Down),
                   {{1, 1, kCleared}, {3, 3, RGB(255, 176, 126)}, {4, 4, kB}, {39, 19, RGB(255, 176, 126)}}}});
     // Style 8 hot: gradient over 17 steps, row 5 = (255, 251, 213); second band from row
@@ -143,23 +120,23 @@ TEST(LauncherFaces, OtherStylesAtTheirFixedPoints) {
                    {5, 5, RGB(255, 251, 213)}, {5, 12, RGB(255, 215, 103)}}},
                  // Pressed: one band only, row 12 = (255, 242, 191).
                  {"down", Base(8, Face::Down), {{5, 12, RGB(255, 242, 191)}, {1, 1, cornerBlue}}},
-                 {"normal is flat", Base(8, Face::Normal), {{0, 0, kB}, {1, 1, kB}}, 1}});
+                 {"normal is flat", Base(8, Face::Normal), {{0, 0, kB}, {1, 1, kB}}, 0, 1}});
     // Style 10 normal: top band Mix(B, white)(+0.1) = (254, 204, 178) to B over 4 steps, row 1 =
     // (241, 178, 146); row 5 keeps the fill B; frame B(-0.33) = (116, 16, 0); corners B(-0.5) = (72, 0, 0).
     RunCases(10, {{"normal", Base(10, Face::Normal),
                    {{5, 1, RGB(241, 178, 146)}, {5, 5, kB}, {0, 10, RGB(116, 16, 0)}, {1, 1, RGB(72, 0, 0)}},
-                   1}});
+                   0, 1}});
     // Style 13 normal: B(+0.05) = (213, 113, 63) to B, then from row 10 B(-0.01) = (197, 97, 47).
-    RunCases(13, {{"normal", Base(13, Face::Normal), {{5, 0, RGB(213, 113, 63)}, {5, 10, RGB(197, 97, 47)}}, 1},
+    RunCases(13, {{"normal", Base(13, Face::Normal), {{5, 0, RGB(213, 113, 63)}, {5, 10, RGB(197, 97, 47)}}, 0, 1},
                   {"checked is the warm face", With(Base(13, Face::Down), Checked), {{0, 0, RGB(0, 0, 128)}}}});
     // Style 15: left to right B to B(+0.08) = (220, 120, 70) over 39 steps, column 38 = +19;
     // pressed B(-0.05) = (187, 87, 37) to B(+0.03) = (208, 108, 58), column 38 = +20.
     RunCases(15, {{"normal", Base(15, Face::Normal),
-                   {{0, 0, RGB(126, 128, 125)}, {1, 10, kB}, {38, 10, RGB(219, 119, 69)}}, 1},
+                   {{0, 0, RGB(126, 128, 125)}, {1, 10, kB}, {38, 10, RGB(219, 119, 69)}}, 0, 1},
                   {"down", Base(15, Face::Down), {{1, 10, RGB(187, 87, 37)}, {38, 10, RGB(207, 107, 57)}}}});
     // Styles 0, 1, 11 and 12 draw a disabled button like its face: filled, where the common
     // painter leaves the cleared ground.
-    RunCases(0, {{"disabled", With(Base(0, Face::Normal), Disabled), {{10, 10, kB}}, 1}});
+    RunCases(0, {{"disabled", With(Base(0, Face::Normal), Disabled), {{10, 10, kB}}, 0, 1}});
 }
 
 TEST(LauncherFaces, Style3TakesTheContainerColourForTheNextClear) {
