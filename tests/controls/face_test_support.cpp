@@ -81,7 +81,9 @@ void RunCases(controls::FacePainter paint, const std::vector<FaceCase>& cases, b
         in.dc = s.dc();
         RecordingHooks hooks;
         paint(in, hooks);
-        if (countLayouts) EXPECT_EQ(hooks.layouts, c.layouts);
+        if (countLayouts) {
+            EXPECT_EQ(hooks.layouts, c.layouts);
+        }
         EXPECT_EQ(hooks.regions, c.regions);
         for (const Px& p : c.pixels)
             EXPECT_EQ(Rgb(s.At(p.x, p.y)), Rgb(p.colour)) << "at (" << p.x << ", " << p.y << ")";
