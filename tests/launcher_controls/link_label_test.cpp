@@ -123,6 +123,11 @@ TEST(LinkLabelMembers, ResizeStretchesTheTextOnlyAfterTheMarkIsUsed) {
     EXPECT_EQ(l.Text().width, 1500) << "the first resize after a caption set leaves the text";
     s.SetWidth(3000);
     EXPECT_EQ(l.Text().width, 3000);
+    // With AutoSize the control takes the text's own size, narrower than the control was.
+    l.SetAutoSize(true);
+    EXPECT_LT(s.Width(), 3000);
+    EXPECT_EQ(s.Width(), l.Text().width);
+    EXPECT_EQ(s.Height(), l.Text().height);
 }
 
 // --- hover ---
