@@ -102,6 +102,10 @@ const StyleButtonVariant& MonitorStyleButtonVariant() {
         &StandardPainterFor,
         &StyleButtonRegion,
         [](int32_t style) { return style != 0 && style != 6; },
+        [](ButtonSettings& s) {
+            ResetColorScheme(s);
+            ApplyStyleColors(s);
+        },
     };
     return variant;
 }
@@ -146,26 +150,10 @@ void StyleButton::Terminate() {
 
 // --- members ---
 
-template <typename T>
-void StyleButton::Store(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw) {
-    settings_.*field = std::move(value);
-    PropertyChanged(name);
-    if (redraw) RedrawButton();
-}
-
 void StyleButton::SetBackColor(rt::OleColor colour) {
     settings_.backColor = colour;
     if (settings_.buttonStyle != 4) settings_.colorScheme = 3;
     PropertyChanged(L"BackColor");
-    RedrawButton();
-}
-
-void StyleButton::SetButtonStyle(int32_t style) {
-    settings_.buttonStyle = style;
-    PropertyChanged(L"ButtonStyle");
-    ResetColorScheme(settings_);
-    ApplyStyleColors(settings_);
-    ApplyRegion();
     RedrawButton();
 }
 
@@ -285,13 +273,6 @@ void StyleButton::ExposeMembers() {
         ExposeProperty(name, [this, field] { return PictureValue(settings_.*field); },
                        [this, set](const PropertyValue& v) { (this->*set)(v.AsPicture()); });
     };
-    // Redraws only while there is a normal picture.
-    auto pictureDependent = [this](const wchar_t* name, auto field, auto convert) {
-        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
-                       [this, field, name, convert](const PropertyValue& v) {
-                           Store(field, convert(v), name, settings_.pictureNormal != nullptr);
-                       });
-    };
 
     ExposeSharedMembers(*this, L"hWnd");
     plainLong(L"DropDownSymbol", &ButtonSettings::dropDownSymbol);
@@ -303,7 +284,6 @@ void StyleButton::ExposeMembers() {
     pictureProperty(L"PictureNormal", &ButtonSettings::pictureNormal, &StyleButton::SetPictureNormal);
     pictureProperty(L"PictureHot", &ButtonSettings::pictureHot, &StyleButton::SetPictureHot);
     pictureProperty(L"PictureDown", &ButtonSettings::pictureDown, &StyleButton::SetPictureDown);
-    pictureDependent(L"PictureAlign", &ButtonSettings::pictureAlign, [](const PropertyValue& v) { return v.AsLong(); });
     plainBool(L"PictureShadow", &ButtonSettings::pictureShadow);
     plainLong(L"PictureEffectOnOver", &ButtonSettings::pictureEffectOnOver);
     plainLong(L"PictureEffectOnDown", &ButtonSettings::pictureEffectOnDown);
@@ -313,7 +293,6 @@ void StyleButton::ExposeMembers() {
     ExposeProperty(L"RightToLeft", [this] { return PropertyValue(settings_.captionRtl); },
                    [this](const PropertyValue& v) { SetRightToLeft(v.AsBool()); });
     plainLong(L"CaptionEffects", &ButtonSettings::captionEffects);
-    pictureDependent(L"UseMaskColor", &ButtonSettings::useMaskColor, [](const PropertyValue& v) { return v.AsBool(); });
     plainText(L"TooltipTitle", &ButtonSettings::tooltipTitle);
     plainText(L"ToolTip", &ButtonSettings::toolTip);
     plainColour(L"TooltipBackColor", &ButtonSettings::tooltipBackColor);

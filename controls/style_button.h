@@ -34,7 +34,6 @@ public:
 
     // --- properties (the ones both builds share are in StyleButtonBase) ---
     void SetBackColor(rt::OleColor colour);
-    void SetButtonStyle(int32_t style);
     void SetColorScheme(int32_t scheme);
     void SetForeColor(rt::OleColor colour);
     void SetHandPointer(bool on);
@@ -59,9 +58,6 @@ protected:
 
 private:
     void ExposeMembers();
-    // Stores a setting, marks it changed and (unless told otherwise) redraws.
-    template <typename T>
-    void Store(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw = true);
     void SetPictureAfterNormal(std::shared_ptr<rt::Picture> ButtonSettings::*field, std::shared_ptr<rt::Picture> picture,
                                const wchar_t* name);
 

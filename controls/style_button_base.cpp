@@ -181,22 +181,27 @@ void StyleButtonBase::SetValue(bool value) {
     RedrawButton();
 }
 
-void StyleButtonBase::SetCaptionAlign(int32_t align) {
-    settings_.captionAlign = align;
-    PropertyChanged(L"CaptionAlign");
+void StyleButtonBase::SetButtonStyle(int32_t style) {
+    settings_.buttonStyle = style;
+    PropertyChanged(L"ButtonStyle");
+    variant_.styleColors(settings_);
+    ApplyRegion();
     RedrawButton();
 }
 
-void StyleButtonBase::SetMaskColor(rt::OleColor colour) {
-    settings_.maskColor = colour;
-    PropertyChanged(L"MaskColor");
-    RedrawButton();
+void StyleButtonBase::SetCaptionAlign(int32_t align) { Store(&ButtonSettings::captionAlign, align, L"CaptionAlign"); }
+
+void StyleButtonBase::SetMaskColor(rt::OleColor colour) { Store(&ButtonSettings::maskColor, colour, L"MaskColor"); }
+
+void StyleButtonBase::SetPictureAlign(int32_t align) {
+    Store(&ButtonSettings::pictureAlign, align, L"PictureAlign", settings_.pictureNormal != nullptr);
 }
 
-void StyleButtonBase::SetShowFocusRect(bool show) {
-    settings_.showFocusRect = show;
-    PropertyChanged(L"ShowFocusRect");
+void StyleButtonBase::SetUseMaskColor(bool on) {
+    Store(&ButtonSettings::useMaskColor, on, L"UseMaskColor", settings_.pictureNormal != nullptr);
 }
+
+void StyleButtonBase::SetShowFocusRect(bool show) { Store(&ButtonSettings::showFocusRect, show, L"ShowFocusRect", false); }
 
 void StyleButtonBase::SetMousePointer(int32_t pointer) {
     GetSurface().SetMousePointer(static_cast<int16_t>(pointer));
@@ -213,6 +218,8 @@ void StyleButtonBase::SetFont(std::shared_ptr<rt::Font> font) {
 
 void StyleButtonBase::ExposeCommonMembers(const wchar_t* hwndName) {
     using rt::PropertyValue;
+    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
+                   [this](const PropertyValue& v) { SetButtonStyle(v.AsLong()); });
     ExposeProperty(L"Caption", [this] { return PropertyValue(settings_.caption); },
                    [this](const PropertyValue& v) { SetCaption(v.AsString()); });
     ExposeProperty(L"CaptionAlign", [this] { return PropertyValue(settings_.captionAlign); },
@@ -229,8 +236,12 @@ void StyleButtonBase::ExposeCommonMembers(const wchar_t* hwndName) {
                    [this](const PropertyValue& v) { SetMaskColor(v.AsColor()); });
     ExposeProperty(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
                    [this](const PropertyValue& v) { SetMousePointer(v.AsLong()); });
+    ExposeProperty(L"PictureAlign", [this] { return PropertyValue(settings_.pictureAlign); },
+                   [this](const PropertyValue& v) { SetPictureAlign(v.AsLong()); });
     ExposeProperty(L"ShowFocusRect", [this] { return PropertyValue(settings_.showFocusRect); },
                    [this](const PropertyValue& v) { SetShowFocusRect(v.AsBool()); });
+    ExposeProperty(L"UseMaskColor", [this] { return PropertyValue(settings_.useMaskColor); },
+                   [this](const PropertyValue& v) { SetUseMaskColor(v.AsBool()); });
     ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
                    [this](const PropertyValue& v) { SetValue(v.AsBool()); });
 }

@@ -41,6 +41,8 @@ struct StyleButtonVariant {
     RegionShape (*regionFor)(int32_t style, bool themed);
     // Whether a checked button of this style is drawn with the pressed face.
     bool (*checkedShowsDown)(int32_t style);
+    // The colours a button takes when its style changes.
+    void (*styleColors)(ButtonSettings& s);
 };
 
 class StyleButtonBase : public rt::UserControl, protected FaceHooks {
@@ -60,11 +62,15 @@ public:
 
     // --- members both builds have ---
     void SetCaption(std::wstring caption);
+    void SetButtonStyle(int32_t style);
     void SetEnabled(bool enabled);
     // Push buttons store nothing and only drop their hover and pressed look.
     void SetValue(bool value);
     void SetCaptionAlign(int32_t align);
     void SetMaskColor(rt::OleColor colour);
+    // PictureAlign and UseMaskColor redraw only while there is a picture.
+    void SetPictureAlign(int32_t align);
+    void SetUseMaskColor(bool on);
     void SetShowFocusRect(bool show);
     void SetMousePointer(int32_t pointer);
     void SetFont(std::shared_ptr<rt::Font> font);
@@ -137,13 +143,17 @@ protected:
     // Applies the region of the style now unless the window already has it at this size.
     void ApplyRegion();
     void WatchFontChanges();
-    // Members whose set is the same in both builds: Caption, CaptionAlign, Enabled, Font, the
-    // window handle, MaskColor, MousePointer, ShowFocusRect, Value.
+    // Stores a setting, marks it changed and (unless told otherwise) redraws.
+    template <typename T>
+    void Store(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw = true);
+    // Members whose set is the same in both builds: ButtonStyle, Caption, CaptionAlign, Enabled,
+    // Font, the window handle, MaskColor, MousePointer, PictureAlign, ShowFocusRect, UseMaskColor,
+    // Value.
     void ExposeCommonMembers(const wchar_t* hwndName);
     rt::PropertyValue MouseIconValue() const;
     // Lists the members both builds have for access by name; `build` supplies the setters whose
-    // rules differ between builds (BackColor, ButtonStyle, ForeColor, HandPointer, MouseIcon), and
-    // the window handle is listed as `hwndName`.
+    // rules differ between builds (BackColor, ForeColor, HandPointer, MouseIcon), and the window
+    // handle is listed as `hwndName`.
     template <typename Build>
     void ExposeSharedMembers(Build& build, const wchar_t* hwndName);
 
@@ -168,13 +178,18 @@ private:
     bool resizing_ = false;
 };
 
+template <typename T>
+void StyleButtonBase::Store(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw) {
+    settings_.*field = std::move(value);
+    PropertyChanged(name);
+    if (redraw) RedrawButton();
+}
+
 template <typename Build>
 void StyleButtonBase::ExposeSharedMembers(Build& build, const wchar_t* hwndName) {
     using rt::PropertyValue;
     ExposeProperty(L"BackColor", [this] { return PropertyValue(settings_.backColor); },
                    [&build](const PropertyValue& v) { build.SetBackColor(v.AsColor()); });
-    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
-                   [&build](const PropertyValue& v) { build.SetButtonStyle(v.AsLong()); });
     ExposeProperty(L"ForeColor", [this] { return PropertyValue(settings_.foreColor); },
                    [&build](const PropertyValue& v) { build.SetForeColor(v.AsColor()); });
     ExposeProperty(L"HandPointer", [this] { return PropertyValue(settings_.handPointer); },

@@ -85,6 +85,7 @@ const controls::StyleButtonVariant& LauncherStyleButtonVariant() {
         &LauncherPainterFor,
         &LauncherRegionFor,
         &LauncherCheckedShowsDown,
+        &ApplyLauncherStyleColors,
     };
     return variant;
 }
@@ -163,19 +164,7 @@ RECT StyleButton::FocusRect(const RECT& standard) {
 
 // --- members ---
 
-void StyleButton::SetBackColor(rt::OleColor colour) {
-    settings_.backColor = colour;
-    PropertyChanged(L"BackColor");
-    RedrawButton();
-}
-
-void StyleButton::SetButtonStyle(int32_t style) {
-    settings_.buttonStyle = style;
-    PropertyChanged(L"ButtonStyle");
-    ApplyLauncherStyleColors(settings_);
-    ApplyRegion();
-    RedrawButton();
-}
+void StyleButton::SetBackColor(rt::OleColor colour) { Store(&ButtonSettings::backColor, colour, L"BackColor"); }
 
 void StyleButton::SetCheckBoxMode(bool on) {
     settings_.mode = on ? 1 : 0;
@@ -229,23 +218,7 @@ void StyleButton::SetPictureHover(std::shared_ptr<rt::Picture> picture) {
     RedrawOrResize(set);
 }
 
-void StyleButton::SetPictureAlign(int32_t align) {
-    settings_.pictureAlign = align;
-    PropertyChanged(L"PictureAlign");
-    if (settings_.pictureNormal) RedrawButton();
-}
-
-void StyleButton::SetPictureSize(int32_t size) {
-    settings_.pictureSize = size;
-    PropertyChanged(L"PictureSize");
-    RedrawButton();
-}
-
-void StyleButton::SetUseMaskColor(bool on) {
-    settings_.useMaskColor = on;
-    PropertyChanged(L"UseMaskColor");
-    if (settings_.pictureNormal) RedrawButton();
-}
+void StyleButton::SetPictureSize(int32_t size) { Store(&ButtonSettings::pictureSize, size, L"PictureSize"); }
 
 void StyleButton::About() {
     rt::ShowMessageBox(hWnd(), L"StyleButton\r\nThe launcher's owner-drawn button with a hover picture and a check-box mode.",
@@ -263,14 +236,10 @@ void StyleButton::ExposeMembers() {
                    [this](const PropertyValue& v) { SetCheckBoxMode(v.AsBool()); });
     ExposeProperty(L"Picture", [this] { return controls::PictureValue(settings_.pictureNormal); },
                    [this](const PropertyValue& v) { SetPicture(v.AsPicture()); });
-    ExposeProperty(L"PictureAlign", [this] { return PropertyValue(settings_.pictureAlign); },
-                   [this](const PropertyValue& v) { SetPictureAlign(v.AsLong()); });
     ExposeProperty(L"PictureSize", [this] { return PropertyValue(settings_.pictureSize); },
                    [this](const PropertyValue& v) { SetPictureSize(v.AsLong()); });
     ExposeProperty(L"PictureHover", [this] { return controls::PictureValue(settings_.pictureHot); },
                    [this](const PropertyValue& v) { SetPictureHover(v.AsPicture()); });
-    ExposeProperty(L"UseMaskColor", [this] { return PropertyValue(settings_.useMaskColor); },
-                   [this](const PropertyValue& v) { SetUseMaskColor(v.AsBool()); });
 }
 
 // --- input ---

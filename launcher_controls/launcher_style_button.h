@@ -23,7 +23,6 @@ public:
 
     // --- properties (the ones both builds share are in StyleButtonBase) ---
     void SetBackColor(rt::OleColor colour);
-    void SetButtonStyle(int32_t style);
     void SetCheckBoxMode(bool on);
     bool CheckBoxMode() const { return settings_.mode == 1; }
     void SetForeColor(rt::OleColor colour);
@@ -31,9 +30,7 @@ public:
     void SetMouseIcon(std::shared_ptr<rt::Picture> icon);
     void SetPicture(std::shared_ptr<rt::Picture> picture);
     void SetPictureHover(std::shared_ptr<rt::Picture> picture);
-    void SetPictureAlign(int32_t align);
     void SetPictureSize(int32_t size);
-    void SetUseMaskColor(bool on);
 
     const wchar_t* WindowClassName() const override { return L"LauncherStyleButton"; }
 
