@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+#include "runtime/dib_info.h"
 #include "runtime/handles.h"
 
 namespace controls {
@@ -69,13 +70,7 @@ void DrawGradient(HDC dc, int x, int y, int w, int h, COLORREF c1, COLORREF c2, 
                 line[col] = entry(i);
             }
         }
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = rows;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO bi = rt::DibInfo(w, rows);
         ::StretchDIBits(dc, x, y + top, w, rows, 0, 0, w, rows, band.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include "controls/color_ops.h"
+#include "runtime/dib_info.h"
 #include "runtime/handles.h"
 
 namespace controls {
@@ -32,13 +33,7 @@ uint8_t EffectOf(uint8_t c, int32_t effect) {
 class PixelBuffer {
 public:
     PixelBuffer(HDC compatible, int w, int h) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO bi = rt::DibInfo(w, -h);
         void* bits = nullptr;
         dc_.reset(::CreateCompatibleDC(compatible));
         bitmap_.reset(::CreateDIBSection(compatible, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));

@@ -2,6 +2,7 @@
 #include "imaging/image32.h"
 
 #include "imaging/png_reader.h"
+#include "runtime/dib_info.h"
 
 namespace imaging {
 
@@ -19,13 +20,7 @@ int32_t DetectPlatformCode() {
 }
 
 BITMAPINFO Dib32Info(int32_t width, int32_t height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = rt::DibInfo(width, height);
     info.bmiHeader.biSizeImage = DWORD(width) * DWORD(height) * 4;
     return info;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "runtime/dib_info.h"
 #include "runtime/handles.h"
 #include "runtime/text.h"
 #include "runtime/twips.h"
@@ -133,13 +134,7 @@ namespace {
 std::vector<unsigned char> ReadBits24(HDC dc, HBITMAP bitmap, BITMAPINFO& info) {
     BITMAP bm{};
     if (!bitmap || !::GetObjectW(bitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
-    info = BITMAPINFO{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    info = rt::DibInfo(bm.bmWidth, bm.bmHeight, 24);
     const size_t stride = (static_cast<size_t>(bm.bmWidth) * 3 + 3) & ~size_t{3};
     std::vector<unsigned char> bits(stride * static_cast<size_t>(bm.bmHeight));
     if (!::GetDIBits(dc, bitmap, 0, bm.bmHeight, bits.data(), &info, DIB_RGB_COLORS)) return {};

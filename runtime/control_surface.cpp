@@ -1,6 +1,7 @@
 #include "runtime/user_control.h"
 
 #include <algorithm>
+#include "runtime/dib_info.h"
 #include "runtime/twips.h"
 #include "runtime/user_control_host.h"
 #include "runtime/values.h"
@@ -71,13 +72,7 @@ void Surface::Rebuild(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (buffer_ && width == width_ && height == height_) return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down: row y starts at bits + y * width
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = DibInfo(width, -height);  // top-down: row y starts at bits + y * width
     void* bits = nullptr;
     UniqueBitmap bitmap(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));

@@ -1,5 +1,6 @@
 #include "runtime/picture_object.h"
 
+#include "runtime/dib_info.h"
 #include "runtime/twips.h"
 
 namespace rt {
@@ -39,13 +40,7 @@ std::shared_ptr<Picture> Picture::FromIcon(UniqueIcon icon) {
 
 std::shared_ptr<Picture> Picture::SolidBitmap(int width, int height, COLORREF color) {
     if (width <= 0 || height <= 0) return nullptr;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = DibInfo(width, -height);
     void* bits = nullptr;
     UniqueBitmap bmp(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bmp || !bits) return nullptr;

@@ -4,16 +4,12 @@
 
 #include <cstdio>
 
+#include "runtime/dib_info.h"
+
 namespace facetest {
 
 Surface::Surface(int w, int h, COLORREF fill) : w_(w), h_(h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = rt::DibInfo(w, -h);  // top-down
     void* bits = nullptr;
     dc_ = ::CreateCompatibleDC(nullptr);
     bitmap_ = ::CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -6,6 +6,7 @@
 #include "controls/caption_layout.h"
 #include "controls/picture_blend.h"
 #include "face_test_support.h"
+#include "runtime/dib_info.h"
 #include "runtime/handles.h"
 
 namespace {
@@ -60,13 +61,7 @@ TEST(PictureBlend, PixelRules) {
 
 // A top-down bitmap from 0xAARRGGBB pixels, 32 or 24 bits deep.
 rt::UniqueBitmap MakeBitmap(int w, int h, const std::vector<uint32_t>& pixels, int bits = 32) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = static_cast<WORD>(bits);
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = rt::DibInfo(w, -h, static_cast<WORD>(bits));
     void* data = nullptr;
     rt::UniqueBitmap bmp(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &data, nullptr, 0));
     auto* bytes = static_cast<uint8_t*>(data);
