@@ -28,16 +28,11 @@ void NormalGradients(const FaceInput& in) {
 
 void NormalLines(const FaceInput& in) {
     const int W = in.w, H = in.h;
-    const COLORREF B = in.back;
     if (in.colorScheme == 2) {
         PaintLine(in.dc, W - 2, 2, W - 2, H - 2, kWhite);
         PaintLine(in.dc, 1, 1, 1, H - 2, kWhite);
     } else if (KnownScheme(in.colorScheme)) {
-        PaintLine(in.dc, 1, H - 2, W - 2, H - 2, ShiftColor(B, -0.09));
-        PaintLine(in.dc, 1, H - 3, W - 2, H - 3, ShiftColor(B, -0.05));
-        PaintLine(in.dc, 1, H - 4, W - 2, H - 4, ShiftColor(B, -0.01));
-        PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, -0.08));
-        PaintLine(in.dc, 1, 1, 1, H - 2, MixColors(kWhite, B));
+        RestingLines(in);
     }
 }
 
@@ -52,16 +47,32 @@ void DownFace(const FaceInput& in, FaceHooks& hooks) {
     } else if (KnownScheme(in.colorScheme)) {
         FillBox(in.dc, ShiftColor(B, -0.05), in.ButtonRect());
         hooks.Layout();
-        PaintLine(in.dc, 1, 1, W - 2, 1, ShiftColor(B, -0.16));
-        PaintLine(in.dc, 1, 2, W - 2, 2, ShiftColor(B, -0.1));
-        PaintLine(in.dc, 1, H - 2, W - 2, H - 2, ShiftColor(B, 0.01));
-        PaintLine(in.dc, 1, 1, 1, H - 2, ShiftColor(B, -0.16));
-        PaintLine(in.dc, 2, 2, 2, H - 2, ShiftColor(B, -0.1));
-        PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, 0.04));
+        PressedLines(in, 0.01);
     }
 }
 
 }  // namespace
+
+void RestingLines(const FaceInput& in) {
+    const int W = in.w, H = in.h;
+    const COLORREF B = in.back;
+    PaintLine(in.dc, 1, H - 2, W - 2, H - 2, ShiftColor(B, -0.09));
+    PaintLine(in.dc, 1, H - 3, W - 2, H - 3, ShiftColor(B, -0.05));
+    PaintLine(in.dc, 1, H - 4, W - 2, H - 4, ShiftColor(B, -0.01));
+    PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, -0.08));
+    PaintLine(in.dc, 1, 1, 1, H - 2, MixColors(kWhite, B));
+}
+
+void PressedLines(const FaceInput& in, double bottomShift) {
+    const int W = in.w, H = in.h;
+    const COLORREF B = in.back;
+    PaintLine(in.dc, 1, 1, W - 2, 1, ShiftColor(B, -0.16));
+    PaintLine(in.dc, 1, 2, W - 2, 2, ShiftColor(B, -0.1));
+    PaintLine(in.dc, 1, H - 2, W - 2, H - 2, ShiftColor(B, bottomShift));
+    PaintLine(in.dc, 1, 1, 1, H - 2, ShiftColor(B, -0.16));
+    PaintLine(in.dc, 2, 2, 2, H - 2, ShiftColor(B, -0.1));
+    PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, 0.04));
+}
 
 void HoverRim(const FaceInput& in) {
     const int W = in.w, H = in.h;

@@ -35,11 +35,7 @@ void PaintLauncherStyle2(const FaceInput& face, FaceHooks& hooks) {
         case Face::Normal:
             hooks.CreateRegion();
             Gradients(in);
-            PaintLine(in.dc, 1, H - 2, W - 2, H - 2, ShiftColor(B, -0.09));
-            PaintLine(in.dc, 1, H - 3, W - 2, H - 3, ShiftColor(B, -0.05));
-            PaintLine(in.dc, 1, H - 4, W - 2, H - 4, ShiftColor(B, -0.01));
-            PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, -0.08));
-            PaintLine(in.dc, 1, 1, 1, H - 2, MixColors(RGB(255, 255, 255), B));
+            RestingLines(in);
             break;
         case Face::Hot:
             Gradients(in);
@@ -47,12 +43,7 @@ void PaintLauncherStyle2(const FaceInput& face, FaceHooks& hooks) {
             break;
         case Face::Down:
             FillBox(in.dc, ShiftColor(B, -0.05), in.ButtonRect());
-            PaintLine(in.dc, 1, 1, W - 2, 1, ShiftColor(B, -0.16));
-            PaintLine(in.dc, 1, 2, W - 2, 2, ShiftColor(B, -0.1));
-            PaintLine(in.dc, 1, H - 2, W - 2, H - 2, ShiftColor(B, 0.07));
-            PaintLine(in.dc, 1, 1, 1, H - 2, ShiftColor(B, -0.16));
-            PaintLine(in.dc, 2, 2, 2, H - 2, ShiftColor(B, -0.1));
-            PaintLine(in.dc, W - 2, 2, W - 2, H - 2, ShiftColor(B, 0.04));
+            PressedLines(in, 0.07);
             break;
     }
     FocusLooksAndFrame(in, hooks);
