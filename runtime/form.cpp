@@ -60,19 +60,15 @@ DWORD StyleFor(int16_t border, bool controlBox, bool minButton, bool maxButton) 
 }  // namespace
 
 // Form mouse messages become the form's mouse events, in its ScaleMode.
-class FormMouseSink : public MouseSink {
+class FormMouseSink : public NamedMouseSink {
 public:
     explicit FormMouseSink(Form& f) : form_(f) {}
-    void OnMouseDown(int16_t b, int16_t s, POINT p) override { Send(L"MouseDown", b, s, p); }
-    void OnMouseMove(int16_t b, int16_t s, POINT p) override { Send(L"MouseMove", b, s, p); }
-    void OnMouseUp(int16_t b, int16_t s, POINT p) override { Send(L"MouseUp", b, s, p); }
-    void OnClick() override { form_.FormMouseEvent(L"Click", 0, 0, 0, 0); }
-    void OnDblClick() override { form_.FormMouseEvent(L"DblClick", 0, 0, 0, 0); }
 
 private:
-    void Send(const wchar_t* event, int16_t b, int16_t s, POINT p) {
+    void OnPointerEvent(const wchar_t* event, int16_t b, int16_t s, POINT p) override {
         form_.FormMouseEvent(event, b, s, form_.PixelsToScaleX(p.x), form_.PixelsToScaleY(p.y));
     }
+    void OnPlainEvent(const wchar_t* event) override { form_.FormMouseEvent(event, 0, 0, 0, 0); }
     Form& form_;
 };
 

@@ -20,6 +20,21 @@ public:
     virtual void OnDblClick() = 0;
 };
 
+// A sink that hands each event on by its event name: MouseDown, MouseMove and MouseUp with their
+// button, shift and position, Click and DblClick without arguments.
+class NamedMouseSink : public MouseSink {
+public:
+    void OnMouseDown(int16_t b, int16_t s, POINT p) override { OnPointerEvent(L"MouseDown", b, s, p); }
+    void OnMouseMove(int16_t b, int16_t s, POINT p) override { OnPointerEvent(L"MouseMove", b, s, p); }
+    void OnMouseUp(int16_t b, int16_t s, POINT p) override { OnPointerEvent(L"MouseUp", b, s, p); }
+    void OnClick() override { OnPlainEvent(L"Click"); }
+    void OnDblClick() override { OnPlainEvent(L"DblClick"); }
+
+protected:
+    virtual void OnPointerEvent(const wchar_t* event, int16_t button, int16_t shift, POINT at) = 0;
+    virtual void OnPlainEvent(const wchar_t* event) = 0;
+};
+
 class MouseTracker {
 public:
     explicit MouseTracker(MouseSink& sink) : sink_(sink) {}

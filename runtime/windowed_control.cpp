@@ -6,17 +6,13 @@
 namespace rt {
 
 // The control's mouse messages become its mouse events, in the form's ScaleMode.
-class ControlMouseSink : public MouseSink {
+class ControlMouseSink : public NamedMouseSink {
 public:
     explicit ControlMouseSink(WindowedControl& c) : control_(c) {}
-    void OnMouseDown(int16_t b, int16_t s, POINT p) override { Send(L"MouseDown", b, s, p); }
-    void OnMouseMove(int16_t b, int16_t s, POINT p) override { Send(L"MouseMove", b, s, p); }
-    void OnMouseUp(int16_t b, int16_t s, POINT p) override { Send(L"MouseUp", b, s, p); }
-    void OnClick() override { control_.Raise(L"Click"); }
-    void OnDblClick() override { control_.Raise(L"DblClick"); }
 
 private:
-    void Send(const wchar_t* event, int16_t b, int16_t s, POINT p) {
+    void OnPlainEvent(const wchar_t* event) override { control_.Raise(event); }
+    void OnPointerEvent(const wchar_t* event, int16_t b, int16_t s, POINT p) override {
         Form& f = control_.ParentForm();
         EventArgs args{PropertyValue(b), PropertyValue(s), PropertyValue(f.PixelsToScaleX(p.x)),
                        PropertyValue(f.PixelsToScaleY(p.y))};
