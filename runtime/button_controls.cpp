@@ -19,6 +19,10 @@ void ButtonControl::OnCommand(WORD code) {
     if (code == BN_CLICKED) OnUserClick();
 }
 
+void ButtonControl::ShowCheck(WPARAM state) {
+    if (Hwnd()) ::SendMessageW(Hwnd(), BM_SETCHECK, state, 0);
+}
+
 CheckBox::CheckBox(Form& form, const ControlSpec& spec) : ButtonControl(form, spec) {
     Properties().AddChecked(L"Value", [this] { return PropertyValue(value_); }, [this](const PropertyValue& v) {
         int32_t n = v.AsLong();
@@ -30,13 +34,13 @@ CheckBox::CheckBox(Form& form, const ControlSpec& spec) : ButtonControl(form, sp
 
 void CheckBox::CreateWindows(HWND parent) {
     ButtonControl::CreateWindows(parent);
-    if (Hwnd()) ::SendMessageW(Hwnd(), BM_SETCHECK, static_cast<WPARAM>(value_), 0);
+    ShowCheck(static_cast<WPARAM>(value_));
 }
 
 void CheckBox::SetValue(int16_t value) {
     if (value < 0 || value > 2 || value == value_) return;
     value_ = value;
-    if (Hwnd()) ::SendMessageW(Hwnd(), BM_SETCHECK, static_cast<WPARAM>(value_), 0);
+    ShowCheck(static_cast<WPARAM>(value_));
     Raise(L"Click");
 }
 
@@ -48,12 +52,12 @@ OptionButton::OptionButton(Form& form, const ControlSpec& spec) : ButtonControl(
 
 void OptionButton::CreateWindows(HWND parent) {
     ButtonControl::CreateWindows(parent);
-    if (Hwnd()) ::SendMessageW(Hwnd(), BM_SETCHECK, value_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    ShowCheck(value_ ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void OptionButton::Store(bool value) {
     value_ = value;
-    if (Hwnd()) ::SendMessageW(Hwnd(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+    ShowCheck(value ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void OptionButton::SetValue(bool value) {

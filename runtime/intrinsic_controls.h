@@ -156,6 +156,8 @@ protected:
     virtual DWORD ButtonStyle() const = 0;
     virtual void OnUserClick() = 0;
     void OnCommand(WORD code) override;
+    // Shows a check state (BST_*) on the window, when there is one.
+    void ShowCheck(WPARAM state);
     std::wstring caption_;
 };
 
@@ -289,10 +291,19 @@ private:
     int16_t backStyle_ = 0;     // 0 transparent, 1 opaque
 };
 
+// The window's own messages for its items (CB_ or LB_ family).
+struct ListMessages {
+    UINT addString;
+    UINT reset;
+    UINT setSelection;
+    UINT getSelection;
+};
+
 // List controls: combo box and file list.
 class ListControl : public WindowedControl {
 public:
-    using WindowedControl::WindowedControl;
+    ListControl(Form& form, const ControlSpec& spec, const ListMessages& messages)
+        : WindowedControl(form, spec), messages_(messages) {}
     int32_t ListCount() const { return static_cast<int32_t>(items_.size()); }
     std::wstring List(int32_t index) const;
     int32_t ListIndex() const { return listIndex_; }
@@ -301,15 +312,13 @@ public:
 
 protected:
     void AddListProperties();
-    // The window's own messages for its items (CB_ or LB_ family).
-    virtual UINT AddStringMessage() const = 0;
-    virtual UINT ResetMessage() const = 0;
-    virtual UINT SetSelectionMessage() const = 0;
-    virtual UINT GetSelectionMessage() const = 0;
     void FillWindow();
     void SelectionChangedByUser();
     std::vector<std::wstring> items_;
     int32_t listIndex_ = -1;
+
+private:
+    ListMessages messages_;
 };
 
 class ComboBox : public ListControl {
@@ -324,10 +333,6 @@ public:
     void CreateWindows(HWND parent) override;
 
 protected:
-    UINT AddStringMessage() const override { return CB_ADDSTRING; }
-    UINT ResetMessage() const override { return CB_RESETCONTENT; }
-    UINT SetSelectionMessage() const override { return CB_SETCURSEL; }
-    UINT GetSelectionMessage() const override { return CB_GETCURSEL; }
     void OnCommand(WORD code) override;
 
 private:
@@ -351,10 +356,6 @@ public:
     void CreateWindows(HWND parent) override;
 
 protected:
-    UINT AddStringMessage() const override { return LB_ADDSTRING; }
-    UINT ResetMessage() const override { return LB_RESETCONTENT; }
-    UINT SetSelectionMessage() const override { return LB_SETCURSEL; }
-    UINT GetSelectionMessage() const override { return LB_GETCURSEL; }
     void OnCommand(WORD code) override;
 
 private:

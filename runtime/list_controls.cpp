@@ -13,7 +13,7 @@ bool ListControl::SetListIndex(int32_t index) {
     if (index < -1 || index >= ListCount()) return false;
     if (index == listIndex_) return true;
     listIndex_ = index;
-    if (Hwnd()) ::SendMessageW(Hwnd(), SetSelectionMessage(), static_cast<WPARAM>(index), 0);
+    if (Hwnd()) ::SendMessageW(Hwnd(), messages_.setSelection, static_cast<WPARAM>(index), 0);
     Raise(L"Click");
     return true;
 }
@@ -27,13 +27,13 @@ void ListControl::AddListProperties() {
 
 void ListControl::FillWindow() {
     if (!Hwnd()) return;
-    ::SendMessageW(Hwnd(), ResetMessage(), 0, 0);
-    for (auto& item : items_) ::SendMessageW(Hwnd(), AddStringMessage(), 0, reinterpret_cast<LPARAM>(item.c_str()));
-    ::SendMessageW(Hwnd(), SetSelectionMessage(), static_cast<WPARAM>(listIndex_), 0);
+    ::SendMessageW(Hwnd(), messages_.reset, 0, 0);
+    for (auto& item : items_) ::SendMessageW(Hwnd(), messages_.addString, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    ::SendMessageW(Hwnd(), messages_.setSelection, static_cast<WPARAM>(listIndex_), 0);
 }
 
 void ListControl::SelectionChangedByUser() {
-    auto index = static_cast<int32_t>(::SendMessageW(Hwnd(), GetSelectionMessage(), 0, 0));
+    auto index = static_cast<int32_t>(::SendMessageW(Hwnd(), messages_.getSelection, 0, 0));
     if (index == listIndex_ || index < -1 || index >= ListCount()) return;
     listIndex_ = index;
     Raise(L"Click");
@@ -41,7 +41,8 @@ void ListControl::SelectionChangedByUser() {
 
 // --- combo box ---
 
-ComboBox::ComboBox(Form& form, const ControlSpec& spec) : ListControl(form, spec) {
+ComboBox::ComboBox(Form& form, const ControlSpec& spec)
+    : ListControl(form, spec, {CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL, CB_GETCURSEL}) {
     SetBackColor(SystemColor(COLOR_WINDOW));
     SetForeColor(SystemColor(COLOR_WINDOWTEXT));
     AddColorAndFontProperties();
@@ -117,7 +118,8 @@ void ComboBox::OnCommand(WORD code) {
 
 // --- file list ---
 
-FileListBox::FileListBox(Form& form, const ControlSpec& spec) : ListControl(form, spec) {
+FileListBox::FileListBox(Form& form, const ControlSpec& spec)
+    : ListControl(form, spec, {LB_ADDSTRING, LB_RESETCONTENT, LB_SETCURSEL, LB_GETCURSEL}) {
     SetBackColor(SystemColor(COLOR_WINDOW));
     SetForeColor(SystemColor(COLOR_WINDOWTEXT));
     wchar_t cwd[MAX_PATH] = L"";
