@@ -93,23 +93,13 @@ bool Control::HasProperty(std::wstring_view name) const {
     return properties_.Has(name) || (object && object->Has(name));
 }
 
-int Control::On(std::wstring_view event, ControlEventHandler handler) {
-    int id = nextListenerId_++;
-    listeners_.push_back(Listener{id, std::wstring(event), std::move(handler)});
-    return id;
-}
+int Control::On(std::wstring_view event, ControlEventHandler handler) { return listeners_.Add(event, std::move(handler)); }
 
-void Control::Off(int listenerId) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& l) { return l.id == listenerId; }),
-                     listeners_.end());
-}
+void Control::Off(int listenerId) { listeners_.Remove(listenerId); }
 
 void Control::Raise(std::wstring_view event, EventArgs& args) {
     if (applyingDesign_) return;
-    std::vector<ControlEventHandler> handlers;
-    for (auto& l : listeners_)
-        if (NamesEqual(l.event, event)) handlers.push_back(l.handler);
-    for (auto& h : handlers) h(*this, args);
+    listeners_.Notify(*this, event, args);
     form_.DispatchControlEvent(*this, event, args);
 }
 

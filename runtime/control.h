@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "runtime/event_listeners.h"
 #include "runtime/property_table.h"
 #include "runtime/property_value.h"
 #include "runtime/twips.h"
@@ -118,13 +119,7 @@ private:
     bool enabled_ = true;
     bool applyingDesign_ = false;
     PropertyTable properties_;
-    struct Listener {
-        int id;
-        std::wstring event;
-        ControlEventHandler handler;
-    };
-    std::vector<Listener> listeners_;
-    int nextListenerId_ = 1;
+    EventListeners<Control> listeners_;
 };
 
 }  // namespace rt

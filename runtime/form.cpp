@@ -306,18 +306,9 @@ void Form::DispatchControlEvent(Control& sender, std::wstring_view event, EventA
     }
 }
 
-int Form::On(std::wstring_view event, FormEventHandler handler) {
-    int id = nextFormListener_++;
-    formListeners_.push_back(FormListener{id, std::wstring(event), std::move(handler)});
-    return id;
-}
+int Form::On(std::wstring_view event, FormEventHandler handler) { return formListeners_.Add(event, std::move(handler)); }
 
-void Form::NotifyFormListeners(std::wstring_view event, EventArgs& args) {
-    std::vector<FormEventHandler> handlers;
-    for (auto& l : formListeners_)
-        if (NamesEqual(l.event, event)) handlers.push_back(l.handler);
-    for (auto& h : handlers) h(*this, args);
-}
+void Form::NotifyFormListeners(std::wstring_view event, EventArgs& args) { formListeners_.Notify(*this, event, args); }
 
 void Form::FormMouseEvent(std::wstring_view event, int16_t button, int16_t shift, float x, float y) {
     if (event == L"MouseDown") OnMouseDown(button, shift, x, y);

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 #include "runtime/control.h"
+#include "runtime/event_listeners.h"
 #include "runtime/font_object.h"
 #include "runtime/handles.h"
 #include "runtime/ole_color.h"
@@ -232,13 +233,7 @@ private:
         ControlEventHandler handler;
     };
     std::vector<HandlerEntry> handlers_;
-    struct FormListener {
-        int id;
-        std::wstring event;
-        FormEventHandler handler;
-    };
-    std::vector<FormListener> formListeners_;
-    int nextFormListener_ = 1;
+    EventListeners<Form> formListeners_;
 
     UniqueWindow hwnd_;
     std::wstring caption_;
