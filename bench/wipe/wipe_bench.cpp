@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Erasmith.h"
+#include "bench/common/bench_timer.h"
 #include "runtime/com_ptr.h"
 #include "runtime/handles.h"
 #include "wipe/class_table.h"
@@ -23,24 +24,7 @@
 
 namespace {
 
-double Seconds() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-// Best time of `runs` runs of `work`; `prepare` runs untimed before each.
-double Best(int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        double start = Seconds();
-        work();
-        best = std::min(best, Seconds() - start);
-    }
-    return best;
-}
+using bench::Best;
 
 void RandomData() {
     constexpr int32_t kSize = 16 * 1024 * 1024;

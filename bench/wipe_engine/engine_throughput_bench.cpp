@@ -1,8 +1,9 @@
-// Overwrite engine throughput: one pass of zeros and one of random data over one file, against a
-// plain loop that writes the same 61,440-byte chunks with a flush after each (the engines' own
-// bound) to the same file in the same run. The pause after every pass is a fixed cost per file and
-// pass; it is left out of the engine's figure and reported on its own.
-//   engine_throughput_bench [MiB]   (default 64)
+// Overwrite engine throughput: one pass of zeros and one of random data over one file (256 MiB by
+// default), against the host's dd writing the same chunk size with a sync per chunk to the same
+// file on the same file system, and against a plain loop of the same chunks with a flush after each
+// (the engines' own bound), all in the same run. The pause after every pass is a fixed cost per
+// file and pass; it is left out of the engine's figure and reported on its own.
+//   engine_throughput_bench [MiB]   (default 256)
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Erasmith.h"
+#include "bench/common/bench_timer.h"
 #include "runtime/handles.h"
 #include "wipe/overwrite_chunks.h"
 #include "wipe/overwrite_engine.h"
@@ -20,12 +22,7 @@
 
 namespace {
 
-double Seconds() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
+constexpr int kRuns = 5;
 
 class QuietEvents : public wipe::WipeEvents {
 public:
@@ -73,15 +70,45 @@ bool PlainLoop(const std::wstring& path, int64_t size, const std::vector<uint8_t
     return true;
 }
 
-double Time(const std::function<bool()>& work) {
-    double start = Seconds();
-    return work() ? Seconds() - start : -1;
+// The host path of a Windows path, through the emulator's own export; empty when there is none.
+std::string HostPath(const std::wstring& path) {
+    using Convert = char*(CDECL*)(const wchar_t*);
+    auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert) return {};
+    char* name = convert(path.c_str());
+    if (!name) return {};
+    std::string out = name;
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return out;
+}
+
+// Runs a host program through the emulator's spawn export and waits for it; false when that is
+// not possible here or the program failed.
+bool RunHost(std::vector<std::string> words) {
+    using Spawn = LONG(WINAPI*)(char* const* argv, int wait);
+    auto spawn = reinterpret_cast<Spawn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    if (!spawn) return false;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return spawn(argv.data(), 1) == 0;
+}
+
+// The host's dd over the same file in place: the engines' chunk size, exactly `size` bytes (the
+// last block short, as the engines' tail), each block synced as it is written (`flag` is dsync or
+// sync).
+bool HostCopy(const std::string& hostPath, int64_t size, const char* source, const char* flag) {
+    return RunHost({"/bin/dd", std::string("if=") + source, "of=" + hostPath, "bs=" + std::to_string(wipe::kLargestChunk),
+                    "count=" + std::to_string(size), "iflag=count_bytes,fullblock", std::string("oflag=") + flag,
+                    "conv=notrunc", "status=none"});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int64_t mib = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
+    const int64_t mib = argc > 1 ? std::max(1, std::atoi(argv[1])) : 256;
     const int64_t size = mib * 1024 * 1024;
     wchar_t scratch[MAX_PATH] = {};
     if (!::GetEnvironmentVariableW(L"SUITE_SCRATCH", scratch, MAX_PATH)) {
@@ -110,32 +137,74 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> zeros(wipe::kLargestChunk, 0), random(wipe::kLargestChunk + 4096);
     for (auto& b : random) b = static_cast<uint8_t>(std::rand());
 
-    std::printf("one %lld MiB file, chunks of %d bytes, a flush after every chunk; alternating runs, best of 3\n",
-                static_cast<long long>(mib), wipe::kLargestChunk);
+    // dd's random bytes come from a file made before the timing, so that it measures writing and
+    // syncing only, not the host's generator (the engine's figure includes making its own data).
+    const std::wstring randomSource = folder + L"\\random-source.bin";
+    const std::string hostPath = HostPath(path), hostRandom = HostPath(randomSource);
+    const bool haveHost = !hostPath.empty() && !hostRandom.empty() && HostCopy(hostPath, 4096, "/dev/zero", "dsync") &&
+                          RunHost({"/bin/dd", "if=/dev/urandom", "of=" + hostRandom, "bs=1M", "count=" + std::to_string(mib),
+                                   "iflag=fullblock", "status=none"});
+    if (!haveHost) std::printf("the host's dd cannot be run from here: only the plain loop is measured\n");
+
+    std::printf("one %lld MiB file, chunks of %d bytes, a sync after every chunk; alternating runs, best of %d\n",
+                static_cast<long long>(mib), wipe::kLargestChunk, kRuns);
     struct Row {
         const char* name;
         int32_t method;
         const std::vector<uint8_t>* bytes;
-    } rows[] = {{"zeros", WIPE_ZEROES, &zeros}, {"random", WIPE_RANDOM, &random}};
+        const char* hostSource;
+    } rows[] = {{"zeros", WIPE_ZEROES, &zeros, "/dev/zero"}, {"random", WIPE_RANDOM, &random, hostRandom.c_str()}};
     for (const Row& row : rows) {
         settings.WipeMethod = row.method;
-        // Alternating runs, so that the disk's changing load falls on both alike; best of each.
-        double engineTime = 1e30, plainTime = 1e30;
-        for (int run = 0; run < 3 && engineTime > 0 && plainTime > 0; ++run) {
-            double e = Time([&] { return engine.OverwriteFile(path); });
-            double p = Time([&] { return PlainLoop(path, size, *row.bytes); });
-            engineTime = e < 0 ? e : std::min(engineTime, e);
-            plainTime = p < 0 ? p : std::min(plainTime, p);
-        }
-        if (engineTime <= 0 || plainTime <= 0) {
-            std::printf("%-7s failed\n", row.name);
+        struct Peer {
+            const char* name;
+            std::function<bool()> work;
+            double best;
+        } peers[] = {
+            {"engine", [&] { return engine.OverwriteFile(path); }, 1e30},
+            {"dd dsync", [&] { return haveHost && HostCopy(hostPath, size, row.hostSource, "dsync"); }, 1e30},
+            {"dd sync", [&] { return haveHost && HostCopy(hostPath, size, row.hostSource, "sync"); }, 1e30},
+            {"plain loop", [&] { return PlainLoop(path, size, *row.bytes); }, 1e30},
+        };
+        // Alternating runs, so that the disk's changing load falls on all alike; best of each. A
+        // peer that fails is left out of the row.
+        for (int run = 0; run < kRuns; ++run)
+            for (Peer& peer : peers)
+                if (peer.best > 0) {
+                    double t = bench::Time(peer.work);
+                    peer.best = t < 0 ? t : std::min(peer.best, t);
+                }
+        const double engineTime = peers[0].best;
+        if (engineTime <= 0) {
+            std::printf("%-7s engine failed\n", row.name);
             continue;
         }
-        std::printf("%-7s engine %8.1f MiB/s   plain loop %8.1f MiB/s   engine/plain %.2f\n", row.name,
-                    static_cast<double>(mib) / engineTime, static_cast<double>(mib) / plainTime, plainTime / engineTime);
+        std::printf("%-7s engine %7.1f MiB/s", row.name, static_cast<double>(mib) / engineTime);
+        for (size_t i = 1; i < sizeof peers / sizeof peers[0]; ++i)
+            if (peers[i].best > 0)
+                std::printf("   %s %7.1f MiB/s (engine/peer %.2f)", peers[i].name, static_cast<double>(mib) / peers[i].best,
+                            peers[i].best / engineTime);
+        std::printf("\n");
     }
-    std::printf("fixed pause after every pass of every file: %u ms (not in the figures above)\n", wipe::kPassPauseMs);
+
+    // The pause as it really runs: one pass over a file of one small chunk with the real clock.
+    {
+        std::wstring small = folder + L"\\pause.bin";
+        rt::UniqueFile file(::CreateFileW(small.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        if (file) ::WriteFile(file.get(), zeros.data(), 4096, &written, nullptr);
+        file.reset();
+        settings.WipeMethod = WIPE_ZEROES;
+        wipe::EngineSeams realSeams;
+        wipe::OverwriteEngine paused(settings, counters, progress, events, realSeams);
+        double t = bench::Time([&] { return paused.OverwriteFile(small); });
+        std::printf("fixed pause after every pass of every file: %u ms (not in the figures above); "
+                    "one pass of a 4 KiB file with it: %.0f ms\n",
+                    wipe::kPassPauseMs, t * 1000);
+        ::DeleteFileW(small.c_str());
+    }
     ::DeleteFileW(path.c_str());
+    ::DeleteFileW(randomSource.c_str());
     ::RemoveDirectoryW(folder.c_str());
     return 0;
 }
