@@ -52,29 +52,19 @@ void Font::SetSize(double points) {
     Changed(L"Size");
 }
 
-void Font::SetBold(bool on) {
-    if (on == bold_) return;
-    bold_ = on;
-    Changed(L"Bold");
+void Font::SetStyleFlag(bool& flag, bool on, std::wstring_view attribute) {
+    if (on == flag) return;
+    flag = on;
+    Changed(attribute);
 }
 
-void Font::SetItalic(bool on) {
-    if (on == italic_) return;
-    italic_ = on;
-    Changed(L"Italic");
-}
+void Font::SetBold(bool on) { SetStyleFlag(bold_, on, L"Bold"); }
 
-void Font::SetUnderline(bool on) {
-    if (on == underline_) return;
-    underline_ = on;
-    Changed(L"Underline");
-}
+void Font::SetItalic(bool on) { SetStyleFlag(italic_, on, L"Italic"); }
 
-void Font::SetStrikethrough(bool on) {
-    if (on == strikethrough_) return;
-    strikethrough_ = on;
-    Changed(L"Strikethrough");
-}
+void Font::SetUnderline(bool on) { SetStyleFlag(underline_, on, L"Underline"); }
+
+void Font::SetStrikethrough(bool on) { SetStyleFlag(strikethrough_, on, L"Strikethrough"); }
 
 bool Font::SameAttributes(const Font& o) const {
     return _wcsicmp(name_.c_str(), o.name_.c_str()) == 0 && size_ == o.size_ && bold_ == o.bold_ &&

@@ -75,6 +75,8 @@ public:
 private:
     Font() = default;
     void Changed(std::wstring_view attribute);
+    // Sets one of the on/off attributes; a change is announced, an equal value is not.
+    void SetStyleFlag(bool& flag, bool on, std::wstring_view attribute);
     friend class FontWatch;
     void Unwatch(int id);
 
