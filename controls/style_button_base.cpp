@@ -279,6 +279,19 @@ void StyleButtonBase::HandPointerStep() {
     if (settings_.handPointer) ::SetCursor(handCursor_);
 }
 
+void StyleButtonBase::RecordPress(int16_t button, int16_t shift, float x, float y) {
+    HandPointerStep();
+    flags_.downButton = button;
+    flags_.downShift = shift;
+    flags_.downX = x;
+    flags_.downY = y;
+}
+
+bool StyleButtonBase::ReleasedInside(float x, float y) const {
+    const rt::Surface& surface = GetSurface();
+    return x > 0 && y > 0 && x < surface.ScaleWidth() && y < surface.ScaleHeight();
+}
+
 void StyleButtonBase::ClickValueStep() {
     if (settings_.mode == 1) {
         settings_.value = !settings_.value;
@@ -319,11 +332,7 @@ void StyleButtonBase::RaiseKeyEvent(const wchar_t* name, int16_t keyCode, int16_
 }
 
 void StyleButtonBase::MouseDown(int16_t button, int16_t shift, float x, float y) {
-    HandPointerStep();
-    flags_.downButton = button;
-    flags_.downShift = shift;
-    flags_.downX = x;
-    flags_.downY = y;
+    RecordPress(button, shift, x, y);
     if (button != rt::kLeftButton && !flags_.menuClosedOver) return;
     flags_.focused = true;
     flags_.mouseHeld = true;
@@ -342,8 +351,7 @@ void StyleButtonBase::MouseUp(int16_t button, int16_t shift, float x, float y) {
     }
     if (button == rt::kLeftButton) {
         flags_.mouseHeld = false;
-        const rt::Surface& surface = GetSurface();
-        if (x > 0 && y > 0 && x < surface.ScaleWidth() && y < surface.ScaleHeight()) {
+        if (ReleasedInside(x, y)) {
             ClickValueStep();
             if (settings_.mode == 1) RedrawButton();
             SetFace(Face::Normal, true);

@@ -127,6 +127,10 @@ protected:
     // Turns the face; redraws only when it changed (or always, with `redrawAlways`).
     void SetFace(Face face, bool redrawAlways = false);
     void HandPointerStep();
+    // The start of every press: the hand pointer, and the press kept for a double click's repeat.
+    void RecordPress(int16_t button, int16_t shift, float x, float y);
+    // Whether a release at (x, y), in the surface's scale, is inside the button: only then it clicks.
+    bool ReleasedInside(float x, float y) const;
     // Space takes the mouse, so that its release reaches this button wherever the pointer goes.
     void CaptureForSpace();
     // A click's change of the value: check buttons flip, option buttons clear their group and set.

@@ -245,11 +245,7 @@ void StyleButton::ExposeMembers() {
 // --- input ---
 
 void StyleButton::MouseDown(int16_t button, int16_t shift, float x, float y) {
-    HandPointerStep();
-    flags_.downButton = button;
-    flags_.downShift = shift;
-    flags_.downX = x;
-    flags_.downY = y;
+    RecordPress(button, shift, x, y);
     if (button != rt::kLeftButton) return;
     flags_.focused = true;
     flags_.mouseHeld = true;
@@ -280,8 +276,7 @@ void StyleButton::MouseUp(int16_t button, int16_t shift, float x, float y) {
     HandPointerStep();
     if (button == rt::kLeftButton) {
         flags_.mouseHeld = false;
-        const rt::Surface& surface = GetSurface();
-        if (x > 0 && y > 0 && x < surface.ScaleWidth() && y < surface.ScaleHeight()) {
+        if (ReleasedInside(x, y)) {
             if (CheckBoxMode()) settings_.value = !settings_.value;
             RedrawButton();
             RaiseEvent(L"Click");
