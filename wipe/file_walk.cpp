@@ -30,14 +30,25 @@ bool IsRealFolder(const std::wstring& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && !IsLinkAttributes(a);
 }
 
+// True when every folder between `base` and the file `path` below it is a folder of its own, not
+// a link: a listed name such as "sub\\name" must not lead out of the target through a link.
+bool FoldersBetweenAreReal(const std::wstring& base, const std::wstring& path) {
+    if (path.size() <= base.size() || !SamePath(path.substr(0, base.size()), base)) return false;
+    for (size_t at = path.find(L'\\', base.size()); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
+        const std::wstring folder = path.substr(0, at);
+        if (!IsRealFolder(folder) || !IsEntryItself(folder)) return false;
+    }
+    return true;
+}
+
 // The folder's entries as they are now: the walk then works on a fixed list while it renames
 // and deletes inside the folder.
-std::vector<DirEntry> EntriesOf(const std::wstring& folder) {
+std::vector<DirEntry> EntriesOf(const std::wstring& folder, const std::wstring& pattern = L"*") {
     std::vector<DirEntry> entries;
     ForEachEntry(folder, [&](const DirEntry& e) {
         entries.push_back(e);
         return true;
-    });
+    }, pattern);
     return entries;
 }
 
@@ -66,10 +77,9 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
             if (!IsUsableListedName(list[i])) continue;
             // A listed short (8.3) name is taken in its long form, the form the link check expects.
             const std::wstring path = LongFormOf(base + list[i]);
-            if (!IsFileEntry(path)) continue;
+            if (!IsFileEntry(path) || !FoldersBetweenAreReal(base, path)) continue;
             if (countOnly) {
-                int64_t size = 0;
-                BigFiles().CalcFileSize(CallablePath(path), size);
+                const int64_t size = EntrySize(path).value_or(0);
                 c.ByteCount += size;
                 c.FileCount += 1;
                 s_.events.CountTotals(base, c.FileCount, c.ByteCount, 0, true, false);
@@ -92,12 +102,20 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
     if (!o.KeepDirStructure && !o.USB_Drive) FolderPhase(base);
 }
 
-void FileWalker::CountFolders(const std::wstring& folderPath) {
+void FileWalker::WalkFolder(const std::wstring& folderPath,
+                            const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit) {
     if (YieldAndCheckStop()) return;
     const std::wstring folder = QualifyPath(folderPath);
+    for (const DirEntry& e : EntriesOf(folder)) {
+        visit(folder, e);
+        if (YieldAndCheckStop()) return;
+    }
+}
+
+void FileWalker::CountFolders(const std::wstring& folderPath) {
     const RequestOptions& o = s_.options;
     RunCounters& c = s_.counters;
-    for (const DirEntry& e : EntriesOf(folder)) {
+    WalkFolder(folderPath, [&](const std::wstring& folder, const DirEntry& e) {
         const std::wstring path = folder + e.name;
         if (e.folder() && !e.link()) {
             c.FolderCount += 1;
@@ -113,16 +131,13 @@ void FileWalker::CountFolders(const std::wstring& folderPath) {
             c.FileCount += 1;
             s_.events.CountTotals(path, c.FileCount, c.ByteCount, 0, true, false);
         }
-        if (YieldAndCheckStop()) return;
-    }
+    });
 }
 
 void FileWalker::WipeFolderFiles(const std::wstring& folderPath) {
-    if (YieldAndCheckStop()) return;
-    const std::wstring folder = QualifyPath(folderPath);
     const RequestOptions& o = s_.options;
     RunCounters& c = s_.counters;
-    for (const DirEntry& e : EntriesOf(folder)) {
+    WalkFolder(folderPath, [&](const std::wstring& folder, const DirEntry& e) {
         const std::wstring path = folder + e.name;
         if (e.folder() && !e.link()) {
             if (o.DoSubFolders) {
@@ -142,8 +157,7 @@ void FileWalker::WipeFolderFiles(const std::wstring& folderPath) {
             if (!s_.UsbMode) s_.events.CountTotals(path, c.FileCount, 0, size, false, false);
             WipeFile(path);
         }
-        if (YieldAndCheckStop()) return;
-    }
+    });
 }
 
 void FileWalker::FolderPhase(const std::wstring& base) {
@@ -202,8 +216,11 @@ void FileWalker::WipeFile(const std::wstring& path) {
             YieldToCaller();
             return;
         }
-        BigFiles().CalcFileSize(CallablePath(path), size);
-        if (IsFileEntry(path)) {
+        // Measured without opening the file: a file that cannot be read now is not taken as empty,
+        // which would cut and delete it unwritten.
+        std::optional<int64_t> measured = EntrySize(path);
+        size = measured.value_or(0);
+        if (measured && IsFileEntry(path)) {
             reachedStep4 = true;
             s_.events.CountTotals(shown, c.FileCount, 0, size, false, false);
             s_.progress.UpdateProgress(0, size, false);
@@ -274,13 +291,8 @@ void FileWalker::RemoveLink(const std::wstring& path) {
 void FileWalker::DeleteMatchingFiles(const std::wstring& folderPath, const std::wstring& mask) {
     const std::wstring folder = QualifyPath(folderPath);
     const bool everyFile = rt::Trim(mask).empty();
-    std::vector<DirEntry> entries;
-    ForEachEntry(folder, [&](const DirEntry& e) {
-        entries.push_back(e);
-        return true;
-    }, everyFile ? std::wstring(L"*") : mask);
     RunCounters& c = s_.counters;
-    for (const DirEntry& e : entries) {
+    for (const DirEntry& e : EntriesOf(folder, everyFile ? std::wstring(L"*") : mask)) {
         const std::wstring path = folder + e.name;
         int64_t size = 0;
         if (e.folder() && !e.link()) {

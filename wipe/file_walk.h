@@ -3,9 +3,11 @@
 // folders. They never descend into a link and never act through one: a link inside a target is
 // removed as a link or, when the system cannot remove it without following it, left and reported.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "wipe/fs_entries.h"
 #include "wipe/request_state.h"
 
 namespace wipe {
@@ -28,6 +30,10 @@ public:
     void DeleteMatchingFiles(const std::wstring& folder, const std::wstring& mask);
 
 private:
+    // Visits the entries of one folder as they are when the walk starts, polling the stop flag
+    // before and after each.
+    void WalkFolder(const std::wstring& folder,
+                    const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit);
     void CountFolders(const std::wstring& folder);
     void WipeFolderFiles(const std::wstring& folder);
     void FolderPhase(const std::wstring& base);

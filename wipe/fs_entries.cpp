@@ -38,7 +38,7 @@ std::pair<std::wstring, std::wstring> SplitParent(std::wstring_view path) {
     size_t at = p.rfind(L'\\');
     if (at == std::wstring::npos) return {std::wstring(), p};
     std::wstring parent = p.substr(0, at);
-    if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
+    if (!parent.empty() && parent.back() == L':') parent += L'\\';  // a drive's root, verbatim or not
     return {parent, p.substr(at + 1)};
 }
 
@@ -71,23 +71,40 @@ std::optional<std::wstring> FinalPathOf(HANDLE handle) {
     return std::nullopt;
 }
 
-std::optional<std::wstring> FinalPathOf(std::wstring_view path) {
-    rt::UniqueFile h = OpenEntryItself(path, FILE_READ_ATTRIBUTES);
-    if (!h) return std::nullopt;
-    return FinalPathOf(h.get());
-}
+// Where an open handle leads within its volume ("\\folder\\name", no drive), and the volume. Unlike
+// the final path, this has no length limit on any platform.
+struct PlaceOnVolume {
+    std::wstring name;
+    DWORD volume = 0;
+};
 
-// False only when the system resolves the open handle of `path` to some other place.
-bool HandleIsEntry(HANDLE handle, std::wstring_view path) {
-    auto [parent, name] = SplitParent(path);
-    if (parent.empty()) return true;
-    std::optional<std::wstring> final = FinalPathOf(handle);
-    std::optional<std::wstring> parentFinal = FinalPathOf(parent);
-    if (!final || !parentFinal) return true;  // the file system cannot tell; the attributes decide
-    return SamePath(*final, JoinPath(*parentFinal, name));
+std::optional<PlaceOnVolume> PlaceOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return std::nullopt;
+    std::vector<unsigned char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+    if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size())))
+        return std::nullopt;
+    const auto* named = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+    return PlaceOnVolume{WithoutTrailingSlash(std::wstring(named->FileName, named->FileNameLength / sizeof(wchar_t))),
+                         info.dwVolumeSerialNumber};
 }
 
 }  // namespace
+
+bool HandleIsEntry(HANDLE handle, std::wstring_view path) {
+    auto [parent, name] = SplitParent(path);
+    if (parent.empty()) return true;
+    rt::UniqueFile parentHandle = OpenEntryItself(parent, FILE_READ_ATTRIBUTES);
+    if (!parentHandle) return false;
+    std::optional<std::wstring> final = FinalPathOf(handle);
+    std::optional<std::wstring> parentFinal = FinalPathOf(parentHandle.get());
+    if (final && parentFinal) return SamePath(*final, JoinPath(*parentFinal, name));
+    // Some systems cannot give the final path of a long one: the place on the volume tells instead.
+    std::optional<PlaceOnVolume> place = PlaceOf(handle), parentPlace = PlaceOf(parentHandle.get());
+    if (!place || !parentPlace) return false;  // where it leads cannot be told: not taken as itself
+    return place->volume == parentPlace->volume &&
+           SamePath(place->name, parentPlace->name == L"\\" ? L"\\" + name : parentPlace->name + L"\\" + name);
+}
 
 bool SamePath(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() &&
@@ -115,6 +132,13 @@ bool EntryExists(std::wstring_view path) { return EntryAttributes(path) != INVAL
 
 bool SetEntryAttributes(std::wstring_view path, DWORD attributes) {
     return ::SetFileAttributesW(VerbatimPath(path).c_str(), attributes) != FALSE;
+}
+
+std::optional<int64_t> EntrySize(std::wstring_view path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !::GetFileAttributesExW(VerbatimPath(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
 std::wstring LongFormOf(std::wstring_view path) {

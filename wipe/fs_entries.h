@@ -26,6 +26,9 @@ inline bool IsLinkAttributes(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 bool SetEntryAttributes(std::wstring_view path, DWORD attributes);
+// The size of a file as its folder records it, read without opening the file (so a file another
+// program holds still answers); nothing when there is no such entry.
+std::optional<int64_t> EntrySize(std::wstring_view path);
 
 // The entry's path with every component in its stored long form; the path itself when the
 // system cannot tell.
@@ -52,6 +55,10 @@ bool FolderIsEmpty(std::wstring_view folder);
 // resolves it to its own folder and name. (Some platforms show a link to a file as an ordinary
 // file; resolving it shows where it really leads.)
 bool IsEntryItself(std::wstring_view path);
+
+// True when the open handle of `path` is the entry itself, not what a link in the path's last
+// part leads to. False also when the system cannot tell.
+bool HandleIsEntry(HANDLE handle, std::wstring_view path);
 
 // Removes a file, an empty folder, or a link as a link, read-only ones included; never what a
 // link points to: when the system cannot open the entry itself, it stays. True when it is gone.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/handles.h"
+#include "wipe/fs_entries.h"
 #include "wipe/library_errors.h"
 #include "wipe/messages.h"
 
@@ -20,55 +21,24 @@ bool MoveTo(HANDLE file, int64_t position) {
     return position >= 0 && ::SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != FALSE;
 }
 
-// The path the system reports for an open handle, without its extended-length prefix.
-std::wstring FinalPath(HANDLE handle) {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        DWORD n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0) return {};
-        if (n < buffer.size()) {
-            buffer.resize(n);
-            if (buffer.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + buffer.substr(8);
-            if (buffer.rfind(L"\\\\?\\", 0) == 0) return buffer.substr(4);
-            return buffer;
-        }
-        buffer.assign(n + 1, L'\0');
-    }
-    return {};
-}
-
-// The path the file at `name` must report when no link was followed to reach it: its folder as the
-// system resolves it, and the entry's own long name.
-std::wstring ExpectedFinalPath(const std::wstring& name) {
+// The path of `name` with the entry's own long name as its last part, which is the name the
+// system reports for the file when no link was followed; empty when there is no such entry.
+std::wstring LongEntryName(const std::wstring& name) {
     WIN32_FIND_DATAW entry;
     rt::UniqueFind find(::FindFirstFileW(name.c_str(), &entry));
     size_t slash = name.find_last_of(L'\\');
     if (!find || slash == std::wstring::npos) return {};
-    // A drive's root keeps its backslash; any other folder is named without one.
-    std::wstring folderName = name.substr(0, slash);
-    if (!folderName.empty() && folderName.back() == L':') folderName += L'\\';
-    rt::UniqueFile folder(::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    std::wstring folderPath = folder ? FinalPath(folder.get()) : std::wstring();
-    if (folderPath.empty()) return {};
-    if (folderPath.back() != L'\\') folderPath += L'\\';
-    return folderPath + entry.cFileName;
+    return name.substr(0, slash + 1) + entry.cFileName;
 }
 
 // True when the open file is a link, a folder, or was reached through a link that the system
 // followed although asked not to (some systems show a file link as a plain file and open its
-// destination). A file with several hard links is the same file under each name: not a link.
+// destination). A hard link is the file itself under another name and resolves to that name.
 bool IsLinkOrFolder(HANDLE file, const std::wstring& name) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & kLinkOrFolder) != 0) return true;
-    if (info.nNumberOfLinks > 1) return false;
-    // Where the system cannot name the file (some cannot past MAX_PATH characters), the
-    // attributes above are all there is to go by.
-    std::wstring reached = FinalPath(file), expected = ExpectedFinalPath(name);
-    if (reached.empty() || expected.empty()) return false;
-    return ::CompareStringOrdinal(reached.c_str(), static_cast<int>(reached.size()), expected.c_str(),
-                                  static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+    std::wstring longName = LongEntryName(name);
+    return longName.empty() || !HandleIsEntry(file, longName);
 }
 
 // Opens a plain file itself, never a link's destination. `why` tells a path that is not a plain

@@ -54,6 +54,18 @@ bool HasReservedComponent(std::wstring_view path, size_t from) {
     return false;
 }
 
+// A "." or ".." part, which only the ordinary form resolves.
+bool HasDotPart(std::wstring_view path, size_t from) {
+    for (size_t start = from; start <= path.size();) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring_view::npos) end = path.size();
+        std::wstring_view part = path.substr(start, end - start);
+        if (part == L"." || part == L"..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::wstring FullPathOf(const std::wstring& path) {
     DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (n == 0) return {};
@@ -90,6 +102,8 @@ ListShape ReadTargetList(const VARIANT& list, std::vector<std::wstring>& items) 
 
 std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring& why) {
     std::wstring p = rt::Trim(path);
+    // A verbatim path keeps its trailing blanks: they are part of its last name.
+    if (p.compare(0, 4, L"\\\\?\\") == 0) p = std::wstring(path.substr(path.find(L'\\')));
     if (p.empty()) {
         why = L"No path was given.";
         return std::nullopt;
@@ -98,9 +112,12 @@ std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring
         why = L"The path is too long.";
         return std::nullopt;
     }
-    // A verbatim path the caller wrote is taken in its ordinary form.
+    // A verbatim path the caller wrote names its entry to the letter (a name may end with a blank
+    // or a dot): it is taken in its ordinary form, but not normalised, which would name another entry.
+    bool verbatim = true;
     if (p.compare(0, 8, L"\\\\?\\UNC\\") == 0) p = L"\\\\" + p.substr(8);
     else if (p.compare(0, 4, L"\\\\?\\") == 0 && p.size() >= 7 && p[5] == L':' && p[6] == L'\\') p = p.substr(4);
+    else verbatim = false;
     const bool drivePath = p.size() >= 3 && std::iswalpha(p[0]) && p[1] == L':' && (p[2] == L'\\' || p[2] == L'/');
     const bool sharePath = p.size() > 2 && (p[0] == L'\\' || p[0] == L'/') && (p[1] == L'\\' || p[1] == L'/') &&
                            p[2] != L'.' && p[2] != L'?';
@@ -108,7 +125,12 @@ std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring
         why = L"The path is not a full path of a drive or share.";
         return std::nullopt;
     }
-    std::wstring full = FullPathOf(p);
+    if (verbatim && (p.find(L'/') != std::wstring::npos || p.find(L"\\\\", 2) != std::wstring::npos ||
+                     HasDotPart(p, drivePath ? 3 : 2))) {
+        why = L"The path cannot be resolved.";
+        return std::nullopt;
+    }
+    std::wstring full = verbatim ? p : FullPathOf(p);
     if (full.empty() || full.size() > kLongestPath) {
         why = L"The path cannot be resolved.";
         return std::nullopt;

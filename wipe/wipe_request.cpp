@@ -1,6 +1,7 @@
 #include "wipe/wipe_request.h"
 
-#include "wipe/big_files.h"
+#include <cstdint>
+
 #include "wipe/file_walk.h"
 #include "wipe/fs_entries.h"
 #include "wipe/library_errors.h"
@@ -34,7 +35,9 @@ void StartRun(RequestState& s, const std::wstring& summary) {
     RunCounters& c = s.counters;
     s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
     s.RunSummary = summary;
-    c.RunWorkTotal = c.ByteCount * EffectivePasses(s.options.Passes);
+    // Any pass count the caller writes: the work of the run is held at the largest amount.
+    const int64_t passes = EffectivePasses(s.options.Passes);
+    c.RunWorkTotal = c.ByteCount > INT64_MAX / passes ? INT64_MAX : c.ByteCount * passes;
     c.RunByteTotal = c.ByteCount;
     s.progress.StartTimers(c);
 }
@@ -57,7 +60,7 @@ bool WipeFiles(RequestState& s, FileWalker& walker, const std::vector<std::wstri
         // Only an existing file counts; a folder or a missing path leaves nothing to wipe.
         if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) {
             *path = LongFormOf(*path);
-            BigFiles().CalcFileSize(CallablePath(*path), c.ByteCount);
+            c.ByteCount = EntrySize(*path).value_or(0);
             c.FileCount = 1;
         }
     } else {

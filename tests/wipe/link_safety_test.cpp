@@ -9,6 +9,37 @@
 
 namespace {
 
+// Runs first: the tree test below removes what it can of the target.
+TEST(LinkSafety, ListedNamesNeverLeadThroughAFolderLink) {
+    const std::wstring root = harness::ScratchRoot() + L"\\links";
+    const std::wstring target = root + L"\\target";
+    if (!Exists(target + L"\\jump")) GTEST_SKIP() << "the session made no links";
+    RequestRig rig;
+    rig.state.options.TypeTarget = 1;
+    TargetListVariant list({target, L"jump\\keep.txt", L"jump\\deeper\\also.txt", L""});
+    EXPECT_FALSE(wipe::BeginProcessing(rig.state, list.get())) << "nothing of the target was named";
+    EXPECT_TRUE(rig.overwriter.paths.empty());
+    EXPECT_EQ(harness::ReadFileBytes(root + L"\\outside\\keep.txt"), std::string("keep\n"));
+    EXPECT_EQ(harness::ReadFileBytes(root + L"\\outside\\deeper\\also.txt"), std::string("also\n"));
+}
+
+// Past the ordinary path length some systems cannot name where an open file leads; the walk must
+// still tell a file link from the file itself there.
+TEST(LinkSafety, AFileLinkBelowALongPathKeepsItsDestination) {
+    const std::wstring root = harness::ScratchRoot() + L"\\links";
+    std::wstring deep = root + L"\\longtarget";
+    for (wchar_t c : {L'd', L'e', L'f', L'g'}) deep += L"\\" + std::wstring(70, c);
+    if (!Exists(deep + L"\\filelink")) GTEST_SKIP() << "the session made no links";
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+    EXPECT_FALSE(wipe::IsEntryItself(deep + L"\\filelink"));
+
+    RequestRig rig;
+    EXPECT_FALSE(rig.WipeWholeTree(root + L"\\longtarget")) << "the link could not be removed as a link";
+    EXPECT_TRUE(rig.overwriter.paths.empty());
+    EXPECT_EQ(harness::ReadFileBytes(root + L"\\outside\\keep.txt"), std::string("keep\n"));
+    EXPECT_TRUE(rig.logged(L"ERROR:  " + deep + L"\\filelink not removed"));
+}
+
 TEST(LinkSafety, LinksInsideATargetNeverLoseTheirDestination) {
     const std::wstring root = harness::ScratchRoot() + L"\\links";
     const std::wstring target = root + L"\\target";
@@ -19,11 +50,7 @@ TEST(LinkSafety, LinksInsideATargetNeverLoseTheirDestination) {
     EXPECT_TRUE(wipe::IsEntryItself(target + L"\\own.txt"));
 
     RequestRig rig;
-    auto& o = rig.state.options;
-    o.TypeTarget = 2;
-    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
-    TargetListVariant list({target, L""});
-    const bool result = wipe::BeginProcessing(rig.state, list.get());
+    const bool result = rig.WipeWholeTree(target);
 
     // The destination and everything in it stay as they were.
     EXPECT_EQ(harness::ReadFileBytes(outside + L"\\keep.txt"), std::string("keep\n"));

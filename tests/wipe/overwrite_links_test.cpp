@@ -10,6 +10,7 @@
 #include "Erasmith.h"
 #include "engine_fakes.h"
 #include "harness/harness.h"
+#include "wipe/overwrite_file_io.h"
 
 namespace {
 
@@ -39,25 +40,38 @@ bool RunHost(std::vector<std::string> words) {
     return spawn(argv.data(), 1) == 0;
 }
 
+// A destination with a second hard link of its own, and a link deep below a path longer than the
+// ordinary limit (where some systems cannot name the file an open handle leads to).
 TEST(OverwriteLinks, ALinkToAFileIsRefusedAndItsDestinationKept) {
     harness::ScratchFolder outside(L"link-destination");
     harness::ScratchFolder target(L"link-target");
     std::wstring kept = outside.WriteFile(L"kept.bin", enginetest::Filled(5000, 'K'));
-    std::wstring link = target / L"link.bin";
-    ASSERT_TRUE(harness::IsBelowScratch(link));
-    std::string hostKept = HostPath(kept), hostLink = HostPath(link);
-    if (hostKept.empty() || hostLink.empty() || !RunHost({"/bin/ln", "-s", hostKept, hostLink}))
-        GTEST_SKIP() << "no host symbolic links here";
-    for (int32_t method : {WIPE_ZEROES, WIPE_ENCRYPT, WIPE_CUSTOM}) {
-        enginetest::EngineRig rig;
-        rig.settings.WipeMethod = method;
-        rig.settings.WipePatterns = {L"0", L""};
-        EXPECT_FALSE(rig.Overwrite(link)) << method;
-        EXPECT_TRUE(rig.files.writes.empty());
+    std::wstring deep = target.path();
+    for (wchar_t c : {L'd', L'e', L'f', L'g'}) {
+        deep += L"\\" + std::wstring(70, c);
+        ASSERT_TRUE(::CreateDirectoryW(wipe::ExtendedLengthPath(deep).c_str(), nullptr));
+    }
+    const std::vector<std::wstring> links = {target / L"link.bin", deep + L"\\link.bin"};
+    std::string hostKept = HostPath(kept);
+    for (const std::wstring& link : links) {
+        ASSERT_TRUE(harness::IsBelowScratch(link));
+        std::string hostLink = HostPath(link);
+        if (hostKept.empty() || hostLink.empty() || !RunHost({"/bin/ln", "-s", hostKept, hostLink}))
+            GTEST_SKIP() << "no host symbolic links here";
+    }
+    ASSERT_TRUE(RunHost({"/bin/ln", hostKept, HostPath(outside / L"second.bin")}));
+    for (const std::wstring& link : links) {
+        for (int32_t method : {WIPE_ZEROES, WIPE_ENCRYPT, WIPE_CUSTOM}) {
+            enginetest::EngineRig rig;
+            rig.settings.WipeMethod = method;
+            rig.settings.WipePatterns = {L"0", L""};
+            EXPECT_FALSE(rig.Overwrite(link)) << method << " " << link.size();
+            EXPECT_TRUE(rig.files.writes.empty());
+        }
     }
     EXPECT_EQ(harness::ReadFileBytes(kept), enginetest::Filled(5000, 'K'));
-    // The link goes the host's way: Windows calls here would delete its destination.
-    EXPECT_TRUE(RunHost({"/bin/rm", hostLink}));
+    // The links go the host's way: Windows calls here would delete their destination.
+    for (const std::wstring& link : links) EXPECT_TRUE(RunHost({"/bin/rm", HostPath(link)}));
     EXPECT_EQ(harness::ReadFileBytes(kept), enginetest::Filled(5000, 'K'));
 }
 

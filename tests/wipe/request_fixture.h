@@ -18,6 +18,7 @@
 #include "wipe/fs_entries.h"
 #include "wipe/request_state.h"
 #include "wipe/stop_flag.h"
+#include "wipe/wipe_request.h"
 
 // Overwrites a file with zeros as an engine's last pass would, and records every path it was
 // handed; a file whose name contains "fail" is refused as an engine refuses a file it cannot
@@ -69,6 +70,9 @@ struct RequestRigOf {
     }
     ~RequestRigOf() { wipe::SetStopProcessing(false); }
 
+    // Runs a request for a whole folder tree, the folder itself and its subfolders included.
+    bool WipeWholeTree(const std::wstring& top);
+
     bool logged(const std::wstring& line) const {
         for (const auto& l : events.lines)
             if (l == L"UpdateLogData " + line) return true;
@@ -95,6 +99,15 @@ public:
 private:
     rt::UniqueVariant value_;
 };
+
+template <class Events>
+bool RequestRigOf<Events>::WipeWholeTree(const std::wstring& top) {
+    wipe::RequestOptions& o = state.options;
+    o.TypeTarget = 2;
+    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
+    TargetListVariant list({top, L""});
+    return wipe::BeginProcessing(state, list.get());
+}
 
 inline void MakeFolder(const std::wstring& path) {
     ASSERT_TRUE(::CreateDirectoryW(wipe::VerbatimPath(path).c_str(), nullptr)) << "cannot make a test folder";

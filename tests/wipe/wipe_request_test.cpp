@@ -39,11 +39,7 @@ TEST(WipeRequest, TreeWithForeignNamesLongPathsAndReadOnlyFilesGoesAndNothingBes
     MakeFile(deep + L"\\\u00fcber.dat", std::string(3000, 'y'));
 
     RequestRig rig;
-    auto& o = rig.state.options;
-    o.TypeTarget = 2;
-    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
-    TargetListVariant list({top, L""});
-    EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+    EXPECT_TRUE(rig.WipeWholeTree(top));
 
     EXPECT_FALSE(Exists(top));
     EXPECT_EQ(NamesIn(dir.path()), std::set<std::wstring>{L"ZZZZZZZZ"}) << "no copy or temporary name is left";
@@ -79,11 +75,7 @@ TEST(WipeRequest, ATreeOnTheWipeDriveGoesWhole) {
     MakeFile(top + L"\\sub\\one.bin", std::string(2000, '1'));
     MakeFile(top + L"\\two.bin", std::string(10, '2'));
     RequestRig rig;
-    auto& o = rig.state.options;
-    o.TypeTarget = 2;
-    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
-    TargetListVariant list({top, L""});
-    EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+    EXPECT_TRUE(rig.WipeWholeTree(top));
     EXPECT_EQ(rig.overwriter.paths.size(), 2u);
     EXPECT_FALSE(Exists(top));
 }
@@ -147,6 +139,45 @@ TEST(WipeRequest, AFileTheEngineFailsOnStaysIsLoggedAndMakesTheRequestFalse) {
     EXPECT_NE(rig.boxes.shown()[0].text.find(L"          2 files\r\n"), std::wstring::npos);
 }
 
+// Held by another program that lets no one read it: its size still comes from its folder, so it
+// goes to the overwriting step, which cannot open it, instead of being renamed and cut unwritten.
+TEST(WipeRequest, AFileNoOneMayReadIsNeitherTakenAsEmptyNorCut) {
+    harness::ScratchFolder dir(L"unreadable");
+    const std::wstring file = MakeFile(dir / L"held.bin", std::string(3000, 'h'));
+    rt::UniqueFile holder(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    RequestRig rig;
+    rig.state.options.TypeTarget = 1;
+    TargetListVariant list({file, L""});
+    EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
+    holder.reset();
+    EXPECT_EQ(rig.overwriter.paths, std::vector<std::wstring>{file});
+    EXPECT_EQ(NamesIn(dir.path()), std::set<std::wstring>{L"held.bin"}) << "not renamed";
+    EXPECT_EQ(harness::ReadFileBytes(file), std::string(3000, 'h'));
+    ASSERT_FALSE(rig.boxes.shown().empty());
+    EXPECT_NE(rig.boxes.shown()[0].text.find(L"Totaling 3,000 bytes"), std::wstring::npos);
+}
+
+// A verbatim target names its entry to the letter: a name ending in a blank is not the name
+// without it, which the ordinary form would make of it.
+TEST(WipeRequest, AVerbatimTargetIsNeverTakenForAnotherEntry) {
+    harness::ScratchFolder dir(L"verbatim");
+    const std::wstring plain = MakeFile(dir / L"a.txt", "plain");
+    MakeFile(dir / L"a.txt ", "blank");
+    ASSERT_EQ(NamesIn(dir.path()).size(), 2u);
+    for (const std::wstring& given : {L"\\\\?\\" + dir / L"a.txt ", L"\\\\?\\" + dir.path() + L"\\.\\a.txt"}) {
+        SCOPED_TRACE(testing::Message() << given.size());
+        RequestRig rig;
+        rig.state.options.TypeTarget = 1;
+        TargetListVariant list({given, L""});
+        BeginProcessing(rig.state, list.get());
+        for (const auto& p : rig.overwriter.paths) EXPECT_NE(p, plain);
+        EXPECT_EQ(harness::ReadFileBytes(plain), std::string("plain"));
+        EXPECT_TRUE(Exists(plain));
+    }
+}
+
 // A caller's handler that stops the run when the second file is about to be wiped.
 struct StopAtSecondFile : RecordingEvents {
     std::set<std::wstring> files;
@@ -161,11 +192,7 @@ TEST(WipeRequest, AStopFromAHandlerEndsTheRunAndLeavesTheRestUntouched) {
     harness::ScratchFolder dir(L"stopping");
     for (const wchar_t* name : {L"a.bin", L"b.bin", L"c.bin"}) MakeFile(dir / name, "untouched");
     RequestRigOf<StopAtSecondFile> rig;
-    auto& o = rig.state.options;
-    o.TypeTarget = 2;
-    o.DoSubFolders = o.DoFolders = o.RemoveTopFolder = true;
-    TargetListVariant list({dir.path(), L""});
-    EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
+    EXPECT_FALSE(rig.WipeWholeTree(dir.path()));
     EXPECT_EQ(rig.overwriter.paths.size(), 1u);
     const std::set<std::wstring> left = NamesIn(dir.path());
     EXPECT_EQ(left.size(), 2u);
@@ -196,6 +223,26 @@ TEST(WipeRequest, PassesBelowOneCountAsOneAndEveryRunGivesTheProviderBack) {
         EXPECT_TRUE(rig.logged(c.started));
         EXPECT_EQ(rig.overwriter.releases, 1);
     }
+}
+
+// The largest pass count over a file of 5 GB (a sparse one; the overwriting step refuses it
+// unread): the run's work is held at the largest amount instead of wrapping round.
+TEST(WipeRequest, TheRunsWorkNeverWrapsRound) {
+    harness::ScratchFolder dir(L"huge");
+    const std::wstring file = dir / L"fail.bin";
+    {
+        rt::UniqueFile f(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        LARGE_INTEGER end;
+        end.QuadPart = 5000000000LL;
+        ASSERT_TRUE(f && ::SetFilePointerEx(f.get(), end, nullptr, FILE_BEGIN) && ::SetEndOfFile(f.get()));
+    }
+    RequestRig rig;
+    rig.state.options.TypeTarget = 1;
+    rig.state.options.Passes = INT32_MAX;
+    TargetListVariant list({file, L""});
+    EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
+    EXPECT_EQ(rig.counters.RunByteTotal, 5000000000LL);
+    EXPECT_EQ(rig.counters.RunWorkTotal, INT64_MAX);
 }
 
 TEST(WipeRequest, OneEmptyFileIsRenamedAndDeletedAndEventsOpenAndCloseTheRun) {
