@@ -58,55 +58,47 @@ inline void Call(IDispatch* object, const wchar_t* name, std::vector<VARIANT> ar
 }
 
 // Borrowed argument Variants.
-inline VARIANT Long(LONG v) {
+inline VARIANT OfType(VARTYPE type) {
     VARIANT x;
     ::VariantInit(&x);
-    x.vt = VT_I4;
+    x.vt = type;
+    return x;
+}
+inline VARIANT Long(LONG v) {
+    VARIANT x = OfType(VT_I4);
     x.lVal = v;
     return x;
 }
 inline VARIANT Bool(bool v) {
-    VARIANT x;
-    ::VariantInit(&x);
-    x.vt = VT_BOOL;
+    VARIANT x = OfType(VT_BOOL);
     x.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
     return x;
 }
 inline VARIANT Text(BSTR b) {
-    VARIANT x;
-    ::VariantInit(&x);
-    x.vt = VT_BSTR;
+    VARIANT x = OfType(VT_BSTR);
     x.bstrVal = b;
     return x;
 }
 inline VARIANT Ref(VARIANT* v) {
-    VARIANT x;
-    ::VariantInit(&x);
-    x.vt = VT_BYREF | VT_VARIANT;
+    VARIANT x = OfType(VT_BYREF | VT_VARIANT);
     x.pvarVal = v;
     return x;
 }
 
 // Typed references, as a compiled caller passes its own variables.
 inline VARIANT LongRef(LONG* v) {
-    VARIANT x;
-    ::VariantInit(&x);
-    x.vt = VT_BYREF | VT_I4;
+    VARIANT x = OfType(VT_BYREF | VT_I4);
     x.plVal = v;
     return x;
 }
 inline VARIANT CurrencyRef(CY* v) {
-    VARIANT x;
-    ::VariantInit(&x);
-    x.vt = VT_BYREF | VT_CY;
+    VARIANT x = OfType(VT_BYREF | VT_CY);
     x.pcyVal = v;
     return x;
 }
 
 inline VARIANT ByteArrayRef(SAFEARRAY** v) {
-    VARIANT x;
-    ::VariantInit(&x);
-    x.vt = VT_BYREF | VT_ARRAY | VT_UI1;
+    VARIANT x = OfType(VT_BYREF | VT_ARRAY | VT_UI1);
     x.pparray = v;
     return x;
 }

@@ -47,6 +47,12 @@ protected:
         CallById(object, IdOf(object, name), DISPATCH_PROPERTYPUT, {value}, r);
         ASSERT_EQ(r.hr, S_OK) << name;
     }
+    // A request for one file, as a script makes it, on an object whose method the test has set.
+    void WipeOneFile(IDispatch* wipe, const std::wstring& file, CallResult& r) {
+        Put(wipe, L"TypeTarget", Long(1));
+        TargetListVariant list({file, L""});
+        Call(wipe, L"BeginProcessing", {list.get()}, r);
+    }
     rt::RecordingMessageBoxes boxes_;
     rt::ScopedMessageBoxes scope_{boxes_};
 };
@@ -106,11 +112,9 @@ TEST_F(ScriptClient, AFileThatCannotBeOverwrittenIsNeverReportedWiped) {
     harness::ScratchFolder dir(L"scriptfile");
     const std::wstring file = MakeFile(dir / L"content.bin", std::string(5000, 'c'));
     auto wipe = CreateInProcess(CLSID_cWipe);
-    Put(wipe.get(), L"TypeTarget", Long(1));
     Put(wipe.get(), L"WipeMethod", Long(0));  // no method: the file cannot be overwritten
-    TargetListVariant list({file, L""});
     CallResult r;
-    Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+    WipeOneFile(wipe.get(), file, r);
     ASSERT_EQ(r.hr, S_OK);
     EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
     EXPECT_EQ(harness::ReadFileBytes(file), std::string(5000, 'c'));
@@ -119,6 +123,7 @@ TEST_F(ScriptClient, AFileThatCannotBeOverwrittenIsNeverReportedWiped) {
 
     // A USB request is not built yet: the caller hears so instead of a silent success.
     Put(wipe.get(), L"TypeTarget", Long(3));
+    TargetListVariant list({file, L""});
     Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
     EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
@@ -135,13 +140,11 @@ TEST_F(ScriptClient, AFileBeyondTheOrdinaryPathLengthIsOverwrittenAndDeleted) {
     const std::wstring file = MakeFile(folder + L"\\\u00e5\u0416\u4e2d.bin", std::string(100000, 'L'));
     ASSERT_GT(file.size(), static_cast<size_t>(MAX_PATH));
     auto wipe = CreateInProcess(CLSID_cWipe);
-    Put(wipe.get(), L"TypeTarget", Long(1));
     Put(wipe.get(), L"WipeMethod", Long(WIPE_DOD_SHORT));
     Put(wipe.get(), L"VerifyData", Bool(true));
     Put(wipe.get(), L"Passes", Long(1));
-    TargetListVariant list({file, L""});
     CallResult r;
-    Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+    WipeOneFile(wipe.get(), file, r);
     ASSERT_EQ(r.hr, S_OK);
     EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
     EXPECT_TRUE(NamesIn(folder).empty());
@@ -158,12 +161,10 @@ TEST_F(ScriptClient, ALockedFileStopsTheRunAndStaysWhole) {
         rt::UniqueFile holder(::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
         auto wipe = CreateInProcess(CLSID_cWipe);
-        Put(wipe.get(), L"TypeTarget", Long(1));
         Put(wipe.get(), L"WipeMethod", Long(WIPE_RANDOM));
         Put(wipe.get(), L"Passes", Long(2));
-        TargetListVariant list({file, L""});
         CallResult r;
-        Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
+        WipeOneFile(wipe.get(), file, r);
         ASSERT_EQ(r.hr, S_OK);
         EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
     }
