@@ -153,7 +153,9 @@ ScriptRun RunScriptAnswering(const std::wstring& script, int answer) {
     writer.reset();
 
     const ULONGLONG deadline = ::GetTickCount64() + kRunBoundMs;
-    HWND answered = nullptr;
+    HWND current = nullptr;
+    int currentAnswer = 0;
+    bool pressed = false;
     while (::WaitForSingleObject(process.get(), kPollMs) == WAIT_TIMEOUT) {
         Drain(reader.get(), run.output);
         if (::GetTickCount64() > deadline) {
@@ -162,11 +164,16 @@ ScriptRun RunScriptAnswering(const std::wstring& script, int answer) {
             return run;
         }
         HWND dialog = DialogOf(pi.dwProcessId);
-        if (!dialog || dialog == answered) continue;
-        run.dialogs.push_back(Describe(dialog));
-        const std::set<int>& buttons = run.dialogs.back().buttons;
-        int id = run.dialogs.size() == 1 ? answer : (buttons.empty() ? IDOK : *buttons.begin());
-        if (Press(dialog, id)) answered = dialog;
+        if (!dialog) continue;
+        if (dialog != current) {
+            current = dialog;
+            run.dialogs.push_back(Describe(dialog));
+            const std::set<int>& buttons = run.dialogs.back().buttons;
+            currentAnswer = run.dialogs.size() == 1 ? answer : (buttons.empty() ? IDOK : *buttons.begin());
+            pressed = false;
+        }
+        // A box still closing after its press is not pressed again.
+        if (!pressed) pressed = Press(dialog, currentAnswer);
     }
     Drain(reader.get(), run.output);
     run.finished = ::GetExitCodeProcess(process.get(), &run.exitCode) != 0;
@@ -226,8 +233,11 @@ protected:
         script_ = WriteScript(scripts_, folder, "wipe me");
     }
 
-    // The consent box as the library shows it for one file of 900 bytes.
-    void ExpectConsentBox(const ScriptRun& run) {
+    // Runs the script, answers its box with `answer` and checks that the box was the library's
+    // consent question for one file of 900 bytes and that the script printed `result`.
+    void RunAnswering(int answer, const std::string& result) {
+        ScriptRun run = RunScriptAnswering(script_, answer);
+        ASSERT_TRUE(run.finished) << "the script did not end; output: " << run.output;
         ASSERT_FALSE(run.dialogs.empty()) << "no box was shown; output: " << run.output;
         const DialogSeen& box = run.dialogs.front();
         EXPECT_EQ(box.title, L"Erasmith DLL");
@@ -235,6 +245,8 @@ protected:
                                 L"\r\n\r\nConsisting of:\r\n          1 files\r\n          Totaling 900 bytes");
         EXPECT_EQ(box.buttons, (std::set<int>{IDOK, IDCANCEL})) << "an OK and Cancel question";
         EXPECT_EQ(run.dialogs.size(), 1u) << "a further box: " << rt::ToUtf8(run.dialogs.back().text);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_NE(run.output.find("RESULT=" + result), std::string::npos) << run.output;
     }
 
     Registration registration_;
@@ -244,21 +256,13 @@ protected:
 };
 
 TEST_F(ScriptWipe, OkWipesTheFileAndLeavesItsNeighbour) {
-    ScriptRun run = RunScriptAnswering(script_, IDOK);
-    ASSERT_TRUE(run.finished) << "the script did not end; output: " << run.output;
-    ExpectConsentBox(run);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_NE(run.output.find("RESULT=True"), std::string::npos) << run.output;
+    RunAnswering(IDOK, "True");
     EXPECT_EQ(Names(targets_.path()), L"keep.bin") << "neither the file nor a renamed remnant of it stays";
     EXPECT_EQ(harness::ReadFileBytes(keep_), std::string(700, 'K'));
 }
 
 TEST_F(ScriptWipe, CancelLeavesEveryFileAsItWas) {
-    ScriptRun run = RunScriptAnswering(script_, IDCANCEL);
-    ASSERT_TRUE(run.finished) << "the script did not end; output: " << run.output;
-    ExpectConsentBox(run);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_NE(run.output.find("RESULT=False"), std::string::npos) << run.output;
+    RunAnswering(IDCANCEL, "False");
     EXPECT_EQ(harness::ReadFileBytes(target_), std::string(900, 'T'));
     EXPECT_EQ(harness::ReadFileBytes(keep_), std::string(700, 'K'));
     EXPECT_EQ(Names(targets_.path()), L"keep.bin|wipe me \u03A9.bin");
