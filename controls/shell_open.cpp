@@ -14,11 +14,6 @@ public:
     }
 };
 
-ShellOpener*& Current() {
-    static SystemShellOpener system;
-    static ShellOpener* current = &system;
-    return current;
-}
 
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -29,10 +24,16 @@ bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
 
 }  // namespace
 
-void ShellOpen(const ShellOpenRequest& request) { Current()->Open(request); }
+}  // namespace controls
 
-ScopedShellOpener::ScopedShellOpener(ShellOpener& opener) : previous_(Current()) { Current() = &opener; }
-ScopedShellOpener::~ScopedShellOpener() { Current() = previous_; }
+template <>
+controls::ShellOpener*& rt::SeamSlot<controls::ShellOpener>() {
+    return SlotStartingWith<controls::ShellOpener, controls::SystemShellOpener>();
+}
+
+namespace controls {
+
+void ShellOpen(const ShellOpenRequest& request) { rt::SeamSlot<ShellOpener>()->Open(request); }
 
 bool IsWebAddress(std::wstring_view address) {
     for (wchar_t c : address)

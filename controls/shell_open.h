@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "runtime/seam.h"
 
 namespace controls {
 
@@ -32,16 +33,15 @@ private:
     std::vector<ShellOpenRequest> opened_;
 };
 
+}  // namespace controls
+
+template <>
+controls::ShellOpener*& rt::SeamSlot<controls::ShellOpener>();
+
+namespace controls {
+
 // Puts `opener` in place of the current seam for the lifetime of the scope.
-class ScopedShellOpener {
-public:
-    explicit ScopedShellOpener(ShellOpener& opener);
-    ~ScopedShellOpener();
-    ScopedShellOpener(const ScopedShellOpener&) = delete;
-    ScopedShellOpener& operator=(const ScopedShellOpener&) = delete;
-private:
-    ShellOpener* previous_;
-};
+using ScopedShellOpener = rt::ScopedSeam<ShellOpener>;
 
 // An address a button may open in the browser or mail program: http://, https:// or mailto:
 // (any case) followed by something, without control characters.

@@ -29,17 +29,17 @@ public:
     }
 };
 
-KeystrokeSender*& Current() {
-    static SystemKeystrokeSender system;
-    static KeystrokeSender* current = &system;
-    return current;
-}
-
 }  // namespace
 
-void SendKeystrokes(const std::wstring& keys) { Current()->Send(keys); }
+}  // namespace launcher_controls
 
-ScopedKeystrokeSender::ScopedKeystrokeSender(KeystrokeSender& sender) : previous_(Current()) { Current() = &sender; }
-ScopedKeystrokeSender::~ScopedKeystrokeSender() { Current() = previous_; }
+template <>
+launcher_controls::KeystrokeSender*& rt::SeamSlot<launcher_controls::KeystrokeSender>() {
+    return SlotStartingWith<launcher_controls::KeystrokeSender, launcher_controls::SystemKeystrokeSender>();
+}
+
+namespace launcher_controls {
+
+void SendKeystrokes(const std::wstring& keys) { rt::SeamSlot<KeystrokeSender>()->Send(keys); }
 
 }  // namespace launcher_controls

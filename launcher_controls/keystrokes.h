@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "runtime/seam.h"
 
 namespace launcher_controls {
 
@@ -26,15 +27,14 @@ private:
     std::vector<std::wstring> sent_;
 };
 
-class ScopedKeystrokeSender {
-public:
-    explicit ScopedKeystrokeSender(KeystrokeSender& sender);
-    ~ScopedKeystrokeSender();
-    ScopedKeystrokeSender(const ScopedKeystrokeSender&) = delete;
-    ScopedKeystrokeSender& operator=(const ScopedKeystrokeSender&) = delete;
+}  // namespace launcher_controls
 
-private:
-    KeystrokeSender* previous_;
-};
+template <>
+launcher_controls::KeystrokeSender*& rt::SeamSlot<launcher_controls::KeystrokeSender>();
+
+namespace launcher_controls {
+
+// Puts `sender` in place of the current seam for the lifetime of the scope.
+using ScopedKeystrokeSender = rt::ScopedSeam<KeystrokeSender>;
 
 }  // namespace launcher_controls

@@ -11,18 +11,16 @@ public:
     }
 };
 
-MessageBoxes& SystemBoxes() {
-    static SystemMessageBoxes boxes;
-    return boxes;
-}
-
-MessageBoxes* g_current = nullptr;
-
 }  // namespace
+
+template <>
+MessageBoxes*& SeamSlot<MessageBoxes>() {
+    return SlotStartingWith<MessageBoxes, SystemMessageBoxes>();
+}
 
 int ShowMessageBox(HWND owner, std::wstring_view text, std::wstring_view title, UINT flags) {
     MessageBoxRequest r{owner, std::wstring(text), title.empty() ? ProgramTitle() : std::wstring(title), flags};
-    return (g_current ? *g_current : SystemBoxes()).Show(r);
+    return SeamSlot<MessageBoxes>()->Show(r);
 }
 
 int RecordingMessageBoxes::Show(const MessageBoxRequest& request) {
@@ -33,7 +31,5 @@ int RecordingMessageBoxes::Show(const MessageBoxRequest& request) {
     return a;
 }
 
-ScopedMessageBoxes::ScopedMessageBoxes(MessageBoxes& boxes) : previous_(g_current) { g_current = &boxes; }
-ScopedMessageBoxes::~ScopedMessageBoxes() { g_current = previous_; }
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "runtime/seam.h"
 
 namespace rt {
 
@@ -39,16 +40,10 @@ private:
     std::deque<int> answers_;
 };
 
+template <>
+MessageBoxes*& SeamSlot<MessageBoxes>();
 // Puts `boxes` in place of the current seam for the lifetime of the scope.
-class ScopedMessageBoxes {
-public:
-    explicit ScopedMessageBoxes(MessageBoxes& boxes);
-    ~ScopedMessageBoxes();
-    ScopedMessageBoxes(const ScopedMessageBoxes&) = delete;
-    ScopedMessageBoxes& operator=(const ScopedMessageBoxes&) = delete;
-private:
-    MessageBoxes* previous_;
-};
+using ScopedMessageBoxes = ScopedSeam<MessageBoxes>;
 
 }  // namespace rt
 #endif

@@ -16,7 +16,6 @@ public:
     }
 };
 
-PopupMenus* g_menus = nullptr;
 
 std::vector<ShownMenuItem> ReadItems(HMENU menu) {
     std::vector<ShownMenuItem> items;
@@ -52,10 +51,12 @@ const ShownMenuItem* FindByCaption(const std::vector<ShownMenuItem>& items, cons
 
 }  // namespace
 
-UINT TrackPopup(const PopupMenuRequest& request) {
-    static SystemPopupMenus real;
-    return (g_menus ? *g_menus : static_cast<PopupMenus&>(real)).Track(request);
+template <>
+PopupMenus*& SeamSlot<PopupMenus>() {
+    return SlotStartingWith<PopupMenus, SystemPopupMenus>();
 }
+
+UINT TrackPopup(const PopupMenuRequest& request) { return SeamSlot<PopupMenus>()->Track(request); }
 
 UINT RecordingPopupMenus::Track(const PopupMenuRequest& request) {
     shown_.push_back(Shown{request, ReadItems(request.menu)});
@@ -65,8 +66,5 @@ UINT RecordingPopupMenus::Track(const PopupMenuRequest& request) {
     const ShownMenuItem* item = FindByCaption(shown_.back().items, want);
     return item && item->enabled ? item->id : 0;
 }
-
-ScopedPopupMenus::ScopedPopupMenus(PopupMenus& menus) : previous_(g_menus) { g_menus = &menus; }
-ScopedPopupMenus::~ScopedPopupMenus() { g_menus = previous_; }
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <vector>
+#include "runtime/seam.h"
 
 namespace rt {
 
@@ -53,16 +54,10 @@ private:
     std::deque<std::wstring> answers_;
 };
 
-class ScopedPopupMenus {
-public:
-    explicit ScopedPopupMenus(PopupMenus& menus);
-    ~ScopedPopupMenus();
-    ScopedPopupMenus(const ScopedPopupMenus&) = delete;
-    ScopedPopupMenus& operator=(const ScopedPopupMenus&) = delete;
-
-private:
-    PopupMenus* previous_;
-};
+template <>
+PopupMenus*& SeamSlot<PopupMenus>();
+// Puts `menus` in place of the current seam for the lifetime of the scope.
+using ScopedPopupMenus = ScopedSeam<PopupMenus>;
 
 }  // namespace rt
 #endif
