@@ -51,6 +51,9 @@ bool CustomPattern(EngineContext& context, const std::wstring& pathFile) {
         explicit CustomStep(EngineContext& c) : context(c) {}
         void Begin() override {
             CustomPatternList list = BuildCustomPatterns(context.settings.WipePatterns, context.settings.MultiplePatterns);
+            // A list that writes nothing would leave the file's content to be deleted unwritten.
+            if (list.entries.empty() || list.rounds < 1)
+                RaiseValidation(L"CustomPattern", L"The custom pattern list holds nothing to write.");
             step = std::make_unique<PatternListStep>(context, std::move(list.entries), list.rounds);
         }
         bool Overwrite(ChunkWriter& chunk) override { return step->Overwrite(chunk); }

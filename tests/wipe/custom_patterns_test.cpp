@@ -111,19 +111,23 @@ TEST_F(CustomPatternTest, TheRepeatModeWritesOnePatternTheGivenNumberOfTimes) {
     ASSERT_EQ(random.files.writes.size(), 4u);
     EXPECT_NE(random.files.writes[0].bytes, random.files.writes[1].bytes);
     EXPECT_EQ(random.random.values.size(), 4u);
-
-    EngineRig none;
-    ASSERT_TRUE(Run(none, {L"170", L"0", L"Multiple", L""}));
-    EXPECT_TRUE(none.files.writes.empty());
-    EXPECT_EQ(none.files.opens, 1);
 }
 
-TEST_F(CustomPatternTest, AnEmptyListOpensTheFileAndWritesNothing) {
-    EngineRig rig;
-    rig.settings.Passes = 2;
-    ASSERT_TRUE(Run(rig, {L"", L" ", L""}));
-    EXPECT_TRUE(rig.files.writes.empty());
-    EXPECT_EQ(rig.files.opens, 2);
+// Nothing to write is no wipe: the file is refused before it is opened, so the walkers never
+// delete its content unwritten.
+TEST_F(CustomPatternTest, AListThatWritesNothingFailsTheFile) {
+    const std::vector<std::wstring> lists[] = {
+        {L"", L" ", L""}, {L""}, {L"170", L"0", L"Multiple", L""}, {L"170", L"-4", L"Multiple", L""}};
+    for (const auto& given : lists) {
+        SCOPED_TRACE(given.size());
+        EngineRig rig;
+        rig.settings.Passes = 2;
+        EXPECT_FALSE(Run(rig, given));
+        EXPECT_EQ(rig.files.opens, 0);
+        EXPECT_EQ(harness::ReadFileBytes(path_), Filled(5000, 'A'));
+        ASSERT_EQ(rig.boxes.shown().size(), 1u);
+        EXPECT_NE(rig.boxes.shown()[0].text.find(L"holds nothing to write"), std::wstring::npos);
+    }
 }
 
 TEST_F(CustomPatternTest, ABadListFailsBeforeAnythingIsWritten) {
