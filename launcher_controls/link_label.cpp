@@ -199,6 +199,13 @@ bool LinkLabel::SetBackStyle(int32_t style) {
     return true;
 }
 
+void LinkLabel::Refit(const wchar_t* changed) {
+    FitText();
+    SyncAutoSize();
+    PropertyChanged(changed);
+    Redraw();
+}
+
 void LinkLabel::SetCaption(std::wstring caption) {
     text_.caption = std::move(caption);
     PropertyChanged(L"Caption");
@@ -217,10 +224,7 @@ void LinkLabel::SetFont(std::shared_ptr<rt::Font> font) {
     // The text takes a copy: hover styles put on it leave the designer font as given.
     UseFont(font->Clone());
     designerFont_ = std::move(font);
-    FitText();
-    SyncAutoSize();
-    PropertyChanged(L"Font");
-    Redraw();
+    Refit(L"Font");
 }
 
 void LinkLabel::SetForeColor(rt::OleColor colour) {
@@ -249,18 +253,12 @@ void LinkLabel::SetEnabled(bool enabled) {
 
 void LinkLabel::SetUseMnemonic(bool on) {
     text_.useMnemonic = on;
-    FitText();
-    SyncAutoSize();
-    PropertyChanged(L"UseMnemonic");
-    Redraw();
+    Refit(L"UseMnemonic");
 }
 
 void LinkLabel::SetWordWrap(bool on) {
     text_.wordWrap = on;
-    FitText();
-    SyncAutoSize();
-    PropertyChanged(L"WordWrap");
-    Redraw();
+    Refit(L"WordWrap");
 }
 
 void LinkLabel::SetOverBold(bool on) {
@@ -281,10 +279,7 @@ void LinkLabel::SetOverColor(rt::OleColor colour) {
 void LinkLabel::SetAutoSize(bool on) {
     text_.autoSize = on;
     autoSizeFlag_ = on;
-    FitText();
-    SyncAutoSize();
-    PropertyChanged(L"AutoSize");
-    Redraw();
+    Refit(L"AutoSize");
 }
 
 bool LinkLabel::SetOLEDropMode(int32_t mode) {

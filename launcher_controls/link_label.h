@@ -91,6 +91,8 @@ private:
     // The text's own size follows its caption and font while it sizes itself.
     void FitText();
     void SyncAutoSize();
+    // After a change of what the text needs: fits it again, marks `changed`, redraws.
+    void Refit(const wchar_t* changed);
     bool OverText(float x, float y) const;
     void RaiseMouse(const wchar_t* name, int16_t button, int16_t shift, float x, float y);
     void StoreScreenOrigin(float x, float y);
