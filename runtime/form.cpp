@@ -420,29 +420,19 @@ void Form::SetTop(int32_t twips) {
     Move(b);
 }
 
-double Form::ScaleWidth() const {
-    int px = 0;
+SIZE Form::ClientPixels() const {
     if (IsLoaded()) {
         RECT r;
         ::GetClientRect(hwnd_.get(), &r);
-        px = r.right;
-    } else {
-        px = TwipsToPixelsX(clientSizeGiven_ ? clientWidth_ : bounds_.width);
+        return SIZE{r.right, r.bottom};
     }
-    return PixelsToScaleX(px);
+    return SIZE{TwipsToPixelsX(clientSizeGiven_ ? clientWidth_ : bounds_.width),
+                TwipsToPixelsY(clientSizeGiven_ ? clientHeight_ : bounds_.height)};
 }
 
-double Form::ScaleHeight() const {
-    int px = 0;
-    if (IsLoaded()) {
-        RECT r;
-        ::GetClientRect(hwnd_.get(), &r);
-        px = r.bottom;
-    } else {
-        px = TwipsToPixelsY(clientSizeGiven_ ? clientHeight_ : bounds_.height);
-    }
-    return PixelsToScaleY(px);
-}
+double Form::ScaleWidth() const { return PixelsToScaleX(ClientPixels().cx); }
+
+double Form::ScaleHeight() const { return PixelsToScaleY(ClientPixels().cy); }
 
 int16_t Form::WindowState() const {
     if (!IsLoaded()) return pendingWindowState_;

@@ -213,6 +213,8 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyDesign();
     void CreateFormWindow();
+    // The client area in pixels: the window's once loaded, the designed size before.
+    SIZE ClientPixels() const;
     void CreateControls();
     // Menus: the command ids of the form's menu controls and the menu bar of visible top-level menus.
     void AfterControlsCreated();
