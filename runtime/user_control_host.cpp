@@ -35,6 +35,13 @@ LPCWSTR SystemCursorFor(int16_t pointer) {
     }
 }
 
+// The shift state of a key message; a system key message held with Alt (bit 29) adds Alt.
+int16_t KeyShift(bool systemKey, LPARAM lParam) {
+    int16_t shift = CurrentShiftState();
+    if (systemKey && (lParam & (1 << 29))) shift |= kAltMask;
+    return shift;
+}
+
 }  // namespace
 
 // The host's mouse messages become the control's notifications, in the surface's ScaleMode.
@@ -325,9 +332,7 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         case WM_SYSKEYDOWN: {
             if (!initialized_) break;
             int16_t code = static_cast<int16_t>(wParam);
-            int16_t shift = CurrentShiftState();
-            if (message == WM_SYSKEYDOWN && (lParam & (1 << 29))) shift |= kAltMask;
-            control_->KeyDown(code, shift);
+            control_->KeyDown(code, KeyShift(message == WM_SYSKEYDOWN, lParam));
             if (message == WM_SYSKEYDOWN) break;  // Alt+F4 and the like stay with the system
             return 0;
         }
@@ -335,9 +340,7 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         case WM_SYSKEYUP: {
             if (!initialized_) break;
             int16_t code = static_cast<int16_t>(wParam);
-            int16_t shift = CurrentShiftState();
-            if (message == WM_SYSKEYUP && (lParam & (1 << 29))) shift |= kAltMask;
-            control_->KeyUp(code, shift);
+            control_->KeyUp(code, KeyShift(message == WM_SYSKEYUP, lParam));
             if (message == WM_SYSKEYUP) break;
             return 0;
         }
