@@ -17,6 +17,19 @@ std::string Text(const RECT& r) {
            std::to_string(r.bottom) + ")";
 }
 
+// Lays out, and draws, the caption and symbols of `settings` over the whole of surface `s`.
+controls::CaptionLayout LayOut(const facetest::Surface& s, const ButtonSettings& settings, Face face = Face::Normal) {
+    controls::LayoutInput in;
+    in.dc = s.dc();
+    in.w = s.w();
+    in.h = s.h();
+    in.face = face;
+    in.settings = &settings;
+    controls::CaptionLayout layout;
+    controls::LayoutCaptionAndPicture(in, layout);
+    return layout;
+}
+
 std::shared_ptr<rt::Picture> Picture16() { return rt::Picture::SolidBitmap(16, 16, RGB(1, 1, 1)); }
 
 TEST(CaptionLayout, CaptionAndPicturePlaces) {
@@ -134,14 +147,7 @@ TEST(CaptionLayout, CaptionColourPerFaceAndGreyWhenDisabled) {
         settings.foreColorHover = hover;
         settings.enabled = r.enabled;
         settings.buttonStyle = 1;
-        controls::LayoutInput in;
-        in.dc = s.dc();
-        in.w = 100;
-        in.h = 30;
-        in.face = r.face;
-        in.settings = &settings;
-        controls::CaptionLayout layout;
-        controls::LayoutCaptionAndPicture(in, layout);
+        const controls::CaptionLayout layout = LayOut(s, settings, r.face);
         const RECT& c = layout.captionRect;
         EXPECT_GT(c.right - c.left, 10);
         EXPECT_EQ(c.left + c.right, 100) << "centred";  // (W - width) \ 2 with an even width
@@ -162,14 +168,7 @@ TEST(CaptionLayout, DropDownSymbolAndItsPressedShift) {
         settings.buttonStyle = r.style;
         settings.dropDownSymbol = 6;  // the Marlett down arrow
         settings.foreColor = RGB(0, 0, 0);
-        controls::LayoutInput in;
-        in.dc = s.dc();
-        in.w = 60;
-        in.h = 30;
-        in.face = r.face;
-        in.settings = &settings;
-        controls::CaptionLayout layout;
-        controls::LayoutCaptionAndPicture(in, layout);
+        const controls::CaptionLayout layout = LayOut(s, settings, r.face);
         // (W - 15, Round(30 / 2 - 7), W, Round(30 / 2 + 8)) = (45, 8, 60, 23) before the shift.
         EXPECT_EQ(Text(layout.glyphRect), Text(RECT{45 + r.shift, 8 + r.shift, 60 + r.shift, 23 + r.shift}));
         EXPECT_GT(CountColour(s, layout.glyphRect, RGB(0, 0, 0)), 3) << "the arrow is drawn";
@@ -181,13 +180,7 @@ TEST(CaptionLayout, SeparatorShadesThePixelAtSevenSeven) {
     ButtonSettings settings;
     settings.dropDownSeparator = true;
     settings.caption = L"";
-    controls::LayoutInput in;
-    in.dc = s.dc();
-    in.w = 60;
-    in.h = 30;
-    in.settings = &settings;
-    controls::CaptionLayout layout;
-    controls::LayoutCaptionAndPicture(in, layout);
+    LayOut(s, settings);
     // Column W - 16 = 44: (100, 150, 200)(-0.1) = 74.5, 124.5, 174.5 -> (74, 124, 174), rows 3 to 26;
     // column 45: (+0.1) = 125.5, 175.5, 225.5 -> (126, 176, 226).
     EXPECT_EQ(facetest::Rgb(s.At(44, 3)), facetest::Rgb(RGB(74, 124, 174)));
