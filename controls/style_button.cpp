@@ -93,6 +93,13 @@ std::vector<SettingRow> MonitorSettings() {
 #undef FIELD
 #undef CONSTANT_DEFAULT
 
+// A member's new value in the type of the setting it goes to.
+int32_t StoredAs(const PropertyValue& v, int32_t) { return v.AsLong(); }
+bool StoredAs(const PropertyValue& v, bool) { return v.AsBool(); }
+std::wstring StoredAs(const PropertyValue& v, const std::wstring&) { return v.AsString(); }
+rt::OleColor StoredAs(const PropertyValue& v, rt::OleColor) { return v.AsColor(); }
+uint8_t StoredAs(const PropertyValue& v, uint8_t) { return static_cast<uint8_t>(v.AsLong()); }
+
 }  // namespace
 
 const StyleButtonVariant& MonitorStyleButtonVariant() {
@@ -246,27 +253,9 @@ void StyleButton::SetRightToLeft(bool on) {
 void StyleButton::ExposeMembers() {
     using rt::PropertyValue;
     // Settings whose set only stores, marks and redraws.
-    auto plainLong = [this](const wchar_t* name, int32_t ButtonSettings::*field) {
+    auto plain = [this](const wchar_t* name, auto ButtonSettings::*field) {
         ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
-                       [this, field, name](const PropertyValue& v) { Store(field, v.AsLong(), name); });
-    };
-    auto plainBool = [this](const wchar_t* name, bool ButtonSettings::*field) {
-        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
-                       [this, field, name](const PropertyValue& v) { Store(field, v.AsBool(), name); });
-    };
-    auto plainText = [this](const wchar_t* name, std::wstring ButtonSettings::*field) {
-        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
-                       [this, field, name](const PropertyValue& v) { Store(field, v.AsString(), name); });
-    };
-    auto plainColour = [this](const wchar_t* name, rt::OleColor ButtonSettings::*field) {
-        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
-                       [this, field, name](const PropertyValue& v) { Store(field, v.AsColor(), name); });
-    };
-    auto plainByte = [this](const wchar_t* name, uint8_t ButtonSettings::*field) {
-        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
-                       [this, field, name](const PropertyValue& v) {
-                           Store(field, static_cast<uint8_t>(v.AsLong()), name);
-                       });
+                       [this, field, name](const PropertyValue& v) { Store(field, StoredAs(v, settings_.*field), name); });
     };
     auto pictureProperty = [this](const wchar_t* name, std::shared_ptr<rt::Picture> ButtonSettings::*field,
                                   void (StyleButton::*set)(std::shared_ptr<rt::Picture>)) {
@@ -275,29 +264,29 @@ void StyleButton::ExposeMembers() {
     };
 
     ExposeSharedMembers(*this, L"hWnd");
-    plainLong(L"DropDownSymbol", &ButtonSettings::dropDownSymbol);
-    plainBool(L"DropDownSeparator", &ButtonSettings::dropDownSeparator);
-    plainLong(L"DisabledPictureMode", &ButtonSettings::disabledPictureMode);
-    plainColour(L"ForeColorHover", &ButtonSettings::foreColorHover);
+    plain(L"DropDownSymbol", &ButtonSettings::dropDownSymbol);
+    plain(L"DropDownSeparator", &ButtonSettings::dropDownSeparator);
+    plain(L"DisabledPictureMode", &ButtonSettings::disabledPictureMode);
+    plain(L"ForeColorHover", &ButtonSettings::foreColorHover);
     ExposeProperty(L"Mode", [this] { return PropertyValue(settings_.mode); },
                    [this](const PropertyValue& v) { SetMode(v.AsLong()); });
     pictureProperty(L"PictureNormal", &ButtonSettings::pictureNormal, &StyleButton::SetPictureNormal);
     pictureProperty(L"PictureHot", &ButtonSettings::pictureHot, &StyleButton::SetPictureHot);
     pictureProperty(L"PictureDown", &ButtonSettings::pictureDown, &StyleButton::SetPictureDown);
-    plainBool(L"PictureShadow", &ButtonSettings::pictureShadow);
-    plainLong(L"PictureEffectOnOver", &ButtonSettings::pictureEffectOnOver);
-    plainLong(L"PictureEffectOnDown", &ButtonSettings::pictureEffectOnDown);
-    plainBool(L"PicturePushOnHover", &ButtonSettings::picturePushOnHover);
-    plainByte(L"PictureOpacity", &ButtonSettings::pictureOpacity);
-    plainByte(L"PictureOpacityOnOver", &ButtonSettings::pictureOpacityOnOver);
+    plain(L"PictureShadow", &ButtonSettings::pictureShadow);
+    plain(L"PictureEffectOnOver", &ButtonSettings::pictureEffectOnOver);
+    plain(L"PictureEffectOnDown", &ButtonSettings::pictureEffectOnDown);
+    plain(L"PicturePushOnHover", &ButtonSettings::picturePushOnHover);
+    plain(L"PictureOpacity", &ButtonSettings::pictureOpacity);
+    plain(L"PictureOpacityOnOver", &ButtonSettings::pictureOpacityOnOver);
     ExposeProperty(L"RightToLeft", [this] { return PropertyValue(settings_.captionRtl); },
                    [this](const PropertyValue& v) { SetRightToLeft(v.AsBool()); });
-    plainLong(L"CaptionEffects", &ButtonSettings::captionEffects);
-    plainText(L"TooltipTitle", &ButtonSettings::tooltipTitle);
-    plainText(L"ToolTip", &ButtonSettings::toolTip);
-    plainColour(L"TooltipBackColor", &ButtonSettings::tooltipBackColor);
-    plainLong(L"ToolTipIcon", &ButtonSettings::toolTipIcon);
-    plainLong(L"ToolTipType", &ButtonSettings::toolTipType);
+    plain(L"CaptionEffects", &ButtonSettings::captionEffects);
+    plain(L"TooltipTitle", &ButtonSettings::tooltipTitle);
+    plain(L"ToolTip", &ButtonSettings::toolTip);
+    plain(L"TooltipBackColor", &ButtonSettings::tooltipBackColor);
+    plain(L"ToolTipIcon", &ButtonSettings::toolTipIcon);
+    plain(L"ToolTipType", &ButtonSettings::toolTipType);
     ExposeProperty(L"ColorScheme", [this] { return PropertyValue(settings_.colorScheme); },
                    [this](const PropertyValue& v) { SetColorScheme(v.AsLong()); });
 }

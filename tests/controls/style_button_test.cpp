@@ -208,6 +208,26 @@ TEST(StyleButtonMembers, CaptionByNameSetsTheAccessKeyAndMarksTheChange) {
     EXPECT_EQ(rt::ToUtf8(host.GetProperty(L"Caption")->AsString()), "&Go");
 }
 
+TEST(StyleButtonMembers, PlainSettingsByNameStoreTheirValueAndMarkTheChange) {
+    Fixture f({Button(L"B", 0)});
+    rt::UserControlHost& host = f.Host(L"B");
+    const controls::ButtonSettings& s = f.Get(L"B").Settings();
+    host.ClearChangedProperties();
+    ASSERT_TRUE(host.SetProperty(L"DropDownSymbol", 6));
+    ASSERT_TRUE(host.SetProperty(L"PictureShadow", true));
+    ASSERT_TRUE(host.SetProperty(L"ToolTip", L"Frees memory"));
+    ASSERT_TRUE(host.SetProperty(L"ForeColorHover", static_cast<int32_t>(RGB(1, 2, 3))));
+    ASSERT_TRUE(host.SetProperty(L"PictureOpacity", 300));  // kept as a byte: 300 - 256 = 44
+    EXPECT_EQ(s.dropDownSymbol, 6);
+    EXPECT_TRUE(s.pictureShadow);
+    EXPECT_EQ(rt::ToUtf8(s.toolTip), "Frees memory");
+    EXPECT_EQ(s.foreColorHover, RGB(1, 2, 3));
+    EXPECT_EQ(s.pictureOpacity, 44);
+    EXPECT_EQ(host.ChangedProperties(), (std::vector<std::wstring>{L"DropDownSymbol", L"PictureShadow", L"ToolTip",
+                                                                   L"ForeColorHover", L"PictureOpacity"}));
+    EXPECT_EQ(host.GetProperty(L"PictureOpacity")->AsLong(), 44);
+}
+
 TEST(StyleButtonMembers, ValueIsOnlyKeptByCheckAndOptionButtons) {
     Fixture f({Button(L"Push", 0), Button(L"Check", 1, {{L"Mode", 1}})});
     f.Host(L"Push").SetProperty(L"Value", true);
