@@ -3,7 +3,7 @@
 // and its form's windows, and the input rules of push, check and option buttons.
 //
 // A build is a class derived from StyleButtonBase plus a StyleButtonVariant: the variant lists the
-// build's stored settings and picks its face painters and window regions by style number; the
+// build's stored settings and picks its face painters, window regions and colours by style; the
 // derived class exposes the build's members, and overrides the virtual steps where its rules
 // differ (caption layout, input handlers, watched messages, leave-tracking source).
 #pragma once
