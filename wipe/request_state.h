@@ -59,6 +59,7 @@ struct RequestState {
     bool UsbMode = false;
     std::vector<std::wstring> FolderList;  // folders the count pass collected
     int64_t FailedEntries = 0;             // entries of the target left in place
+    bool Running = false;                  // a request is under way (events may call back in)
 
     // Copies the options the overwrite engines read into their settings.
     void FillSettings() {

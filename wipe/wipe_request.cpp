@@ -148,6 +148,14 @@ std::wstring ConsentQuestion(const std::wstring& target, int64_t folders, int64_
 }
 
 bool BeginProcessing(RequestState& s, const VARIANT& list) {
+    // A caller's event handler that starts another request on this object while one runs would
+    // reset the state the running walk depends on (its top folder, folder list and counters).
+    if (s.Running) return false;
+    struct RunningFlag {
+        bool& flag;
+        explicit RunningFlag(bool& f) : flag(f) { flag = true; }
+        ~RunningFlag() { flag = false; }
+    } running(s.Running);
     s.events.WaitMsg(L"Calculating folders and files");
     s.events.CurrentPattern(s.options.CurrentPattern);
     s.events.WipingFolders(false);

@@ -201,6 +201,44 @@ TEST(WipeRequest, AStopFromAHandlerEndsTheRunAndLeavesTheRestUntouched) {
     EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
 }
 
+// A caller's handler that starts a second request on the same object while the first one wipes.
+struct RequestFromAHandler : RecordingEvents {
+    wipe::RequestState* state = nullptr;
+    std::wstring other;
+    int inner = -1;  // the second request's result; -1 while it was not tried
+    void CountTotals(std::wstring_view p, int64_t f, int64_t b, int64_t size, bool countOnly, bool t) override {
+        RecordingEvents::CountTotals(p, f, b, size, countOnly, t);
+        if (!countOnly && size > 0 && inner < 0) {
+            inner = 0;
+            TargetListVariant list({other, L""});
+            inner = wipe::BeginProcessing(*state, list.get()) ? 1 : 0;
+        }
+    }
+};
+
+TEST(WipeRequest, ARequestStartedFromAnEventHandlerIsRefusedAndTheRunningOneKeepsItsTarget) {
+    harness::ScratchFolder dir(L"reentry");
+    const std::wstring top = dir / L"top";
+    MakeFolder(top);
+    MakeFile(top + L"\\a.bin", "aaaa");
+    MakeFolder(top + L"\\sub");
+    MakeFolder(dir / L"other");
+    const std::wstring kept = MakeFile(dir / L"other\\kept.bin", "kept");
+    RequestRigOf<RequestFromAHandler> rig;
+    rig.events.state = &rig.state;
+    rig.events.other = dir / L"other";
+    auto& o = rig.state.options;
+    o.TypeTarget = 2;
+    o.DoSubFolders = o.DoFolders = true;  // the top folder itself stays
+    TargetListVariant list({top, L""});
+    EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+    EXPECT_EQ(rig.events.inner, 0);
+    EXPECT_EQ(harness::ReadFileBytes(kept), std::string("kept"));
+    EXPECT_TRUE(Exists(top)) << "still known as the top folder";
+    EXPECT_EQ(NamesIn(top), std::set<std::wstring>{});
+    EXPECT_EQ(rig.boxes.shown().size(), 1u);
+}
+
 TEST(WipeRequest, PassesBelowOneCountAsOneAndEveryRunGivesTheProviderBack) {
     const struct {
         int32_t passes, seen;
