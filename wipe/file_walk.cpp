@@ -43,12 +43,15 @@ bool FoldersBetweenAreReal(const std::wstring& base, const std::wstring& path) {
 
 // The folder's entries as they are now: the walk then works on a fixed list while it renames
 // and deletes inside the folder.
-std::vector<DirEntry> EntriesOf(const std::wstring& folder, const std::wstring& pattern = L"*") {
+// `listed` tells whether the folder could be searched at all.
+std::vector<DirEntry> EntriesOf(const std::wstring& folder, const std::wstring& pattern = L"*",
+                                bool* listed = nullptr) {
     std::vector<DirEntry> entries;
-    ForEachEntry(folder, [&](const DirEntry& e) {
+    const bool searched = ForEachEntry(folder, [&](const DirEntry& e) {
         entries.push_back(e);
         return true;
     }, pattern);
+    if (listed) *listed = searched;
     return entries;
 }
 
@@ -102,14 +105,16 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
     if (!o.KeepDirStructure && !o.USB_Drive) FolderPhase(base);
 }
 
-void FileWalker::WalkFolder(const std::wstring& folderPath,
+bool FileWalker::WalkFolder(const std::wstring& folderPath,
                             const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit) {
-    if (YieldAndCheckStop()) return;
+    if (YieldAndCheckStop()) return true;
     const std::wstring folder = QualifyPath(folderPath);
-    for (const DirEntry& e : EntriesOf(folder)) {
+    bool listed = false;
+    for (const DirEntry& e : EntriesOf(folder, L"*", &listed)) {
         visit(folder, e);
-        if (YieldAndCheckStop()) return;
+        if (YieldAndCheckStop()) break;
     }
+    return listed;
 }
 
 void FileWalker::CountFolders(const std::wstring& folderPath) {
@@ -137,7 +142,7 @@ void FileWalker::CountFolders(const std::wstring& folderPath) {
 void FileWalker::WipeFolderFiles(const std::wstring& folderPath) {
     const RequestOptions& o = s_.options;
     RunCounters& c = s_.counters;
-    WalkFolder(folderPath, [&](const std::wstring& folder, const DirEntry& e) {
+    const bool listed = WalkFolder(folderPath, [&](const std::wstring& folder, const DirEntry& e) {
         const std::wstring path = folder + e.name;
         if (e.folder() && !e.link()) {
             if (o.DoSubFolders) {
@@ -158,6 +163,11 @@ void FileWalker::WipeFolderFiles(const std::wstring& folderPath) {
             WipeFile(path);
         }
     });
+    if (!listed) {
+        // Whatever the folder holds was not wiped.
+        s_.FailedEntries += 1;
+        s_.Log(L"ERROR:  " + QualifyPath(folderPath) + L" not read");
+    }
 }
 
 void FileWalker::FolderPhase(const std::wstring& base) {

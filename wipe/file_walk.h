@@ -31,8 +31,8 @@ public:
 
 private:
     // Visits the entries of one folder as they are when the walk starts, polling the stop flag
-    // before and after each.
-    void WalkFolder(const std::wstring& folder,
+    // before and after each. False when the folder could not be searched.
+    bool WalkFolder(const std::wstring& folder,
                     const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit);
     void CountFolders(const std::wstring& folder);
     void WipeFolderFiles(const std::wstring& folder);

@@ -158,8 +158,10 @@ bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEn
                   std::wstring_view namePattern) {
     std::wstring pattern = VerbatimPath(JoinPath(std::wstring(folder), std::wstring(namePattern)));
     WIN32_FIND_DATAW found{};
-    rt::UniqueFind find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
-    if (!find) return false;
+    HANDLE first = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    const DWORD error = ::GetLastError();
+    rt::UniqueFind find(first);
+    if (!find) return error == ERROR_FILE_NOT_FOUND;  // searched, and nothing matched
     do {
         std::wstring name(found.cFileName);
         if (name == L"." || name == L"..") continue;

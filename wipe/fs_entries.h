@@ -44,7 +44,7 @@ struct DirEntry {
 
 // Calls `visit` for every entry of the folder but "." and ".." whose name the system matches
 // with `pattern`, in the order the system finds them, until it returns false. False when the
-// search could not start.
+// folder could not be searched (missing, or not readable now); true when nothing matched.
 bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEntry&)>& visit,
                   std::wstring_view pattern = L"*");
 

@@ -178,6 +178,37 @@ TEST(WipeRequest, AVerbatimTargetIsNeverTakenForAnotherEntry) {
     }
 }
 
+// A folder of the tree that cannot be read (another program holds it without sharing): its files
+// are not wiped, so the run does not end as a success.
+TEST(WipeRequest, AFolderThatCannotBeReadMakesTheRunFalse) {
+    harness::ScratchFolder dir(L"unlisted");
+    const std::wstring top = dir / L"top";
+    MakeFolder(top);
+    MakeFile(top + L"\\a.bin", "aaaa");
+    MakeFolder(top + L"\\held");
+    const std::wstring inside = MakeFile(top + L"\\held\\in.bin", "inside");
+    bool result = true;
+    {
+        rt::UniqueFile holder(::CreateFileW((top + L"\\held").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(holder);
+        WIN32_FIND_DATAW found;
+        rt::UniqueFind probe(::FindFirstFileW((top + L"\\held\\*").c_str(), &found));
+        if (probe) GTEST_SKIP() << "a held folder can still be searched here";
+        RequestRig rig;
+        auto& o = rig.state.options;
+        o.TypeTarget = 2;
+        o.DoSubFolders = true;
+        o.KeepDirStructure = true;
+        TargetListVariant list({top, L""});
+        result = BeginProcessing(rig.state, list.get());
+        EXPECT_TRUE(rig.logged(L"ERROR:  " + top + L"\\held\\ not read"));
+    }
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(Exists(top + L"\\a.bin"));
+    EXPECT_EQ(harness::ReadFileBytes(inside), std::string("inside"));
+}
+
 // A caller's handler that stops the run when the second file is about to be wiped.
 struct StopAtSecondFile : RecordingEvents {
     std::set<std::wstring> files;
