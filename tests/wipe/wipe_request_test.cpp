@@ -178,14 +178,20 @@ TEST(WipeRequest, AVerbatimTargetIsNeverTakenForAnotherEntry) {
     }
 }
 
+// The folder "top" in `dir`, holding a.bin and the folder `sub`.
+std::wstring TopWithAFileAndAFolder(const harness::ScratchFolder& dir, const wchar_t* sub) {
+    const std::wstring top = dir / L"top";
+    MakeFolder(top);
+    MakeFile(top + L"\\a.bin", "aaaa");
+    MakeFolder(top + L"\\" + sub);
+    return top;
+}
+
 // A folder of the tree that cannot be read (another program holds it without sharing): its files
 // are not wiped, so the run does not end as a success.
 TEST(WipeRequest, AFolderThatCannotBeReadMakesTheRunFalse) {
     harness::ScratchFolder dir(L"unlisted");
-    const std::wstring top = dir / L"top";
-    MakeFolder(top);
-    MakeFile(top + L"\\a.bin", "aaaa");
-    MakeFolder(top + L"\\held");
+    const std::wstring top = TopWithAFileAndAFolder(dir, L"held");
     const std::wstring inside = MakeFile(top + L"\\held\\in.bin", "inside");
     bool result = true;
     {
@@ -249,10 +255,7 @@ struct RequestFromAHandler : RecordingEvents {
 
 TEST(WipeRequest, ARequestStartedFromAnEventHandlerIsRefusedAndTheRunningOneKeepsItsTarget) {
     harness::ScratchFolder dir(L"reentry");
-    const std::wstring top = dir / L"top";
-    MakeFolder(top);
-    MakeFile(top + L"\\a.bin", "aaaa");
-    MakeFolder(top + L"\\sub");
+    const std::wstring top = TopWithAFileAndAFolder(dir, L"sub");
     MakeFolder(dir / L"other");
     const std::wstring kept = MakeFile(dir / L"other\\kept.bin", "kept");
     RequestRigOf<RequestFromAHandler> rig;
