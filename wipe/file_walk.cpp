@@ -17,6 +17,15 @@
 namespace wipe {
 namespace {
 
+// Counts one folder level entered for as long as it lives.
+struct LevelEntered {
+    explicit LevelEntered(int& depth) : depth_(depth) { ++depth_; }
+    ~LevelEntered() { --depth_; }
+    LevelEntered(const LevelEntered&) = delete;
+    LevelEntered& operator=(const LevelEntered&) = delete;
+    int& depth_;
+};
+
 const std::wstring kIndent5(5, L' ');
 const std::wstring kIndent23(23, L' ');
 
@@ -108,6 +117,8 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
 bool FileWalker::WalkFolder(const std::wstring& folderPath,
                             const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit) {
     if (YieldAndCheckStop()) return true;
+    if (depth_ >= kMaxFolderDepth) return false;
+    const LevelEntered level(depth_);
     const std::wstring folder = QualifyPath(folderPath);
     bool listed = false;
     for (const DirEntry& e : EntriesOf(folder, L"*", &listed)) {
@@ -299,6 +310,12 @@ void FileWalker::RemoveLink(const std::wstring& path) {
 }
 
 void FileWalker::DeleteMatchingFiles(const std::wstring& folderPath, const std::wstring& mask) {
+    if (depth_ >= kMaxFolderDepth) {
+        s_.FailedEntries += 1;
+        s_.Log(L"ERROR:  " + QualifyPath(folderPath) + L" not read");
+        return;
+    }
+    const LevelEntered level(depth_);
     const std::wstring folder = QualifyPath(folderPath);
     const bool everyFile = rt::Trim(mask).empty();
     RunCounters& c = s_.counters;

@@ -12,6 +12,10 @@
 
 namespace wipe {
 
+// How many folder levels below a target the walkers enter. Every level costs the caller's
+// stack a few frames; a deeper folder is left whole and reported as not read.
+constexpr int kMaxFolderDepth = 256;
+
 class FileWalker {
 public:
     explicit FileWalker(RequestState& state) : s_(state) {}
@@ -31,7 +35,8 @@ public:
 
 private:
     // Visits the entries of one folder as they are when the walk starts, polling the stop flag
-    // before and after each. False when the folder could not be searched.
+    // before and after each. False when the folder could not be searched or lies deeper than
+    // kMaxFolderDepth.
     bool WalkFolder(const std::wstring& folder,
                     const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit);
     void CountFolders(const std::wstring& folder);
@@ -42,6 +47,7 @@ private:
     std::wstring FreshSiblingName(const std::wstring& path);
 
     RequestState& s_;
+    int depth_ = 0;  // folder levels currently entered
 };
 
 // "STARTED:  1 Pass using <pattern>" and the like: the opening log line of a run.

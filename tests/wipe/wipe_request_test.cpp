@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "request_fixture.h"
+#include "wipe/file_walk.h"
 #include "wipe/library_errors.h"
 #include "wipe/wipe_request.h"
 
@@ -213,6 +214,32 @@ TEST(WipeRequest, AFolderThatCannotBeReadMakesTheRunFalse) {
     EXPECT_FALSE(result);
     EXPECT_FALSE(Exists(top + L"\\a.bin"));
     EXPECT_EQ(harness::ReadFileBytes(inside), std::string("inside"));
+}
+
+// A tree deeper than the walkers enter: what lies below the limit stays whole and the run does
+// not end as a success, rather than the walk spending the caller's stack.
+TEST(WipeRequest, ATreeDeeperThanTheWalkEntersKeepsItsDepthsAndMakesTheRunFalse) {
+    harness::ScratchFolder dir(L"deep");
+    const std::wstring top = dir / L"top";
+    MakeFolder(top);
+    std::wstring folder = top;
+    for (int level = 1; level <= wipe::kMaxFolderDepth; ++level) {
+        folder += L"\\d";
+        MakeFolder(folder);
+    }
+    const std::wstring shallow = MakeFile(top + L"\\d\\near.bin", "near");
+    const std::wstring bottom = MakeFile(folder + L"\\bottom.bin", "bottom");
+
+    RequestRig rig;
+    auto& o = rig.state.options;
+    o.TypeTarget = 2;
+    o.DoSubFolders = true;
+    o.KeepDirStructure = true;
+    TargetListVariant list({top, L""});
+    EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
+    EXPECT_TRUE(rig.logged(L"ERROR:  " + folder + L"\\ not read"));
+    EXPECT_FALSE(Exists(shallow));
+    EXPECT_EQ(harness::ReadFileBytes(wipe::VerbatimPath(bottom)), std::string("bottom"));
 }
 
 // A caller's handler that stops the run when the second file is about to be wiped.
