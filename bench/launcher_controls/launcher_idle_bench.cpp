@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_timer.h"
 #include "launcher_controls/launcher_style_button.h"
 #include "launcher_controls/link_label.h"
 #include "runtime/form.h"
@@ -23,13 +24,6 @@ LRESULT CALLBACK CountTimers(int code, WPARAM removed, LPARAM message) {
     return ::CallNextHookEx(nullptr, code, removed, message);
 }
 
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 struct Phase {
     double timersPerSecond = 0;
     double wakeupsPerSecond = 0;
@@ -39,8 +33,8 @@ struct Phase {
 Phase RunLoop(double seconds) {
     const long timersBefore = g_timerMessages;
     long wakeups = 0;
-    const double start = Now(), end = start + seconds;
-    for (double now = start; now < end; now = Now()) {
+    const double start = bench::Seconds(), end = start + seconds;
+    for (double now = start; now < end; now = bench::Seconds()) {
         const DWORD wait = static_cast<DWORD>((end - now) * 1000) + 1;
         if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT) == WAIT_OBJECT_0) ++wakeups;
         MSG msg;
@@ -49,7 +43,7 @@ Phase RunLoop(double seconds) {
             ::DispatchMessageW(&msg);
         }
     }
-    const double elapsed = Now() - start;
+    const double elapsed = bench::Seconds() - start;
     return Phase{(g_timerMessages - timersBefore) / elapsed, wakeups / elapsed};
 }
 

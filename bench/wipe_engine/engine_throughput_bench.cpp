@@ -16,6 +16,7 @@
 #include "Erasmith.h"
 #include "bench/common/bench_timer.h"
 #include "runtime/handles.h"
+#include "tests/harness/host_commands.h"
 #include "wipe/overwrite_chunks.h"
 #include "wipe/overwrite_engine.h"
 #include "wipe/overwrite_frame.h"
@@ -70,37 +71,11 @@ bool PlainLoop(const std::wstring& path, int64_t size, const std::vector<uint8_t
     return true;
 }
 
-// The host path of a Windows path, through the emulator's own export; empty when there is none.
-std::string HostPath(const std::wstring& path) {
-    using Convert = char*(CDECL*)(const wchar_t*);
-    auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert) return {};
-    char* name = convert(path.c_str());
-    if (!name) return {};
-    std::string out = name;
-    ::HeapFree(::GetProcessHeap(), 0, name);
-    return out;
-}
-
-// Runs a host program through the emulator's spawn export and waits for it; false when that is
-// not possible here or the program failed.
-bool RunHost(std::vector<std::string> words) {
-    using Spawn = LONG(WINAPI*)(char* const* argv, int wait);
-    auto spawn = reinterpret_cast<Spawn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
-    if (!spawn) return false;
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    return spawn(argv.data(), 1) == 0;
-}
-
 // The host's dd over the same file in place: the engines' chunk size, exactly `size` bytes (the
 // last block short, as the engines' tail), each block synced as it is written (`flag` is dsync or
 // sync).
 bool HostCopy(const std::string& hostPath, int64_t size, const char* source, const char* flag) {
-    return RunHost({"/bin/dd", std::string("if=") + source, "of=" + hostPath, "bs=" + std::to_string(wipe::kLargestChunk),
+    return harness::RunHost({"/bin/dd", std::string("if=") + source, "of=" + hostPath, "bs=" + std::to_string(wipe::kLargestChunk),
                     "count=" + std::to_string(size), "iflag=count_bytes,fullblock", std::string("oflag=") + flag,
                     "conv=notrunc", "status=none"});
 }
@@ -140,9 +115,9 @@ int main(int argc, char** argv) {
     // dd's random bytes come from a file made before the timing, so that it measures writing and
     // syncing only, not the host's generator (the engine's figure includes making its own data).
     const std::wstring randomSource = folder + L"\\random-source.bin";
-    const std::string hostPath = HostPath(path), hostRandom = HostPath(randomSource);
+    const std::string hostPath = harness::HostPath(path), hostRandom = harness::HostPath(randomSource);
     const bool haveHost = !hostPath.empty() && !hostRandom.empty() && HostCopy(hostPath, 4096, "/dev/zero", "dsync") &&
-                          RunHost({"/bin/dd", "if=/dev/urandom", "of=" + hostRandom, "bs=1M", "count=" + std::to_string(mib),
+                          harness::RunHost({"/bin/dd", "if=/dev/urandom", "of=" + hostRandom, "bs=1M", "count=" + std::to_string(mib),
                                    "iflag=fullblock", "status=none"});
     if (!haveHost) std::printf("the host's dd cannot be run from here: only the plain loop is measured\n");
 
