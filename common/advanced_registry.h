@@ -2,7 +2,7 @@
 #pragma once
 #ifdef _WIN32
 #include <string>
-#include "runtime/variant.h"
+#include "runtime/core/variant.h"
 
 namespace common {
 

@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <iterator>
 #include "common/language.h"
-#include "runtime/values.h"
+#include "runtime/core/values.h"
 
 namespace common {
 namespace {

@@ -3,7 +3,7 @@
 // through the property "Caption" by name, so every kind of control that carries an id takes part.
 #pragma once
 #ifdef _WIN32
-#include "runtime/form.h"
+#include "runtime/forms/form.h"
 
 namespace common {
 

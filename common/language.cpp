@@ -7,9 +7,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #include "common/advanced_registry.h"
-#include "runtime/app_info.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
+#include "runtime/core/app_info.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
 #endif
 
 namespace common {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include "runtime/text.h"
+#include "runtime/core/text.h"
 
 namespace common {
 namespace {

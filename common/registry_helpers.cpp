@@ -3,8 +3,8 @@
 
 #include <vector>
 #include "common/registry_text.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
 
 namespace common {
 namespace {

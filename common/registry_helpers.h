@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <string>
-#include "runtime/variant.h"
+#include "runtime/core/variant.h"
 
 namespace common {
 

@@ -1,6 +1,6 @@
 #ifdef _WIN32
 #include "common/registry_text.h"
-#include "runtime/text.h"
+#include "runtime/core/text.h"
 
 namespace common {
 

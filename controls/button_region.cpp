@@ -1,6 +1,6 @@
 #include "controls/button_region.h"
 
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace controls {
 

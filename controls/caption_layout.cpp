@@ -3,9 +3,9 @@
 #include <string>
 #include "controls/color_ops.h"
 #include "controls/face_primitives.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
-#include "runtime/twips.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
+#include "runtime/forms/twips.h"
 
 namespace controls {
 

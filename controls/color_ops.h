@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "runtime/ole_color.h"
+#include "runtime/forms/ole_color.h"
 
 namespace controls {
 

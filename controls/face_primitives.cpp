@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-#include "runtime/dib_info.h"
-#include "runtime/handles.h"
+#include "runtime/core/dib_info.h"
+#include "runtime/core/handles.h"
 
 namespace controls {
 

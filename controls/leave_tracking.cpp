@@ -1,7 +1,7 @@
 #include "controls/leave_tracking.h"
 
 #include <commctrl.h>
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace controls {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 #include "controls/color_ops.h"
-#include "runtime/dib_info.h"
-#include "runtime/handles.h"
+#include "runtime/core/dib_info.h"
+#include "runtime/core/handles.h"
 
 namespace controls {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "runtime/picture_object.h"
+#include "runtime/forms/picture_object.h"
 
 namespace controls {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 #include "controls/style_button_base.h"
-#include "runtime/picture_object.h"
-#include "runtime/property_value.h"
+#include "runtime/forms/picture_object.h"
+#include "runtime/forms/property_value.h"
 
 namespace controls {
 

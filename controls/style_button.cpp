@@ -6,9 +6,9 @@
 #include "controls/setting_rows.h"
 #include "controls/shell_open.h"
 #include "controls/style_colors.h"
-#include "runtime/intrinsic_controls.h"
-#include "runtime/message_box.h"
-#include "runtime/text.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/core/message_box.h"
+#include "runtime/core/text.h"
 
 namespace controls {
 

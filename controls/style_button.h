@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 #include "controls/style_button_base.h"
-#include "runtime/control.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/control.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace rt {
 class Menu;

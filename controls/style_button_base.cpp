@@ -3,10 +3,10 @@
 #include "controls/access_key.h"
 #include "controls/color_ops.h"
 #include "controls/visual_styles.h"
-#include "runtime/control.h"
-#include "runtime/do_events.h"
-#include "runtime/form.h"
-#include "runtime/property_table.h"
+#include "runtime/forms/control.h"
+#include "runtime/core/do_events.h"
+#include "runtime/forms/form.h"
+#include "runtime/forms/property_table.h"
 
 namespace controls {
 

@@ -17,7 +17,7 @@
 #include "controls/leave_tracking.h"
 #include "controls/message_watch.h"
 #include "controls/style_button_model.h"
-#include "runtime/user_control.h"
+#include "runtime/forms/user_control.h"
 
 namespace controls {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 #include "controls/faces/face_painter.h"
-#include "runtime/font_object.h"
-#include "runtime/ole_color.h"
-#include "runtime/picture_object.h"
+#include "runtime/forms/font_object.h"
+#include "runtime/forms/ole_color.h"
+#include "runtime/forms/picture_object.h"
 
 namespace controls {
 

@@ -1,6 +1,6 @@
 #include "controls/visual_styles.h"
 
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace controls {
 

@@ -5,7 +5,7 @@
 #include "imaging/optional_libraries.h"
 #include "imaging/png_decoder.h"
 #include "imaging/replace_file.h"
-#include "runtime/com_ptr.h"
+#include "runtime/core/com_ptr.h"
 
 #include <objidl.h>
 #include <cmath>

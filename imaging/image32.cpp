@@ -2,7 +2,7 @@
 #include "imaging/image32.h"
 
 #include "imaging/png_reader.h"
-#include "runtime/dib_info.h"
+#include "runtime/core/dib_info.h"
 
 namespace imaging {
 

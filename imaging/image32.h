@@ -3,7 +3,7 @@
 #pragma once
 #ifdef _WIN32
 #include "imaging/pixel_holder.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 #include <windows.h>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "imaging/image32.h"
 
 #include "imaging/replace_file.h"
-#include "runtime/message_box.h"
+#include "runtime/core/message_box.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "imaging/optional_libraries.h"
 
-#include "runtime/app_info.h"
-#include "runtime/handles.h"
+#include "runtime/core/app_info.h"
+#include "runtime/core/handles.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
 #include "imaging/png_decoder.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/seam.h"
+#include "runtime/core/seam.h"
 
 namespace launcher_controls {
 

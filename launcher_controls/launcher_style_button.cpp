@@ -6,7 +6,7 @@
 #include "launcher_controls/keystrokes.h"
 #include "launcher_controls/launcher_faces.h"
 #include "launcher_controls/legacy_caption.h"
-#include "runtime/message_box.h"
+#include "runtime/core/message_box.h"
 
 namespace launcher_controls {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include "controls/style_button_base.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace launcher_controls {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <vector>
-#include "runtime/dib_info.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
-#include "runtime/twips.h"
+#include "runtime/core/dib_info.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
+#include "runtime/forms/twips.h"
 
 namespace launcher_controls {
 

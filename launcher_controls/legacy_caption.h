@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "controls/faces/face_painter.h"
-#include "runtime/picture_object.h"
+#include "runtime/forms/picture_object.h"
 
 namespace launcher_controls {
 

@@ -1,8 +1,8 @@
 #include "launcher_controls/link_label.h"
 
 #include "controls/color_ops.h"
-#include "runtime/handles.h"
-#include "runtime/twips.h"
+#include "runtime/core/handles.h"
+#include "runtime/forms/twips.h"
 
 namespace launcher_controls {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "runtime/user_control.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/user_control.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace rt {
 class Menu;

@@ -11,8 +11,8 @@
 #include "bench/common/bench_timer.h"
 #include "launcher_controls/launcher_style_button.h"
 #include "launcher_controls/link_label.h"
-#include "runtime/form.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/form.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace {
 

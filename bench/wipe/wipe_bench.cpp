@@ -14,13 +14,13 @@
 
 #include "Erasmith.h"
 #include "bench/common/bench_timer.h"
-#include "runtime/com_ptr.h"
-#include "runtime/handles.h"
-#include "wipe/class_table.h"
-#include "wipe/message_pump.h"
-#include "wipe/mix_pass.h"
-#include "wipe/prng.h"
-#include "wipe/variant_order.h"
+#include "runtime/core/com_ptr.h"
+#include "runtime/core/handles.h"
+#include "wipe/com/class_table.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/prng/mix_pass.h"
+#include "wipe/prng/prng.h"
+#include "wipe/base/variant_order.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "Erasmith.h"
 #include "bench/common/bench_timer.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 #include "tests/harness/host_commands.h"
-#include "wipe/overwrite_chunks.h"
-#include "wipe/overwrite_engine.h"
-#include "wipe/overwrite_frame.h"
+#include "wipe/engine/overwrite_chunks.h"
+#include "wipe/engine/overwrite_engine.h"
+#include "wipe/engine/overwrite_frame.h"
 
 namespace {
 

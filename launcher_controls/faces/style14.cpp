@@ -5,7 +5,7 @@
 #include "controls/color_ops.h"
 #include "controls/face_primitives.h"
 #include "launcher_controls/launcher_faces.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace launcher_controls {
 

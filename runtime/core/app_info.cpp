@@ -1,4 +1,4 @@
-#include "runtime/app_info.h"
+#include "runtime/core/app_info.h"
 
 #include <windows.h>
 #include <vector>

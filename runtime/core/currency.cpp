@@ -1,4 +1,4 @@
-#include "runtime/currency.h"
+#include "runtime/core/currency.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include "runtime/values.h"
+#include "runtime/core/values.h"
 
 namespace rt {
 

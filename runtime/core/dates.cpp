@@ -1,11 +1,11 @@
-#include "runtime/dates.h"
+#include "runtime/core/dates.h"
 
 #include <algorithm>
 #include <cmath>
 
 #ifdef _WIN32
 #include <oleauto.h>
-#include "runtime/com_ptr.h"
+#include "runtime/core/com_ptr.h"
 #endif
 
 namespace rt {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include "runtime/seam.h"
+#include "runtime/core/seam.h"
 #endif
 
 namespace rt {

@@ -1,4 +1,4 @@
-#include "runtime/do_events.h"
+#include "runtime/core/do_events.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "runtime/instance.h"
+#include "runtime/core/instance.h"
 
 #include <windows.h>
-#include "runtime/app_info.h"
+#include "runtime/core/app_info.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include <string>
 #include <string_view>
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace rt {
 

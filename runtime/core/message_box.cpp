@@ -1,5 +1,5 @@
-#include "runtime/message_box.h"
-#include "runtime/app_info.h"
+#include "runtime/core/message_box.h"
+#include "runtime/core/app_info.h"
 
 namespace rt {
 namespace {

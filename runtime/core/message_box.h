@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/seam.h"
+#include "runtime/core/seam.h"
 
 namespace rt {
 

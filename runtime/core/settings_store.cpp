@@ -1,7 +1,7 @@
-#include "runtime/settings_store.h"
+#include "runtime/core/settings_store.h"
 
 #include <windows.h>
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace rt {
 namespace {

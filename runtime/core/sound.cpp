@@ -1,7 +1,7 @@
-#include "runtime/sound.h"
+#include "runtime/core/sound.h"
 
 #include <mmsystem.h>
-#include "runtime/text.h"
+#include "runtime/core/text.h"
 
 namespace rt {
 namespace {

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "runtime/seam.h"
+#include "runtime/core/seam.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/values.h"
+#include "runtime/core/values.h"
 
 #include <charconv>
 #include <cmath>

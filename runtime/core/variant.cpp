@@ -1,4 +1,4 @@
-#include "runtime/variant.h"
+#include "runtime/core/variant.h"
 
 #include <cwchar>
 #include <cerrno>

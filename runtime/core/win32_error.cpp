@@ -1,4 +1,4 @@
-#include "runtime/win32_error.h"
+#include "runtime/core/win32_error.h"
 
 namespace rt {
 

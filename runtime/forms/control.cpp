@@ -1,7 +1,7 @@
-#include "runtime/control.h"
+#include "runtime/forms/control.h"
 
 #include <algorithm>
-#include "runtime/form.h"
+#include "runtime/forms/form.h"
 
 namespace rt {
 namespace {

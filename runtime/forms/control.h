@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/event_listeners.h"
-#include "runtime/property_table.h"
-#include "runtime/property_value.h"
-#include "runtime/twips.h"
+#include "runtime/forms/event_listeners.h"
+#include "runtime/forms/property_table.h"
+#include "runtime/forms/property_value.h"
+#include "runtime/forms/twips.h"
 
 namespace rt {
 

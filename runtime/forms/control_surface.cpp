@@ -1,10 +1,10 @@
-#include "runtime/user_control.h"
+#include "runtime/forms/user_control.h"
 
 #include <algorithm>
-#include "runtime/dib_info.h"
-#include "runtime/twips.h"
-#include "runtime/user_control_host.h"
-#include "runtime/values.h"
+#include "runtime/core/dib_info.h"
+#include "runtime/forms/twips.h"
+#include "runtime/forms/user_control_host.h"
+#include "runtime/core/values.h"
 
 namespace rt {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/property_table.h"
-#include "runtime/property_value.h"
+#include "runtime/forms/property_table.h"
+#include "runtime/forms/property_value.h"
 
 namespace rt {
 

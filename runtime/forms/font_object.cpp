@@ -1,7 +1,7 @@
-#include "runtime/font_object.h"
+#include "runtime/forms/font_object.h"
 
 #include <algorithm>
-#include "runtime/values.h"
+#include "runtime/core/values.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace rt {
 

@@ -1,10 +1,10 @@
-#include "runtime/form.h"
+#include "runtime/forms/form.h"
 
 #include <algorithm>
-#include "runtime/message_loop.h"
-#include "runtime/mouse_events.h"
-#include "runtime/program_end.h"
-#include "runtime/window_class.h"
+#include "runtime/forms/message_loop.h"
+#include "runtime/forms/mouse_events.h"
+#include "runtime/forms/program_end.h"
+#include "runtime/forms/window_class.h"
 
 namespace rt {
 namespace {

@@ -26,14 +26,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/control.h"
-#include "runtime/event_listeners.h"
-#include "runtime/font_object.h"
-#include "runtime/handles.h"
-#include "runtime/ole_color.h"
-#include "runtime/picture_object.h"
-#include "runtime/property_value.h"
-#include "runtime/twips.h"
+#include "runtime/forms/control.h"
+#include "runtime/forms/event_listeners.h"
+#include "runtime/forms/font_object.h"
+#include "runtime/core/handles.h"
+#include "runtime/forms/ole_color.h"
+#include "runtime/forms/picture_object.h"
+#include "runtime/forms/property_value.h"
+#include "runtime/forms/twips.h"
 
 namespace rt {
 

@@ -20,13 +20,13 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "runtime/control.h"
-#include "runtime/font_object.h"
-#include "runtime/form.h"
-#include "runtime/handles.h"
-#include "runtime/ole_color.h"
-#include "runtime/picture_object.h"
-#include "runtime/timer.h"
+#include "runtime/forms/control.h"
+#include "runtime/forms/font_object.h"
+#include "runtime/forms/form.h"
+#include "runtime/core/handles.h"
+#include "runtime/forms/ole_color.h"
+#include "runtime/forms/picture_object.h"
+#include "runtime/forms/timer.h"
 
 namespace rt {
 

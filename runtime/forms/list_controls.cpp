@@ -1,5 +1,5 @@
 #include <algorithm>
-#include "runtime/intrinsic_controls.h"
+#include "runtime/forms/intrinsic_controls.h"
 
 namespace rt {
 

@@ -1,5 +1,5 @@
-#include "runtime/intrinsic_controls.h"
-#include "runtime/popup_menu.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/popup_menu.h"
 
 namespace rt {
 namespace {

@@ -1,9 +1,9 @@
-#include "runtime/message_loop.h"
+#include "runtime/forms/message_loop.h"
 
 #include <cwctype>
-#include "runtime/form.h"
-#include "runtime/intrinsic_controls.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/form.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace rt {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/mouse_events.h"
+#include "runtime/forms/mouse_events.h"
 
 #include <windowsx.h>
 

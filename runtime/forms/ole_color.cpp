@@ -1,4 +1,4 @@
-#include "runtime/ole_color.h"
+#include "runtime/forms/ole_color.h"
 
 namespace rt {
 

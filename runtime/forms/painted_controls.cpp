@@ -1,6 +1,6 @@
 #include <algorithm>
-#include "runtime/intrinsic_controls.h"
-#include "runtime/window_class.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/window_class.h"
 
 namespace rt {
 namespace {

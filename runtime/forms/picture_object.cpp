@@ -1,7 +1,7 @@
-#include "runtime/picture_object.h"
+#include "runtime/forms/picture_object.h"
 
-#include "runtime/dib_info.h"
-#include "runtime/twips.h"
+#include "runtime/core/dib_info.h"
+#include "runtime/forms/twips.h"
 
 namespace rt {
 

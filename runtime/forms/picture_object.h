@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <memory>
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/popup_menu.h"
+#include "runtime/forms/popup_menu.h"
 
 namespace rt {
 namespace {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 #include <vector>
-#include "runtime/seam.h"
+#include "runtime/core/seam.h"
 
 namespace rt {
 

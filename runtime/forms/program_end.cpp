@@ -1,4 +1,4 @@
-#include "runtime/program_end.h"
+#include "runtime/forms/program_end.h"
 
 namespace rt {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/user_control.h"
+#include "runtime/forms/user_control.h"
 
 namespace rt {
 

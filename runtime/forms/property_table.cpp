@@ -1,4 +1,4 @@
-#include "runtime/property_table.h"
+#include "runtime/forms/property_table.h"
 
 namespace rt {
 

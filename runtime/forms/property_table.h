@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/property_value.h"
+#include "runtime/forms/property_value.h"
 
 namespace rt {
 

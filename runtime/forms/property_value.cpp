@@ -1,11 +1,11 @@
-#include "runtime/property_value.h"
+#include "runtime/forms/property_value.h"
 
 #include <climits>
 #include <cmath>
 #include <cwchar>
-#include "runtime/font_object.h"
-#include "runtime/picture_object.h"
-#include "runtime/values.h"
+#include "runtime/forms/font_object.h"
+#include "runtime/forms/picture_object.h"
+#include "runtime/core/values.h"
 
 namespace rt {
 namespace {

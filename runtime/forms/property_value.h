@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
-#include "runtime/variant.h"
+#include "runtime/core/variant.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/intrinsic_controls.h"
+#include "runtime/forms/intrinsic_controls.h"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
-#include "runtime/timer.h"
+#include "runtime/forms/timer.h"
 
-#include "runtime/window_class.h"
+#include "runtime/forms/window_class.h"
 
 namespace rt {
 namespace {

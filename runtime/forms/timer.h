@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
-#include "runtime/twips.h"
+#include "runtime/forms/twips.h"
 
-#include "runtime/values.h"
+#include "runtime/core/values.h"
 
 namespace rt {
 namespace {

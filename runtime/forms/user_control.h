@@ -16,13 +16,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/font_object.h"
-#include "runtime/handles.h"
-#include "runtime/ole_color.h"
-#include "runtime/picture_object.h"
-#include "runtime/property_table.h"
-#include "runtime/property_value.h"
-#include "runtime/timer.h"
+#include "runtime/forms/font_object.h"
+#include "runtime/core/handles.h"
+#include "runtime/forms/ole_color.h"
+#include "runtime/forms/picture_object.h"
+#include "runtime/forms/property_table.h"
+#include "runtime/forms/property_value.h"
+#include "runtime/forms/timer.h"
 
 namespace rt {
 

@@ -1,10 +1,10 @@
-#include "runtime/user_control_host.h"
+#include "runtime/forms/user_control_host.h"
 
 #include <commctrl.h>
-#include "runtime/intrinsic_controls.h"
-#include "runtime/message_loop.h"
-#include "runtime/mouse_events.h"
-#include "runtime/window_class.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/message_loop.h"
+#include "runtime/forms/mouse_events.h"
+#include "runtime/forms/window_class.h"
 
 namespace rt {
 namespace {

@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "runtime/control.h"
-#include "runtime/form.h"
-#include "runtime/user_control.h"
+#include "runtime/forms/control.h"
+#include "runtime/forms/form.h"
+#include "runtime/forms/user_control.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/window_class.h"
+#include "runtime/forms/window_class.h"
 
 namespace rt {
 

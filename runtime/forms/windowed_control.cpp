@@ -1,7 +1,7 @@
-#include "runtime/intrinsic_controls.h"
+#include "runtime/forms/intrinsic_controls.h"
 
 #include <commctrl.h>
-#include "runtime/mouse_events.h"
+#include "runtime/forms/mouse_events.h"
 
 namespace rt {
 

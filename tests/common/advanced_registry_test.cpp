@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "common/advanced_registry.h"
 #include "harness/harness.h"
-#include "runtime/message_box.h"
+#include "runtime/core/message_box.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include "common/language.h"
 #include "common/caption_table_support.h"
-#include "runtime/text.h"
+#include "runtime/core/text.h"
 
 namespace {
 

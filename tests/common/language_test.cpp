@@ -6,8 +6,8 @@
 #include "common/language.h"
 #include "common/caption_table_support.h"
 #include "harness/harness.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "common/registry_helpers.h"
 #include "harness/harness.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace {
 

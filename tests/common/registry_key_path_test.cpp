@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "common/registry_key_path.h"
 #ifdef _WIN32
-#include "runtime/message_box.h"
+#include "runtime/core/message_box.h"
 #endif
 
 namespace {

@@ -9,7 +9,7 @@
 #include "controls/shell_open.h"
 #include "controls/style_colors.h"
 #include "face_test_support.h"
-#include "runtime/text.h"
+#include "runtime/core/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include "controls/caption_layout.h"
 #include "face_test_support.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace {
 

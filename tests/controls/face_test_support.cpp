@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "runtime/dib_info.h"
+#include "runtime/core/dib_info.h"
 
 namespace facetest {
 

@@ -6,8 +6,8 @@
 #include "controls/caption_layout.h"
 #include "controls/picture_blend.h"
 #include "face_test_support.h"
-#include "runtime/dib_info.h"
-#include "runtime/handles.h"
+#include "runtime/core/dib_info.h"
+#include "runtime/core/handles.h"
 
 namespace {
 

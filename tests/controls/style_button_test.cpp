@@ -12,11 +12,11 @@
 #include "controls/style_button.h"
 #include "face_test_support.h"
 #include "runtime/forms/form_test_support.h"
-#include "runtime/form.h"
-#include "runtime/intrinsic_controls.h"
-#include "runtime/popup_menu.h"
-#include "runtime/text.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/form.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/popup_menu.h"
+#include "runtime/core/text.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace {
 

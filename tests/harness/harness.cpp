@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <vector>
-#include "runtime/app_info.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
+#include "runtime/core/app_info.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
 
 namespace harness {
 namespace {

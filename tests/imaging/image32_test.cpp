@@ -2,7 +2,7 @@
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
 #include "harness/harness.h"
-#include "runtime/message_box.h"
+#include "runtime/core/message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "imaging/png_reader.h"
 #include "harness/harness.h"
 #include "imaging/pixel_hash.h"
-#include "runtime/text.h"
+#include "runtime/core/text.h"
 
 #include <gtest/gtest.h>
 

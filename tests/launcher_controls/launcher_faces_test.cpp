@@ -10,7 +10,7 @@
 #include "face_test_support.h"
 #include "launcher_controls/launcher_faces.h"
 #include "launcher_controls/legacy_caption.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "launcher_controls/keystrokes.h"
 #include "launcher_controls/launcher_style_button.h"
 #include "runtime/forms/form_test_support.h"
-#include "runtime/form.h"
-#include "runtime/text.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/form.h"
+#include "runtime/core/text.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 #include "launcher_controls/link_label.h"
 #include "runtime/forms/form_test_support.h"
-#include "runtime/form.h"
-#include "runtime/text.h"
-#include "runtime/twips.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/form.h"
+#include "runtime/core/text.h"
+#include "runtime/forms/twips.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace {
 

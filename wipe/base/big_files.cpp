@@ -1,13 +1,13 @@
-#include "wipe/big_files.h"
+#include "wipe/base/big_files.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/numbered_files.h"
-#include "wipe/path_utils.h"
-#include "wipe/stop_flag.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/numbered_files.h"
+#include "wipe/base/path_utils.h"
+#include "wipe/base/stop_flag.h"
 
 namespace wipe {
 namespace {

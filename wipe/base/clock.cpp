@@ -1,4 +1,4 @@
-#include "wipe/clock.h"
+#include "wipe/base/clock.h"
 
 #include <windows.h>
 #include <oleauto.h>

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-#include "wipe/variant_order.h"
+#include "wipe/base/variant_order.h"
 
 namespace wipe {
 

@@ -1,8 +1,8 @@
-#include "wipe/fs_entries.h"
+#include "wipe/base/fs_entries.h"
 
 #include <vector>
 
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace wipe {
 namespace {

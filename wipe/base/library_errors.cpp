@@ -1,8 +1,8 @@
-#include "wipe/library_errors.h"
+#include "wipe/base/library_errors.h"
 
 #include <new>
 
-#include "wipe/messages.h"
+#include "wipe/base/messages.h"
 
 namespace wipe {
 

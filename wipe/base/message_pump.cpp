@@ -1,9 +1,9 @@
-#include "wipe/message_pump.h"
+#include "wipe/base/message_pump.h"
 
 #include <windows.h>
 
-#include "wipe/stop_flag.h"
-#include "wipe/thread_slot.h"
+#include "wipe/base/stop_flag.h"
+#include "wipe/base/thread_slot.h"
 
 namespace wipe {
 namespace {

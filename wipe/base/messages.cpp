@@ -1,8 +1,8 @@
-#include "wipe/messages.h"
+#include "wipe/base/messages.h"
 
-#include "runtime/message_box.h"
-#include "runtime/text.h"
-#include "wipe/library_version.h"
+#include "runtime/core/message_box.h"
+#include "runtime/core/text.h"
+#include "wipe/base/library_version.h"
 
 namespace wipe {
 namespace {

@@ -1,8 +1,8 @@
-#include "wipe/number_text.h"
+#include "wipe/base/number_text.h"
 
 #include <cwchar>
 
-#include "runtime/com_ptr.h"
+#include "runtime/core/com_ptr.h"
 
 namespace wipe {
 namespace {

@@ -1,12 +1,12 @@
-#include "wipe/numbered_files.h"
+#include "wipe/base/numbered_files.h"
 
 #include <windows.h>
 #include <map>
 #include <mutex>
 #include <string>
 
-#include "runtime/handles.h"
-#include "wipe/library_errors.h"
+#include "runtime/core/handles.h"
+#include "wipe/base/library_errors.h"
 
 namespace wipe {
 namespace {

@@ -1,13 +1,13 @@
-#include "wipe/path_utils.h"
+#include "wipe/base/path_utils.h"
 
 #include <shlwapi.h>
 #include <algorithm>
 #include <vector>
 
-#include "runtime/handles.h"
-#include "runtime/text.h"
-#include "wipe/library_errors.h"
-#include "wipe/number_text.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/number_text.h"
 
 namespace wipe {
 namespace {

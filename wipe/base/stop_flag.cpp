@@ -1,6 +1,6 @@
-#include "wipe/stop_flag.h"
+#include "wipe/base/stop_flag.h"
 
-#include "wipe/thread_slot.h"
+#include "wipe/base/thread_slot.h"
 
 namespace wipe {
 namespace {

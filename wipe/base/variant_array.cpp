@@ -1,8 +1,8 @@
-#include "wipe/variant_array.h"
+#include "wipe/base/variant_array.h"
 
 #include <cstring>
 
-#include "wipe/library_errors.h"
+#include "wipe/base/library_errors.h"
 
 namespace wipe {
 namespace {

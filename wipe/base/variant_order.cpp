@@ -1,6 +1,6 @@
-#include "wipe/variant_order.h"
+#include "wipe/base/variant_order.h"
 
-#include "wipe/library_errors.h"
+#include "wipe/base/library_errors.h"
 
 namespace wipe {
 namespace {

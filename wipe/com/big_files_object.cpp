@@ -1,12 +1,12 @@
 // COM face of the large-file class: arguments converted and checked, then handed to BigFiles.
 #include <new>
 
-#include "wipe/big_files.h"
-#include "wipe/class_objects.h"
-#include "wipe/com_args.h"
-#include "wipe/com_errors.h"
-#include "wipe/dispatch_object.h"
-#include "wipe/number_text.h"
+#include "wipe/base/big_files.h"
+#include "wipe/com/class_objects.h"
+#include "wipe/com/com_args.h"
+#include "wipe/com/com_errors.h"
+#include "wipe/com/dispatch_object.h"
+#include "wipe/base/number_text.h"
 
 #include "Erasmith.h"
 

@@ -1,10 +1,10 @@
-#include "wipe/class_table.h"
+#include "wipe/com/class_table.h"
 
 #include <objbase.h>
 
 #include "Erasmith.h"
-#include "wipe/class_objects.h"
-#include "wipe/com_module.h"
+#include "wipe/com/class_objects.h"
+#include "wipe/com/com_module.h"
 
 namespace wipe {
 namespace {

@@ -1,9 +1,9 @@
-#include "wipe/com_args.h"
+#include "wipe/com/com_args.h"
 
 #include <cstring>
 #include <new>
 
-#include "wipe/stop_flag.h"
+#include "wipe/base/stop_flag.h"
 
 namespace wipe {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wipe/big_files.h"
+#include "wipe/base/big_files.h"
 
 namespace wipe {
 

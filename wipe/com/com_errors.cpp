@@ -1,8 +1,8 @@
-#include "wipe/com_errors.h"
+#include "wipe/com/com_errors.h"
 
 #include <oleauto.h>
 
-#include "runtime/com_ptr.h"
+#include "runtime/core/com_ptr.h"
 
 namespace wipe {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string_view>
 
-#include "wipe/library_errors.h"
+#include "wipe/base/library_errors.h"
 
 namespace wipe {
 

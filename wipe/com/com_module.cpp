@@ -1,4 +1,4 @@
-#include "wipe/com_module.h"
+#include "wipe/com/com_module.h"
 
 #include <atomic>
 #include <vector>

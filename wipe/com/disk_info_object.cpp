@@ -1,9 +1,9 @@
 // COM face of the disk-information class. Its shared stop flag works; the drive queries are not
 // built yet and answer E_NOTIMPL.
-#include "wipe/class_objects.h"
-#include "wipe/com_args.h"
-#include "wipe/com_errors.h"
-#include "wipe/dispatch_object.h"
+#include "wipe/com/class_objects.h"
+#include "wipe/com/com_args.h"
+#include "wipe/com/com_errors.h"
+#include "wipe/com/dispatch_object.h"
 
 #include "Erasmith.h"
 

@@ -10,9 +10,9 @@
 #include <olectl.h>
 #include <new>
 
-#include "runtime/com_ptr.h"
-#include "wipe/com_module.h"
-#include "wipe/type_library.h"
+#include "runtime/core/com_ptr.h"
+#include "wipe/com/com_module.h"
+#include "wipe/com/type_library.h"
 
 namespace wipe {
 

@@ -2,10 +2,10 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "wipe/class_table.h"
-#include "wipe/com_module.h"
-#include "wipe/registration.h"
-#include "wipe/type_library.h"
+#include "wipe/com/class_table.h"
+#include "wipe/com/com_module.h"
+#include "wipe/com/registration.h"
+#include "wipe/com/type_library.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "wipe/event_source.h"
+#include "wipe/com/event_source.h"
 
 #include <oleauto.h>
 #include <olectl.h>

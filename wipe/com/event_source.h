@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/com_ptr.h"
+#include "runtime/core/com_ptr.h"
 
 namespace wipe {
 

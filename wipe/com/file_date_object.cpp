@@ -1,9 +1,9 @@
 // COM face of the file-date class: its properties and members call the FileDate logic.
-#include "wipe/class_objects.h"
-#include "wipe/com_args.h"
-#include "wipe/com_errors.h"
-#include "wipe/dispatch_object.h"
-#include "wipe/file_dates.h"
+#include "wipe/com/class_objects.h"
+#include "wipe/com/com_args.h"
+#include "wipe/com/com_errors.h"
+#include "wipe/com/dispatch_object.h"
+#include "wipe/walk/file_dates.h"
 
 #include "Erasmith.h"
 

@@ -1,8 +1,8 @@
 // COM face of the Windows edition class. Its detection is not built yet: creation succeeds and
 // every member answers E_NOTIMPL.
-#include "wipe/class_objects.h"
-#include "wipe/com_errors.h"
-#include "wipe/dispatch_object.h"
+#include "wipe/com/class_objects.h"
+#include "wipe/com/com_errors.h"
+#include "wipe/com/dispatch_object.h"
 
 #include "Erasmith.h"
 

@@ -2,14 +2,14 @@
 #include <cstring>
 #include <new>
 
-#include "runtime/com_ptr.h"
+#include "runtime/core/com_ptr.h"
 
-#include "wipe/class_objects.h"
-#include "wipe/com_args.h"
-#include "wipe/com_errors.h"
-#include "wipe/dispatch_object.h"
-#include "wipe/number_text.h"
-#include "wipe/prng.h"
+#include "wipe/com/class_objects.h"
+#include "wipe/com/com_args.h"
+#include "wipe/com/com_errors.h"
+#include "wipe/com/dispatch_object.h"
+#include "wipe/base/number_text.h"
+#include "wipe/prng/prng.h"
 
 #include "Erasmith.h"
 

@@ -1,12 +1,12 @@
-#include "wipe/registration.h"
+#include "wipe/com/registration.h"
 
 #include <objbase.h>
 #include <olectl.h>
 
 #include "Erasmith.h"
-#include "runtime/handles.h"
-#include "wipe/class_table.h"
-#include "wipe/library_version.h"
+#include "runtime/core/handles.h"
+#include "wipe/com/class_table.h"
+#include "wipe/base/library_version.h"
 
 namespace wipe {
 namespace {

@@ -1,10 +1,10 @@
-#include "wipe/type_library.h"
+#include "wipe/com/type_library.h"
 
 #include <mutex>
 #include <utility>
 
-#include "runtime/com_ptr.h"
-#include "wipe/com_module.h"
+#include "runtime/core/com_ptr.h"
+#include "wipe/com/com_module.h"
 
 namespace wipe {
 namespace {

@@ -1,11 +1,11 @@
-#include "wipe/wipe_object.h"
+#include "wipe/com/wipe_object.h"
 
-#include "wipe/class_objects.h"
-#include "wipe/com_args.h"
-#include "wipe/com_errors.h"
-#include "wipe/library_version.h"
-#include "wipe/wipe_patterns.h"
-#include "wipe/wipe_request.h"
+#include "wipe/com/class_objects.h"
+#include "wipe/com/com_args.h"
+#include "wipe/com/com_errors.h"
+#include "wipe/base/library_version.h"
+#include "wipe/engine/wipe_patterns.h"
+#include "wipe/walk/wipe_request.h"
 
 namespace wipe {
 

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "Erasmith.h"
-#include "wipe/dispatch_object.h"
-#include "wipe/event_source.h"
-#include "wipe/overwriter.h"
-#include "wipe/progress.h"
-#include "wipe/request_state.h"
-#include "wipe/run_counters.h"
-#include "wipe/wipe_events.h"
-#include "wipe/wipe_settings.h"
+#include "wipe/com/dispatch_object.h"
+#include "wipe/com/event_source.h"
+#include "wipe/engine/overwriter.h"
+#include "wipe/engine/progress.h"
+#include "wipe/walk/request_state.h"
+#include "wipe/engine/run_counters.h"
+#include "wipe/engine/wipe_events.h"
+#include "wipe/engine/wipe_settings.h"
 
 namespace wipe {
 

@@ -1,11 +1,11 @@
-#include "wipe/custom_patterns.h"
+#include "wipe/engine/custom_patterns.h"
 
 #include <climits>
 
-#include "runtime/text.h"
-#include "runtime/values.h"
-#include "wipe/library_errors.h"
-#include "wipe/pattern_writer.h"
+#include "runtime/core/text.h"
+#include "runtime/core/values.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/engine/pattern_writer.h"
 
 namespace wipe {
 namespace {

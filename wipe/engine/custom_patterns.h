@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "wipe/overwrite_frame.h"
-#include "wipe/pattern_buffers.h"
+#include "wipe/engine/overwrite_frame.h"
+#include "wipe/engine/pattern_buffers.h"
 
 namespace wipe {
 

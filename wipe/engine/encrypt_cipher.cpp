@@ -1,11 +1,11 @@
-#include "wipe/encrypt_cipher.h"
+#include "wipe/engine/encrypt_cipher.h"
 
 #include <algorithm>
 #include <string>
 
-#include "runtime/handles.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
+#include "runtime/core/handles.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
 
 namespace wipe {
 namespace {

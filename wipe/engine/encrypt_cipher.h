@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wipe/overwrite_random.h"
+#include "wipe/engine/overwrite_random.h"
 
 namespace wipe {
 

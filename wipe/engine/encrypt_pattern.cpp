@@ -1,8 +1,8 @@
-#include "wipe/encrypt_pattern.h"
+#include "wipe/engine/encrypt_pattern.h"
 
-#include "wipe/encrypt_cipher.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
+#include "wipe/engine/encrypt_cipher.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
 
 namespace wipe {
 namespace {

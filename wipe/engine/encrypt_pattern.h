@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "wipe/encrypt_provider.h"
-#include "wipe/overwrite_frame.h"
+#include "wipe/engine/encrypt_provider.h"
+#include "wipe/engine/overwrite_frame.h"
 
 namespace wipe {
 

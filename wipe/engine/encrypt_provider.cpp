@@ -1,4 +1,4 @@
-#include "wipe/encrypt_provider.h"
+#include "wipe/engine/encrypt_provider.h"
 
 namespace wipe {
 

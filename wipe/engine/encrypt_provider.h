@@ -5,7 +5,7 @@
 #include <wincrypt.h>
 #include <functional>
 
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace wipe {
 

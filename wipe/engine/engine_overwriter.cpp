@@ -1,6 +1,6 @@
 // The overwrite engines as the wipe request's overwriting step.
-#include "wipe/overwrite_engine.h"
-#include "wipe/overwriter.h"
+#include "wipe/engine/overwrite_engine.h"
+#include "wipe/engine/overwriter.h"
 
 namespace wipe {
 namespace {

@@ -1,4 +1,4 @@
-#include "wipe/overwrite_chunks.h"
+#include "wipe/engine/overwrite_chunks.h"
 
 namespace wipe {
 

@@ -1,10 +1,10 @@
-#include "wipe/overwrite_engine.h"
+#include "wipe/engine/overwrite_engine.h"
 
 #include "Erasmith.h"
-#include "wipe/custom_patterns.h"
-#include "wipe/encrypt_pattern.h"
-#include "wipe/library_errors.h"
-#include "wipe/pattern_methods.h"
+#include "wipe/engine/custom_patterns.h"
+#include "wipe/engine/encrypt_pattern.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/engine/pattern_methods.h"
 
 namespace wipe {
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "wipe/clock.h"
-#include "wipe/encrypt_provider.h"
-#include "wipe/overwrite_file_io.h"
-#include "wipe/overwrite_random.h"
-#include "wipe/progress.h"
-#include "wipe/run_counters.h"
-#include "wipe/wipe_events.h"
-#include "wipe/wipe_settings.h"
+#include "wipe/base/clock.h"
+#include "wipe/engine/encrypt_provider.h"
+#include "wipe/engine/overwrite_file_io.h"
+#include "wipe/engine/overwrite_random.h"
+#include "wipe/engine/progress.h"
+#include "wipe/engine/run_counters.h"
+#include "wipe/engine/wipe_events.h"
+#include "wipe/engine/wipe_settings.h"
 
 namespace wipe {
 

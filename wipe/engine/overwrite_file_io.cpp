@@ -1,12 +1,12 @@
-#include "wipe/overwrite_file_io.h"
+#include "wipe/engine/overwrite_file_io.h"
 
 #include <windows.h>
 #include <algorithm>
 
-#include "runtime/handles.h"
-#include "wipe/fs_entries.h"
-#include "wipe/library_errors.h"
-#include "wipe/messages.h"
+#include "runtime/core/handles.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/messages.h"
 
 namespace wipe {
 namespace {

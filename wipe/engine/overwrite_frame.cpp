@@ -1,12 +1,12 @@
-#include "wipe/overwrite_frame.h"
+#include "wipe/engine/overwrite_frame.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/messages.h"
-#include "wipe/stop_flag.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/messages.h"
+#include "wipe/base/stop_flag.h"
 
 namespace wipe {
 namespace {

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "wipe/clock.h"
-#include "wipe/overwrite_chunks.h"
-#include "wipe/overwrite_file_io.h"
-#include "wipe/overwrite_random.h"
-#include "wipe/progress.h"
-#include "wipe/run_counters.h"
-#include "wipe/wipe_events.h"
-#include "wipe/wipe_settings.h"
+#include "wipe/base/clock.h"
+#include "wipe/engine/overwrite_chunks.h"
+#include "wipe/engine/overwrite_file_io.h"
+#include "wipe/engine/overwrite_random.h"
+#include "wipe/engine/progress.h"
+#include "wipe/engine/run_counters.h"
+#include "wipe/engine/wipe_events.h"
+#include "wipe/engine/wipe_settings.h"
 
 namespace wipe {
 

@@ -1,8 +1,8 @@
-#include "wipe/overwrite_random.h"
+#include "wipe/engine/overwrite_random.h"
 
 #include <cstdint>
 
-#include "wipe/library_errors.h"
+#include "wipe/base/library_errors.h"
 
 namespace wipe {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wipe/prng.h"
+#include "wipe/prng/prng.h"
 
 namespace wipe {
 

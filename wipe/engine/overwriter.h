@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "wipe/progress.h"
-#include "wipe/run_counters.h"
-#include "wipe/wipe_events.h"
-#include "wipe/wipe_settings.h"
+#include "wipe/engine/progress.h"
+#include "wipe/engine/run_counters.h"
+#include "wipe/engine/wipe_events.h"
+#include "wipe/engine/wipe_settings.h"
 
 namespace wipe {
 

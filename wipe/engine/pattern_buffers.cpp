@@ -1,9 +1,9 @@
-#include "wipe/pattern_buffers.h"
+#include "wipe/engine/pattern_buffers.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "wipe/stop_flag.h"
+#include "wipe/base/stop_flag.h"
 
 namespace wipe {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wipe/overwrite_random.h"
+#include "wipe/engine/overwrite_random.h"
 
 namespace wipe {
 

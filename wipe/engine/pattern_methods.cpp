@@ -1,8 +1,8 @@
-#include "wipe/pattern_methods.h"
+#include "wipe/engine/pattern_methods.h"
 
 #include "Erasmith.h"
-#include "wipe/library_errors.h"
-#include "wipe/pattern_writer.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/engine/pattern_writer.h"
 
 namespace wipe {
 namespace {

@@ -1,4 +1,4 @@
-#include "wipe/pattern_writer.h"
+#include "wipe/engine/pattern_writer.h"
 
 #include <algorithm>
 

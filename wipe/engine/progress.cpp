@@ -1,13 +1,13 @@
-#include "wipe/progress.h"
+#include "wipe/engine/progress.h"
 
 #include <windows.h>
 #include <oleauto.h>
 #include <cmath>
 #include <climits>
 
-#include "wipe/message_pump.h"
-#include "wipe/number_text.h"
-#include "wipe/path_utils.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/number_text.h"
+#include "wipe/base/path_utils.h"
 
 namespace wipe {
 

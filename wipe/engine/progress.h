@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "wipe/clock.h"
-#include "wipe/run_counters.h"
-#include "wipe/wipe_events.h"
+#include "wipe/base/clock.h"
+#include "wipe/engine/run_counters.h"
+#include "wipe/engine/wipe_events.h"
 
 namespace wipe {
 

@@ -1,9 +1,9 @@
-#include "wipe/wipe_patterns.h"
+#include "wipe/engine/wipe_patterns.h"
 
 #include <cwctype>
 
-#include "runtime/text.h"
-#include "wipe/library_errors.h"
+#include "runtime/core/text.h"
+#include "wipe/base/library_errors.h"
 
 namespace wipe {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wipe/wipe_settings.h"
+#include "wipe/engine/wipe_settings.h"
 
 namespace wipe {
 

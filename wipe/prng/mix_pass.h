@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wipe/kth_remaining.h"
+#include "wipe/prng/kth_remaining.h"
 
 namespace wipe {
 

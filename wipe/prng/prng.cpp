@@ -1,4 +1,4 @@
-#include "wipe/prng.h"
+#include "wipe/prng/prng.h"
 
 #include <objbase.h>
 #include <array>
@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/text.h"
-#include "runtime/win32_error.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/messages.h"
-#include "wipe/number_text.h"
-#include "wipe/stop_flag.h"
+#include "runtime/core/text.h"
+#include "runtime/core/win32_error.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/messages.h"
+#include "wipe/base/number_text.h"
+#include "wipe/base/stop_flag.h"
 
 namespace wipe {
 namespace {

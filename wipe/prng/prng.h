@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Erasmith.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace wipe {
 

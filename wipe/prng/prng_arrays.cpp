@@ -1,22 +1,22 @@
 // The array members of the random-data class: usable-array test, duplicate removal, reshuffle,
 // distinct draws and comb sort.
-#include "wipe/prng.h"
+#include "wipe/prng/prng.h"
 
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
-#include "runtime/com_ptr.h"
-#include "runtime/text.h"
-#include "wipe/comb_sort.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/mix_pass.h"
-#include "wipe/number_text.h"
-#include "wipe/rnd_generator.h"
-#include "wipe/stop_flag.h"
-#include "wipe/variant_array.h"
-#include "wipe/variant_order.h"
+#include "runtime/core/com_ptr.h"
+#include "runtime/core/text.h"
+#include "wipe/base/comb_sort.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/prng/mix_pass.h"
+#include "wipe/base/number_text.h"
+#include "wipe/prng/rnd_generator.h"
+#include "wipe/base/stop_flag.h"
+#include "wipe/base/variant_array.h"
+#include "wipe/base/variant_order.h"
 
 namespace wipe {
 namespace {

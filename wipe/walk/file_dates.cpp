@@ -1,13 +1,13 @@
-#include "wipe/file_dates.h"
+#include "wipe/walk/file_dates.h"
 
 #include <vector>
 
-#include "runtime/dates.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
-#include "wipe/fs_entries.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
+#include "runtime/core/dates.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
 
 namespace wipe {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "wipe/fs_entries.h"
-#include "wipe/request_state.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/walk/request_state.h"
 
 namespace wipe {
 

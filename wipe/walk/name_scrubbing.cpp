@@ -1,14 +1,14 @@
-#include "wipe/name_scrubbing.h"
+#include "wipe/walk/name_scrubbing.h"
 
 #include <random>
 
-#include "runtime/dates.h"
-#include "runtime/win32_error.h"
-#include "wipe/fs_entries.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/messages.h"
-#include "wipe/path_utils.h"
+#include "runtime/core/dates.h"
+#include "runtime/core/win32_error.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/messages.h"
+#include "wipe/base/path_utils.h"
 
 namespace wipe {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "wipe/file_dates.h"
-#include "wipe/prng.h"
+#include "wipe/walk/file_dates.h"
+#include "wipe/prng/prng.h"
 
 namespace wipe {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "wipe/file_dates.h"
-#include "wipe/overwriter.h"
-#include "wipe/prng.h"
-#include "wipe/progress.h"
-#include "wipe/run_counters.h"
-#include "wipe/wipe_events.h"
-#include "wipe/wipe_settings.h"
+#include "wipe/walk/file_dates.h"
+#include "wipe/engine/overwriter.h"
+#include "wipe/prng/prng.h"
+#include "wipe/engine/progress.h"
+#include "wipe/engine/run_counters.h"
+#include "wipe/engine/wipe_events.h"
+#include "wipe/engine/wipe_settings.h"
 
 namespace wipe {
 

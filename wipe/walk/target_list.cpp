@@ -1,12 +1,12 @@
-#include "wipe/target_list.h"
+#include "wipe/walk/target_list.h"
 
 #include <cwctype>
 
-#include "runtime/text.h"
-#include "wipe/fs_entries.h"
-#include "wipe/library_errors.h"
-#include "wipe/path_utils.h"
-#include "wipe/variant_array.h"
+#include "runtime/core/text.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/path_utils.h"
+#include "wipe/base/variant_array.h"
 
 namespace wipe {
 namespace {

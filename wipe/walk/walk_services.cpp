@@ -1,18 +1,18 @@
-#include "wipe/walk_services.h"
+#include "wipe/walk/walk_services.h"
 
 #include <windows.h>
 
-#include "runtime/handles.h"
-#include "runtime/text.h"
-#include "wipe/clock.h"
-#include "wipe/comb_sort.h"
-#include "wipe/fs_entries.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/numbered_files.h"
-#include "wipe/path_utils.h"
-#include "wipe/stop_flag.h"
-#include "wipe/variant_order.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
+#include "wipe/base/clock.h"
+#include "wipe/base/comb_sort.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/numbered_files.h"
+#include "wipe/base/path_utils.h"
+#include "wipe/base/stop_flag.h"
+#include "wipe/base/variant_order.h"
 
 namespace wipe {
 

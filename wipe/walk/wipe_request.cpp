@@ -1,17 +1,17 @@
-#include "wipe/wipe_request.h"
+#include "wipe/walk/wipe_request.h"
 
 #include <cstdint>
 
-#include "wipe/file_walk.h"
-#include "wipe/fs_entries.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/messages.h"
-#include "wipe/number_text.h"
-#include "wipe/path_utils.h"
-#include "wipe/stop_flag.h"
-#include "wipe/target_list.h"
-#include "wipe/walk_services.h"
+#include "wipe/walk/file_walk.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/messages.h"
+#include "wipe/base/number_text.h"
+#include "wipe/base/path_utils.h"
+#include "wipe/base/stop_flag.h"
+#include "wipe/walk/target_list.h"
+#include "wipe/walk/walk_services.h"
 
 namespace wipe {
 namespace {

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include "wipe/request_state.h"
+#include "wipe/walk/request_state.h"
 
 namespace wipe {
 

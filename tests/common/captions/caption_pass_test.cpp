@@ -4,9 +4,9 @@
 #include "common/caption_pass.h"
 #include "common/language.h"
 #include "harness/harness.h"
-#include "runtime/intrinsic_controls.h"
-#include "runtime/text.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/core/text.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace {
 

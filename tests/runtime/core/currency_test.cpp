@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
-#include "runtime/currency.h"
-#include "runtime/text.h"
+#include "runtime/core/currency.h"
+#include "runtime/core/text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "runtime/dates.h"
-#include "runtime/values.h"
+#include "runtime/core/dates.h"
+#include "runtime/core/values.h"
 
 namespace {
 

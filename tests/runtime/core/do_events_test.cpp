@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "runtime/do_events.h"
-#include "runtime/handles.h"
+#include "runtime/core/do_events.h"
+#include "runtime/core/handles.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
-#include "runtime/app_info.h"
-#include "runtime/handles.h"
-#include "runtime/instance.h"
+#include "runtime/core/app_info.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/instance.h"
 
 namespace {
 

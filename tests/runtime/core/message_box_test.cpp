@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "runtime/app_info.h"
-#include "runtime/message_box.h"
+#include "runtime/core/app_info.h"
+#include "runtime/core/message_box.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "runtime/settings_store.h"
+#include "runtime/core/settings_store.h"
 
 namespace {
 

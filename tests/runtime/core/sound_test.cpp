@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <mmsystem.h>
-#include "runtime/sound.h"
+#include "runtime/core/sound.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "runtime/text.h"
+#include "runtime/core/text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
-#include "runtime/text.h"
-#include "runtime/values.h"
+#include "runtime/core/text.h"
+#include "runtime/core/values.h"
 
 namespace {
 

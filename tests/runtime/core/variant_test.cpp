@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "runtime/variant.h"
+#include "runtime/core/variant.h"
 
 namespace {
 

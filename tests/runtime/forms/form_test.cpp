@@ -1,10 +1,10 @@
 // Forms: a window built from a control table, its life cycle, modal showing, End and the registry
 // of the program's forms.
 #include <gtest/gtest.h>
-#include "runtime/form.h"
+#include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
-#include "runtime/intrinsic_controls.h"
-#include "runtime/program_end.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/program_end.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "runtime/control.h"
+#include "runtime/forms/control.h"
 
 namespace formtest {
 

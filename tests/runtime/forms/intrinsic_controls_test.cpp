@@ -2,10 +2,10 @@
 // properties by name, lists, timers and menus.
 #include <gtest/gtest.h>
 #include "harness/harness.h"
-#include "runtime/form.h"
+#include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
-#include "runtime/intrinsic_controls.h"
-#include "runtime/popup_menu.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/popup_menu.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Twips and pixels, property values, the stored-settings bag, font objects and timers.
 #include <gtest/gtest.h>
-#include "runtime/font_object.h"
-#include "runtime/picture_object.h"
-#include "runtime/property_value.h"
-#include "runtime/timer.h"
-#include "runtime/twips.h"
-#include "runtime/user_control.h"
+#include "runtime/forms/font_object.h"
+#include "runtime/forms/picture_object.h"
+#include "runtime/forms/property_value.h"
+#include "runtime/forms/timer.h"
+#include "runtime/forms/twips.h"
+#include "runtime/forms/user_control.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The user-control host: notifications in the container's order, stored settings, ambient and
 // extender values, late binding by name, input event order, timers and exact back-buffer pixels.
 #include <gtest/gtest.h>
-#include "runtime/form.h"
+#include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
-#include "runtime/intrinsic_controls.h"
-#include "runtime/message_loop.h"
-#include "runtime/user_control_host.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/message_loop.h"
+#include "runtime/forms/user_control_host.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "harness/harness.h"
-#include "runtime/com_ptr.h"
-#include "runtime/handles.h"
-#include "runtime/message_box.h"
-#include "wipe/big_files.h"
-#include "wipe/com_args.h"
-#include "wipe/path_utils.h"
-#include "wipe/stop_flag.h"
+#include "runtime/core/com_ptr.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/message_box.h"
+#include "wipe/base/big_files.h"
+#include "wipe/com/com_args.h"
+#include "wipe/base/path_utils.h"
+#include "wipe/base/stop_flag.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <thread>
 
 #include "Erasmith.h"
-#include "runtime/com_ptr.h"
-#include "runtime/handles.h"
-#include "runtime/message_box.h"
-#include "wipe/com_errors.h"
-#include "wipe/library_errors.h"
-#include "wipe/message_pump.h"
-#include "wipe/messages.h"
-#include "wipe/stop_flag.h"
+#include "runtime/core/com_ptr.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/message_box.h"
+#include "wipe/com/com_errors.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/messages.h"
+#include "wipe/base/stop_flag.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
-#include "runtime/handles.h"
-#include "wipe/library_errors.h"
-#include "wipe/number_text.h"
-#include "wipe/numbered_files.h"
-#include "wipe/path_utils.h"
+#include "runtime/core/handles.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/number_text.h"
+#include "wipe/base/numbered_files.h"
+#include "wipe/base/path_utils.h"
 
 namespace {
 

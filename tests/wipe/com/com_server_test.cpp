@@ -10,7 +10,7 @@
 #include "Erasmith.h"
 #include "dispatch_client.h"
 #include "harness/harness.h"
-#include "runtime/handles.h"
+#include "runtime/core/handles.h"
 
 namespace {
 

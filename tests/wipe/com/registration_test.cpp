@@ -7,10 +7,10 @@
 #include "Erasmith.h"
 #include "dispatch_client.h"
 #include "harness/harness.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
-#include "wipe/class_table.h"
-#include "wipe/registration.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
+#include "wipe/com/class_table.h"
+#include "wipe/com/registration.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "runtime/handles.h"
-#include "runtime/text.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/text.h"
 
 namespace {
 

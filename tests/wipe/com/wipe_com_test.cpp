@@ -10,11 +10,11 @@
 #include "Erasmith.h"
 #include "dispatch_client.h"
 #include "harness/harness.h"
-#include "runtime/message_box.h"
-#include "wipe/class_table.h"
-#include "wipe/com_module.h"
-#include "wipe/stop_flag.h"
-#include "wipe/wipe_object.h"
+#include "runtime/core/message_box.h"
+#include "wipe/com/class_table.h"
+#include "wipe/com/com_module.h"
+#include "wipe/base/stop_flag.h"
+#include "wipe/com/wipe_object.h"
 
 namespace {
 

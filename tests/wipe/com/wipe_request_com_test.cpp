@@ -5,8 +5,8 @@
 
 #include "Erasmith.h"
 #include "dispatch_client.h"
-#include "request_fixture.h"
-#include "wipe/wipe_object.h"
+#include "walk/request_fixture.h"
+#include "wipe/com/wipe_object.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "Erasmith.h"
 #include "engine_fakes.h"
 #include "harness/harness.h"
-#include "wipe/custom_patterns.h"
-#include "wipe/library_errors.h"
+#include "wipe/engine/custom_patterns.h"
+#include "wipe/base/library_errors.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "Erasmith.h"
 #include "engine_fakes.h"
 #include "harness/harness.h"
-#include "wipe/encrypt_cipher.h"
-#include "wipe/encrypt_provider.h"
+#include "wipe/engine/encrypt_cipher.h"
+#include "wipe/engine/encrypt_provider.h"
 
 namespace {
 

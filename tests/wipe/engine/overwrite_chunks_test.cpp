@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine_fakes.h"
-#include "wipe/overwrite_chunks.h"
+#include "wipe/engine/overwrite_chunks.h"
 
 namespace {
 

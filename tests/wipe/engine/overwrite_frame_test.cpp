@@ -8,7 +8,7 @@
 #include "Erasmith.h"
 #include "engine_fakes.h"
 #include "harness/harness.h"
-#include "wipe/overwrite_frame.h"
+#include "wipe/engine/overwrite_frame.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Erasmith.h"
 #include "engine_fakes.h"
 #include "harness/harness.h"
-#include "wipe/overwrite_file_io.h"
+#include "wipe/engine/overwrite_file_io.h"
 #include "harness/host_commands.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "wipe/overwrite_random.h"
+#include "wipe/engine/overwrite_random.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "Erasmith.h"
 #include "engine_fakes.h"
 #include "harness/harness.h"
-#include "wipe/overwrite_chunks.h"
-#include "wipe/pattern_buffers.h"
+#include "wipe/engine/overwrite_chunks.h"
+#include "wipe/engine/pattern_buffers.h"
 
 namespace {
 

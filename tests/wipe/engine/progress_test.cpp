@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "recording_events.h"
-#include "wipe/path_utils.h"
-#include "wipe/progress.h"
+#include "wipe/base/path_utils.h"
+#include "wipe/engine/progress.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <set>
 
-#include "runtime/com_ptr.h"
-#include "runtime/message_box.h"
-#include "wipe/prng.h"
-#include "wipe/stop_flag.h"
+#include "runtime/core/com_ptr.h"
+#include "runtime/core/message_box.h"
+#include "wipe/prng/prng.h"
+#include "wipe/base/stop_flag.h"
 
 namespace {
 

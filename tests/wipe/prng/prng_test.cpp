@@ -6,11 +6,11 @@
 #include <cwctype>
 #include <map>
 
-#include "runtime/message_box.h"
-#include "wipe/library_errors.h"
-#include "wipe/number_text.h"
-#include "wipe/prng.h"
-#include "wipe/stop_flag.h"
+#include "runtime/core/message_box.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/number_text.h"
+#include "wipe/prng/prng.h"
+#include "wipe/base/stop_flag.h"
 
 namespace {
 

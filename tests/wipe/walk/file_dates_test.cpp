@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "request_fixture.h"
-#include "runtime/dates.h"
-#include "wipe/file_dates.h"
+#include "runtime/core/dates.h"
+#include "wipe/walk/file_dates.h"
 
 namespace {
 

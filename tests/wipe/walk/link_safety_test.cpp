@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "request_fixture.h"
-#include "wipe/wipe_request.h"
+#include "wipe/walk/wipe_request.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "request_fixture.h"
-#include "wipe/file_walk.h"
-#include "wipe/walk_services.h"
+#include "wipe/walk/file_walk.h"
+#include "wipe/walk/walk_services.h"
 
 namespace {
 

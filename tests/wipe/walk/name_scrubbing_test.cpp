@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "request_fixture.h"
-#include "runtime/dates.h"
-#include "wipe/file_dates.h"
-#include "wipe/name_scrubbing.h"
-#include "wipe/walk_services.h"
+#include "runtime/core/dates.h"
+#include "wipe/walk/file_dates.h"
+#include "wipe/walk/name_scrubbing.h"
+#include "wipe/walk/walk_services.h"
 
 namespace {
 

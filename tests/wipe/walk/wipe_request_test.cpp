@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "request_fixture.h"
-#include "wipe/file_walk.h"
-#include "wipe/library_errors.h"
-#include "wipe/wipe_request.h"
+#include "wipe/walk/file_walk.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/walk/wipe_request.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "recording_events.h"
-#include "runtime/message_box.h"
-#include "wipe/overwrite_chunks.h"
-#include "wipe/overwrite_engine.h"
-#include "wipe/stop_flag.h"
+#include "runtime/core/message_box.h"
+#include "wipe/engine/overwrite_chunks.h"
+#include "wipe/engine/overwrite_engine.h"
+#include "wipe/base/stop_flag.h"
 
 namespace enginetest {
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "recording_events.h"
-#include "runtime/com_ptr.h"
-#include "runtime/handles.h"
-#include "runtime/message_box.h"
-#include "wipe/fs_entries.h"
-#include "wipe/request_state.h"
-#include "wipe/stop_flag.h"
-#include "wipe/wipe_request.h"
+#include "engine/recording_events.h"
+#include "runtime/core/com_ptr.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/message_box.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/walk/request_state.h"
+#include "wipe/base/stop_flag.h"
+#include "wipe/walk/wipe_request.h"
 
 // Overwrites a file with zeros as an engine's last pass would, and records every path it was
 // handed; a file whose name contains "fail" is refused as an engine refuses a file it cannot

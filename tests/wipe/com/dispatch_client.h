@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/com_ptr.h"
-#include "wipe/class_table.h"
+#include "runtime/core/com_ptr.h"
+#include "wipe/com/class_table.h"
 
 struct CallResult {
     HRESULT hr = E_FAIL;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "wipe/wipe_events.h"
+#include "wipe/engine/wipe_events.h"
 
 class RecordingEvents : public wipe::WipeEvents {
 public:
