@@ -1,7 +1,7 @@
 // The image's DIB section, its own memory DC and the reader chain.
 #include "imaging/image32.h"
 
-#include "imaging/png_reader.h"
+#include "imaging/reader_chain.h"
 #include "runtime/core/dib_info.h"
 
 namespace imaging {
@@ -175,21 +175,17 @@ bool cImage32::LoadPicture_Resource(const wchar_t* ResIndex, const std::wstring&
 
 bool cImage32::LoadPictureCore(const std::wstring& fileName, const std::vector<uint8_t>& bytes, int32_t iconCx,
                                int32_t iconCy, int32_t start, int32_t length, bool saveFormat) {
-    DestroyDIB();
-    (void)iconCx;  // chooses among the images of an icon file once that reader joins the chain
-    (void)iconCy;
-    // The PNG reader comes first; the GIF, ICO/CUR and BMP readers follow it in that order.
-    cPngReader png;
-    const bool fromFile = !fileName.empty();
-    if (fromFile) png.LoadFile(fileName, *this);
-    else png.LoadStream(bytes, *this, start, length);
-    if (!bitmap_) return false;
+    std::vector<uint8_t> fileBytes;
+    const imaging::ReaderBytes source{bytes, start, length, iconCx < 0 ? 0 : iconCx, iconCy < 0 ? 0 : iconCy};
+    if (imaging::LoadThroughReaders(fileName, source, *this, ReadWholeFile, fileBytes) != imaging::Refusal::None)
+        return false;
     if (saveFormat) {
         std::vector<uint8_t> kept;
-        if (fromFile) {
+        if (!fileName.empty() && fileBytes.empty()) {
+            // The reader read the file by itself.
             if (!ReadWholeFile(fileName, kept)) kept.clear();
         } else {
-            kept = bytes;
+            kept = fileName.empty() ? bytes : std::move(fileBytes);
         }
         original_ = std::move(kept);
     }

@@ -250,12 +250,12 @@ const Tables& FixedTables() {
     return *fixed;
 }
 
-bool ReadDynamicTables(BitReader& br, Tables& t) {
+Refusal ReadDynamicTables(BitReader& br, Tables& t) {
     br.Refill();
     const unsigned hlit = br.Take(5) + 257;
     const unsigned hdist = br.Take(5) + 1;
     const unsigned hclen = br.Take(4) + 4;
-    if (hlit > 286 || hdist > 30) return false;
+    if (hlit > 286 || hdist > 30) return Refusal::BadCodeSet;
     uint8_t codeLengthLengths[19] = {};
     for (unsigned i = 0; i < hclen; ++i) {
         br.Refill();
@@ -265,7 +265,7 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
     unsigned codeLenBits = 0;
     if (!BuildTable(codeLenTable, kCodeLenTableSize, kCodeLenRootBits, codeLengthLengths, 19, CodeKind::CodeLen,
                     codeLenBits))
-        return false;
+        return Refusal::BadCodeSet;
 
     uint8_t lengths[286 + 30];  // the first hlit + hdist are written below
     const unsigned total = hlit + hdist;
@@ -273,7 +273,7 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
     while (n < total) {
         br.Refill();
         const uint32_t e = DecodeEntry(br, codeLenTable, codeLenBits);
-        if (e & kSpecial) return false;
+        if (e & kSpecial) return Refusal::BadCode;
         const unsigned symbol = e >> 16;
         if (symbol < 16) {
             lengths[n++] = uint8_t(symbol);
@@ -282,7 +282,7 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
         unsigned repeat;
         uint8_t value = 0;
         if (symbol == 16) {
-            if (n == 0) return false;
+            if (n == 0) return Refusal::BadCodeSet;
             value = lengths[n - 1];
             repeat = 3 + br.Take(2);
         } else if (symbol == 17) {
@@ -290,14 +290,16 @@ bool ReadDynamicTables(BitReader& br, Tables& t) {
         } else {
             repeat = 11 + br.Take(7);
         }
-        if (repeat > total - n) return false;
+        if (repeat > total - n) return Refusal::BadCodeSet;
         std::fill(lengths + n, lengths + n + repeat, value);
         n += repeat;
     }
-    if (br.Overrun()) return false;
-    if (lengths[256] == 0) return false;  // a block needs its end code
-    return BuildTable(t.lit.data(), t.lit.size(), kLitRootBits, lengths, hlit, CodeKind::LitLen, t.litBits) &&
-           BuildTable(t.dist.data(), t.dist.size(), kDistRootBits, lengths + hlit, hdist, CodeKind::Dist, t.distBits);
+    if (br.Overrun()) return Refusal::CompressedDataEnds;
+    if (lengths[256] == 0) return Refusal::BadCodeSet;  // a block needs its end code
+    const bool built =
+        BuildTable(t.lit.data(), t.lit.size(), kLitRootBits, lengths, hlit, CodeKind::LitLen, t.litBits) &&
+        BuildTable(t.dist.data(), t.dist.size(), kDistRootBits, lengths + hlit, hdist, CodeKind::Dist, t.distBits);
+    return built ? Refusal::None : Refusal::BadCodeSet;
 }
 
 enum class BlockEnd { EndOfBlock, OutputFull, Failed };
@@ -321,7 +323,9 @@ inline void CopyMatch(uint8_t* dst, size_t distance, size_t length, bool roomy) 
     }
 }
 
-BlockEnd DecodeHuffmanBlock(BitReader& br, const Tables& t, uint8_t* outStart, uint8_t*& out, uint8_t* outEnd) {
+// A failed block leaves its reason in `fault`.
+BlockEnd DecodeHuffmanBlock(BitReader& br, const Tables& t, uint8_t* outStart, uint8_t*& out, uint8_t* outEnd,
+                            Refusal& fault) {
     const uint32_t* lit = t.lit.data();
     const uint32_t* dist = t.dist.data();
     const unsigned litBits = t.litBits;
@@ -350,13 +354,23 @@ BlockEnd DecodeHuffmanBlock(BitReader& br, const Tables& t, uint8_t* outStart, u
                 continue;
             }
         }
-        if (e & kSpecial) return (e >> 16) == 0 ? BlockEnd::EndOfBlock : BlockEnd::Failed;
+        if (e & kSpecial) {
+            if ((e >> 16) == 0) return BlockEnd::EndOfBlock;
+            fault = Refusal::BadCode;
+            return BlockEnd::Failed;
+        }
         // Length code: at most 15 + 5 bits; the distance that follows at most 15 + 13 more.
         size_t length = (e >> 16) + br.Take((e >> 8) & 0xff);
         e = DecodeEntry(br, dist, distBits);
-        if (e & kSpecial) return BlockEnd::Failed;
+        if (e & kSpecial) {
+            fault = Refusal::BadCode;
+            return BlockEnd::Failed;
+        }
         const size_t distance = (e >> 16) + br.Take((e >> 8) & 0xff);
-        if (distance > size_t(out - outStart)) return BlockEnd::Failed;
+        if (distance > size_t(out - outStart)) {
+            fault = Refusal::BadDistance;
+            return BlockEnd::Failed;
+        }
         if (out < roomyEnd) {
             CopyMatch(out, distance, length, true);
             out += length;
@@ -371,38 +385,52 @@ BlockEnd DecodeHuffmanBlock(BitReader& br, const Tables& t, uint8_t* outStart, u
     }
 }
 
-bool InflateBlocks(uint8_t* outStart, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
+Refusal InflateBlocks(uint8_t* outStart, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
     BitReader br{in, in + inSize};
     uint8_t* out = outStart;
     uint8_t* const outEnd = outStart + outSize;
     // Dynamic-block tables, kept per thread so small streams pay no allocation.
     static thread_local std::unique_ptr<Tables> dynamic;
-    bool ok = false;
+    Refusal result = Refusal::None;
     for (;;) {
-        if (out == outEnd && outSize > 0) {
-            ok = true;
+        if (out == outEnd && outSize > 0) break;
+        br.Refill();
+        if (br.Overrun()) {
+            result = Refusal::CompressedDataEnds;
             break;
         }
-        br.Refill();
-        if (br.Overrun()) break;
         const bool final = br.Take(1) != 0;
         const unsigned type = br.Take(2);
         BlockEnd end = BlockEnd::Failed;
+        Refusal fault = Refusal::None;
         if (type == 0) {
             // Stored block: realign on a byte; whole bytes still buffered go back to the input.
             br.Drop(br.count & 7);
             const size_t buffered = br.count >> 3;
-            if (br.padding > buffered) break;
+            fault = Refusal::CompressedDataEnds;
+            if (br.padding > buffered) {
+                result = fault;
+                break;
+            }
             br.p -= buffered - br.padding;
             br.buf = 0;
             br.count = 0;
             br.padding = 0;
-            if (br.end - br.p < 4) break;
+            if (br.end - br.p < 4) {
+                result = fault;
+                break;
+            }
             const unsigned len = br.p[0] | (br.p[1] << 8);
             const unsigned nlen = br.p[2] | (br.p[3] << 8);
             br.p += 4;
-            if (len != (~nlen & 0xffff)) break;
-            if (size_t(br.end - br.p) < len) break;
+            if (len != (~nlen & 0xffff)) {
+                result = Refusal::BadStoredLength;
+                break;
+            }
+            if (size_t(br.end - br.p) < len) {
+                result = fault;
+                break;
+            }
             const size_t room = size_t(outEnd - out);
             const size_t n = std::min<size_t>(len, room);
             std::memcpy(out, br.p, n);
@@ -410,37 +438,44 @@ bool InflateBlocks(uint8_t* outStart, size_t outSize, const uint8_t* in, size_t 
             br.p += len;
             end = n < len ? BlockEnd::OutputFull : BlockEnd::EndOfBlock;
         } else if (type == 1) {
-            end = DecodeHuffmanBlock(br, FixedTables(), outStart, out, outEnd);
+            end = DecodeHuffmanBlock(br, FixedTables(), outStart, out, outEnd, fault);
         } else if (type == 2) {
             if (!dynamic) dynamic.reset(new Tables);  // filled by ReadDynamicTables before use
-            if (!ReadDynamicTables(br, *dynamic)) break;
-            end = DecodeHuffmanBlock(br, *dynamic, outStart, out, outEnd);
+            fault = ReadDynamicTables(br, *dynamic);
+            if (fault == Refusal::None) end = DecodeHuffmanBlock(br, *dynamic, outStart, out, outEnd, fault);
+        } else {
+            fault = Refusal::BadBlockType;
         }
-        if (end == BlockEnd::Failed || br.Overrun()) break;
-        if (end == BlockEnd::OutputFull || final) {
-            ok = true;
+        // A fault met after the input ran out is the input's end, whatever it looked like.
+        if (br.Overrun()) {
+            result = Refusal::CompressedDataEnds;
             break;
         }
+        if (end == BlockEnd::Failed) {
+            result = fault;
+            break;
+        }
+        if (end == BlockEnd::OutputFull || final) break;
     }
     if (produced) *produced = size_t(out - outStart);
-    return ok;
+    return result;
 }
 
 }  // namespace
 
-bool InflateRaw(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
+Refusal InflateRaw(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
     try {
         return InflateBlocks(out, outSize, in, inSize, produced);
     } catch (const std::bad_alloc&) {
         if (produced) *produced = 0;
-        return false;
+        return Refusal::OutOfMemory;
     }
 }
 
-bool Inflate(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
+Refusal Inflate(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
     if (inSize < 2) {
         if (produced) *produced = 0;
-        return false;
+        return Refusal::CompressedDataEnds;
     }
     return InflateRaw(out, outSize, in + 2, inSize - 2, produced);
 }

@@ -35,31 +35,30 @@ constexpr size_t kMaxPaletteBytes = 256 * 3;
 constexpr size_t kMaxTransparencyBytes = 256;
 constexpr size_t kCrcPiece = 64 * 1024;
 
-enum class Walk { Continue, End, Error };
-
 class ChunkWalker {
 public:
     ChunkWalker(PngSource& source, const PngDecodeOptions& options)
         : source_(source), options_(options), crcAvailable_(options.zlib && options.zlib->HasCrc32()) {}
 
-    // Reads every chunk up to IEND; false when the walk ended in an error or found no image data.
-    bool Run() {
+    // Reads every chunk up to IEND; refused when the walk ended in an error or found no image data.
+    Refusal Run() {
         const uint64_t size = source_.Size();
         uint64_t pos = kPngSignatureSize;
         for (;;) {
             uint8_t head[8];
-            if (!source_.Read(pos, head, sizeof head)) return false;
+            if (!source_.Read(pos, head, sizeof head)) return Refusal::Truncated;
             const uint32_t length = BigEndian32(head);
-            if (length > kMaxChunkLength || pos + 12 + length > size) return false;
+            if (length > kMaxChunkLength || pos + 12 + length > size) return Refusal::Truncated;
             uint8_t crcBytes[4] = {};
-            if (crcAvailable_ && !source_.Read(pos + 8 + length, crcBytes, 4)) return false;
+            if (crcAvailable_ && !source_.Read(pos + 8 + length, crcBytes, 4)) return Refusal::Truncated;
             chunk_ = Chunk{pos + 8, length, {head[4], head[5], head[6], head[7]}, BigEndian32(crcBytes)};
-            const Walk step = Handle();
-            if (step == Walk::Error) return false;
-            if (step == Walk::End) break;
+            if (IsType(chunk_.type, "IEND")) break;
+            const Refusal step = Handle();
+            if (step != Refusal::None) return step;
             pos += 12 + uint64_t(length);
         }
-        return haveHeader_ && idatSize_ > 0;
+        if (!haveHeader_) return Refusal::BadHeader;
+        return idatSize_ > 0 ? Refusal::None : Refusal::NoImageData;
     }
 
     const PngPixelFormat& format() const { return format_; }
@@ -79,18 +78,18 @@ private:
         uint32_t storedCrc;
     };
 
-    Walk Handle() {
+    // One chunk other than IEND; a refusal ends the walk.
+    Refusal Handle() {
         const uint8_t* type = chunk_.type;
-        if (IsType(type, "IEND")) return Walk::End;
-        if (chunk_.length == 0) return Walk::Continue;
-        if (IsType(type, "IHDR")) return ReadHeaderChunk() ? Walk::Continue : Walk::Error;
-        if (IsType(type, "PLTE")) return ReadPaletteChunk() ? Walk::Continue : Walk::Error;
+        if (chunk_.length == 0) return Refusal::None;
+        if (IsType(type, "IHDR")) return ReadHeaderChunk();
+        if (IsType(type, "PLTE")) return ReadPaletteChunk();
         if (IsType(type, "tRNS")) {
             ReadTransparencyChunk();
-            return Walk::Continue;
+            return Refusal::None;
         }
-        if (IsType(type, "IDAT")) return AppendImageData() ? Walk::Continue : Walk::Error;
-        return Walk::Continue;
+        if (IsType(type, "IDAT")) return AppendImageData();
+        return Refusal::None;
     }
 
     bool TestsCrc() const { return crcAvailable_ && chunk_.storedCrc != 0; }
@@ -98,34 +97,37 @@ private:
     uint32_t CrcStart() const { return options_.zlib->Crc32(0, chunk_.type, 4); }
 
     // Reads the first `keep` data bytes of the chunk into `kept` and checks the CRC over all of
-    // it when one is to be tested. False on a read failure or a CRC mismatch.
-    bool ReadChunkData(size_t keep, std::vector<uint8_t>& kept) {
+    // it when one is to be tested.
+    Refusal ReadChunkData(size_t keep, std::vector<uint8_t>& kept) {
         const size_t head = std::min<size_t>(chunk_.length, keep);
         kept.assign(head, 0);
-        if (!source_.Read(chunk_.dataPos, kept.data(), head)) return false;
-        if (!TestsCrc()) return true;
+        if (!source_.Read(chunk_.dataPos, kept.data(), head)) return Refusal::Truncated;
+        if (!TestsCrc()) return Refusal::None;
         uint32_t crc = options_.zlib->Crc32(CrcStart(), kept.data(), head);
         std::vector<uint8_t> piece;
         for (uint64_t done = head; done < chunk_.length;) {
             const size_t n = size_t(std::min<uint64_t>(kCrcPiece, chunk_.length - done));
             piece.resize(n);
-            if (!source_.Read(chunk_.dataPos + done, piece.data(), n)) return false;
+            if (!source_.Read(chunk_.dataPos + done, piece.data(), n)) return Refusal::Truncated;
             crc = options_.zlib->Crc32(crc, piece.data(), n);
             done += n;
         }
-        return crc == chunk_.storedCrc;
+        return crc == chunk_.storedCrc ? Refusal::None : Refusal::BadChecksum;
     }
 
-    bool ReadHeaderChunk() {
+    Refusal ReadHeaderChunk() {
+        if (chunk_.length < kHeaderLength) return Refusal::BadHeader;
         std::vector<uint8_t> d;
-        if (chunk_.length < kHeaderLength || !ReadChunkData(kHeaderLength, d)) return false;
+        const Refusal read = ReadChunkData(kHeaderLength, d);
+        if (read != Refusal::None) return read;
         const uint32_t width = BigEndian32(&d[0]);
         const uint32_t height = BigEndian32(&d[4]);
         const uint8_t depth = d[8], colour = d[9], compression = d[10], filter = d[11], interlace = d[12];
-        if (width < 1 || height < 1 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX)) return false;
-        if (compression != 0 || filter != 0) return false;
-        if (!IsValidPngFormat(colour, depth) || interlace > 1) return false;
-        if (uint64_t(width) * height > options_.maxPixels) return false;
+        if (width < 1 || height < 1 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX))
+            return Refusal::BadHeader;
+        if (compression != 0 || filter != 0) return Refusal::BadHeader;
+        if (!IsValidPngFormat(colour, depth) || interlace > 1) return Refusal::BadHeader;
+        if (uint64_t(width) * height > options_.maxPixels) return Refusal::TooLarge;
         format_.width = int32_t(width);
         format_.height = int32_t(height);
         format_.bitDepth = depth;
@@ -133,12 +135,12 @@ private:
         format_.interlace = interlace;
         expected_ = ExpectedDataSize(format_);
         haveHeader_ = expected_ != 0;
-        return haveHeader_;
+        return haveHeader_ ? Refusal::None : Refusal::BadHeader;
     }
 
-    bool ReadPaletteChunk() {
-        if (format_.colourType == kGrey || format_.colourType == kGreyAlpha) return true;
-        if (chunk_.length % 3 != 0) return false;
+    Refusal ReadPaletteChunk() {
+        if (format_.colourType == kGrey || format_.colourType == kGreyAlpha) return Refusal::None;
+        if (chunk_.length % 3 != 0) return Refusal::BadPalette;
         return ReadChunkData(kMaxPaletteBytes, format_.palette);
     }
 
@@ -146,7 +148,7 @@ private:
         const uint8_t colour = format_.colourType;
         if (colour == kGreyAlpha || colour == kRgbAlpha) return;
         std::vector<uint8_t> d;
-        if (!ReadChunkData(kMaxTransparencyBytes, d)) return;
+        if (ReadChunkData(kMaxTransparencyBytes, d) != Refusal::None) return;
         format_.transparency = d;
         format_.transparencyKey = -1;
         if (colour == kGrey && d.size() >= 2) {
@@ -167,23 +169,24 @@ private:
         return 2 * need + 65536;
     }
 
-    bool AppendImageData() {
+    Refusal AppendImageData() {
         const uint64_t total = idatSize_ + uint64_t(chunk_.length);
-        if (total > ImageDataLimit()) return false;
+        if (total > ImageDataLimit()) return Refusal::ExcessImageData;
         if (total > idatCapacity_) {
             // Image data cannot outgrow the source: the first reservation usually holds it all.
             const uint64_t want = std::max<uint64_t>(total, std::min(source_.Size(), ImageDataLimit()));
             std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[size_t(want)]);
-            if (!bigger) return false;
+            if (!bigger) return Refusal::OutOfMemory;
             if (idatSize_) std::memcpy(bigger.get(), idat_.get(), idatSize_);
             idat_ = std::move(bigger);
             idatCapacity_ = size_t(want);
         }
         uint8_t* data = idat_.get() + idatSize_;
-        if (!source_.Read(chunk_.dataPos, data, chunk_.length)) return false;
-        if (TestsCrc() && options_.zlib->Crc32(CrcStart(), data, chunk_.length) != chunk_.storedCrc) return false;
+        if (!source_.Read(chunk_.dataPos, data, chunk_.length)) return Refusal::Truncated;
+        if (TestsCrc() && options_.zlib->Crc32(CrcStart(), data, chunk_.length) != chunk_.storedCrc)
+            return Refusal::BadChecksum;
         idatSize_ = size_t(total);
-        return true;
+        return Refusal::None;
     }
 
     PngSource& source_;
@@ -207,14 +210,15 @@ void BuildDefaultPalette(PngPixelFormat& f) {
 
 }  // namespace
 
-bool DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options) {
+Refusal DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options) {
     ChunkWalker walker(source, options);
-    if (!walker.Run()) return false;
+    const Refusal walked = walker.Run();
+    if (walked != Refusal::None) return walked;
 
     PngPixelFormat format = walker.format();
     const size_t expected = size_t(walker.expectedSize());
     std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[expected]);
-    if (!data) return false;
+    if (!data) return Refusal::OutOfMemory;
     {
         size_t idatSize = 0;
         const std::unique_ptr<uint8_t[]> idat = walker.TakeImageData(idatSize);
@@ -222,8 +226,10 @@ bool DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOpti
         bool inflated = false;
         if (options.zlib && options.zlib->HasUncompress())
             inflated = options.zlib->Uncompress(data.get(), expected, idat.get(), idatSize, &produced);
-        if (!inflated) inflated = Inflate(data.get(), expected, idat.get(), idatSize, &produced);
-        if (!inflated) return false;
+        if (!inflated) {
+            const Refusal refusal = Inflate(data.get(), expected, idat.get(), idatSize, &produced);
+            if (refusal != Refusal::None) return refusal;
+        }
         // Missing data decodes as zeros.
         std::memset(data.get() + produced, 0, expected - produced);
     }
@@ -231,20 +237,20 @@ bool DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOpti
     BuildDefaultPalette(format);
     if (!holder.InitializeDIB(format.width, format.height)) {
         holder.DestroyDIB();
-        return false;
+        return Refusal::ImageNotCreated;
     }
-    const bool decoded = format.interlace ? DecodeInterlaced(format, data.get(), expected, holder)
-                                          : DecodeNonInterlaced(format, data.get(), expected, holder);
-    if (!decoded) {
+    const Refusal decoded = format.interlace ? DecodeInterlaced(format, data.get(), expected, holder)
+                                             : DecodeNonInterlaced(format, data.get(), expected, holder);
+    if (decoded != Refusal::None) {
         holder.DestroyDIB();
-        return false;
+        return decoded;
     }
     const bool keyed = format.transparencyKey != -1 || !format.transparency.empty();
     const bool alpha = format.colourType == kRgb || format.colourType == kGreyAlpha ||
                        format.colourType == kRgbAlpha || keyed;
     holder.SetAlpha(alpha);
     holder.SetImageType(kImagePng);
-    return true;
+    return Refusal::None;
 }
 
 }  // namespace imaging

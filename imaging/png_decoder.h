@@ -2,6 +2,7 @@
 // and conversion to premultiplied bottom-up BGRA in a PixelHolder.
 #pragma once
 #include "imaging/pixel_holder.h"
+#include "imaging/refusal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,9 +58,9 @@ constexpr size_t kPngSignatureSize = sizeof kPngSignature;
 
 bool HasPngSignature(const uint8_t* data, size_t size);
 
-// Walks the chunks after the signature and, when they describe an image, fills `holder`. True when
-// the holder received the image; otherwise it is either untouched (the walk or decompression
-// failed) or emptied (reconstruction failed).
-bool DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options);
+// Walks the chunks after the signature and, when they describe an image, fills `holder`.
+// Refusal::None when the holder received the image; otherwise the reason, and the holder is either
+// untouched (the walk or decompression failed) or emptied (reconstruction failed).
+Refusal DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options);
 
 }  // namespace imaging

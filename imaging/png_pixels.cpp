@@ -252,36 +252,36 @@ bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t leng
 // Unfilters `rows` rows of `width` pixels stored from `data` and writes them to the holder at the
 // places of `pass`. Rows of pass 8 are converted straight into the holder; pass pixels go through
 // one row of BGRA first and are then spread over their columns.
-bool DecodePass(const PngPixelFormat& f, const SampleTable& table, int pass, uint32_t width, uint32_t rows,
-                uint8_t* data, PixelHolder& holder, bool badFilterFails) {
+Refusal DecodePass(const PngPixelFormat& f, const SampleTable& table, int pass, uint32_t width, uint32_t rows,
+                   uint8_t* data, PixelHolder& holder, bool badFilterFails) {
     const PassGeometry g = Pass(pass);
     const size_t rowBytes = size_t(RowBytes(f, width));
     const size_t stride = rowBytes + 1;
     const unsigned bpp = FilterDistance(f);
     const size_t holderStride = size_t(f.width) * 4;
     uint8_t* const bits = holder.BitsPointer();
-    if (!bits) return false;
+    if (!bits) return Refusal::ImageNotCreated;
     std::unique_ptr<uint8_t[]> zeros(new (std::nothrow) uint8_t[rowBytes + 1]());
     std::unique_ptr<uint8_t[]> spread;
     if (pass != 8) spread.reset(new (std::nothrow) uint8_t[size_t(width) * 4]);
-    if (!zeros || (pass != 8 && !spread)) return false;
+    if (!zeros || (pass != 8 && !spread)) return Refusal::OutOfMemory;
 
     const uint8_t* above = zeros.get();
     for (uint32_t y = 0; y < rows; ++y) {
         uint8_t* row = data + size_t(y) * stride;
-        if (!UnfilterRow(row[0], row + 1, above, rowBytes, bpp) && badFilterFails) return false;
+        if (!UnfilterRow(row[0], row + 1, above, rowBytes, bpp) && badFilterFails) return Refusal::BadFilter;
         above = row + 1;
         const uint32_t imageRow = g.firstRow + y * g.rowStep;
         uint8_t* dstRow = bits + size_t(uint32_t(f.height) - 1 - imageRow) * holderStride;
         if (pass == 8) {
-            if (!ConvertRow(f, table, row + 1, width, dstRow)) return false;
+            if (!ConvertRow(f, table, row + 1, width, dstRow)) return Refusal::BadPixelIndex;
             continue;
         }
-        if (!ConvertRow(f, table, row + 1, width, spread.get())) return false;
+        if (!ConvertRow(f, table, row + 1, width, spread.get())) return Refusal::BadPixelIndex;
         for (uint32_t i = 0; i < width; ++i)
             std::memcpy(dstRow + (size_t(g.firstColumn) + size_t(i) * g.columnStep) * 4, spread.get() + size_t(i) * 4, 4);
     }
-    return true;
+    return Refusal::None;
 }
 
 bool HolderMatches(const PngPixelFormat& f, const PixelHolder& holder) {
@@ -290,15 +290,17 @@ bool HolderMatches(const PngPixelFormat& f, const PixelHolder& holder) {
 
 }  // namespace
 
-bool DecodeNonInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
-    if (!HolderMatches(f, holder) || size < ExpectedDataSize(f)) return false;
+Refusal DecodeNonInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
+    if (!HolderMatches(f, holder)) return Refusal::ImageNotCreated;
+    if (size < ExpectedDataSize(f)) return Refusal::Truncated;
     SampleTable table;
     if (UsesSampleTable(f)) BuildSampleTable(f, table);
     return DecodePass(f, table, 8, uint32_t(f.width), uint32_t(f.height), data, holder, false);
 }
 
-bool DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
-    if (!HolderMatches(f, holder) || size < ExpectedDataSize(f)) return false;
+Refusal DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
+    if (!HolderMatches(f, holder)) return Refusal::ImageNotCreated;
+    if (size < ExpectedDataSize(f)) return Refusal::Truncated;
     SampleTable table;
     if (UsesSampleTable(f)) BuildSampleTable(f, table);
     size_t offset = 0;
@@ -306,10 +308,11 @@ bool DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, Pixel
         const uint32_t w = PassWidth(p, uint32_t(f.width));
         const uint32_t rows = PassRows(p, uint32_t(f.height));
         if (!w || !rows) continue;
-        if (!DecodePass(f, table, p, w, rows, data + offset, holder, true)) return false;
+        const Refusal refusal = DecodePass(f, table, p, w, rows, data + offset, holder, true);
+        if (refusal != Refusal::None) return refusal;
         offset += size_t(rows) * (size_t(RowBytes(f, w)) + 1);
     }
-    return true;
+    return Refusal::None;
 }
 
 }  // namespace imaging

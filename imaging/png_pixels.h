@@ -2,6 +2,7 @@
 // every colour type and bit depth to premultiplied BGRA rows written bottom-up.
 #pragma once
 #include "imaging/pixel_holder.h"
+#include "imaging/refusal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,9 +54,9 @@ void UnfilterAverage(uint8_t* row, const uint8_t* above, size_t length, unsigned
 void UnfilterPaeth(uint8_t* row, const uint8_t* above, size_t length, unsigned bpp);
 
 // Decode the filtered data (changed in place) into the holder, which InitializeDIB has prepared at
-// the format's size. False on a palette or transparency index outside its table, or on a filter
-// type above 4 in an interlaced image.
-bool DecodeNonInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder);
-bool DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder);
+// the format's size. Refused: a palette or transparency index outside its table, or a filter type
+// above 4 in an interlaced image.
+Refusal DecodeNonInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder);
+Refusal DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder);
 
 }  // namespace imaging

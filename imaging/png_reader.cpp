@@ -45,33 +45,45 @@ constexpr uint64_t kSmallestTestedFile = 56;
 
 }  // namespace
 
+namespace imaging {
+
+ReaderResult ReadPngStream(const uint8_t* data, size_t size, cImage32& image) {
+    if (!HasPngSignature(data, size)) return {false, Refusal::NotRecognised};
+    if (LoadWithGdiPlus(data, size, L"", image)) return {true, Refusal::None};
+    MemorySource source(data, size);
+    return {true, DecodePngChunks(source, image, Options())};
+}
+
+ReaderResult ReadPngFile(const std::wstring& fileName, cImage32& image) {
+    rt::UniqueFile file(::CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !::GetFileSizeEx(file.get(), &size)) return {false, Refusal::UnreadableSource};
+    const uint64_t length = uint64_t(size.QuadPart);
+    if (length < kSmallestTestedFile) {
+        const bool loaded = LoadWithGdiPlus(nullptr, 0, fileName, image);
+        return {loaded, loaded ? Refusal::None : Refusal::NotRecognised};
+    }
+    FileSource source(file.get(), length);
+    uint8_t signature[kPngSignatureSize];
+    if (!source.Read(0, signature, sizeof signature) || !HasPngSignature(signature, sizeof signature))
+        return {false, Refusal::NotRecognised};
+    if (LoadWithGdiPlus(nullptr, 0, fileName, image)) return {true, Refusal::None};
+    return {true, DecodePngChunks(source, image, Options())};
+}
+
+}  // namespace imaging
+
 bool cPngReader::LoadStream(const std::vector<uint8_t>& Stream, cImage32& dibClass, int32_t streamOffset,
                             int32_t streamLength) {
     if (streamOffset < 0 || streamLength < 0 || size_t(streamOffset) > Stream.size() ||
         size_t(streamLength) > Stream.size() - size_t(streamOffset))
         return false;
-    const uint8_t* data = Stream.data() + streamOffset;
-    if (!imaging::HasPngSignature(data, size_t(streamLength))) return false;
-    if (imaging::LoadWithGdiPlus(data, size_t(streamLength), L"", dibClass)) return true;
-    imaging::MemorySource source(data, size_t(streamLength));
-    imaging::DecodePngChunks(source, dibClass, Options());
-    return true;
+    return imaging::ReadPngStream(Stream.data() + streamOffset, size_t(streamLength), dibClass).taken;
 }
 
 bool cPngReader::LoadFile(const std::wstring& FileName, cImage32& dibClass) {
-    rt::UniqueFile file(::CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !::GetFileSizeEx(file.get(), &size)) return false;
-    const uint64_t length = uint64_t(size.QuadPart);
-    if (length < kSmallestTestedFile) return imaging::LoadWithGdiPlus(nullptr, 0, FileName, dibClass);
-    FileSource source(file.get(), length);
-    uint8_t signature[imaging::kPngSignatureSize];
-    if (!source.Read(0, signature, sizeof signature) || !imaging::HasPngSignature(signature, sizeof signature))
-        return false;
-    if (imaging::LoadWithGdiPlus(nullptr, 0, FileName, dibClass)) return true;
-    imaging::DecodePngChunks(source, dibClass, Options());
-    return true;
+    return imaging::ReadPngFile(FileName, dibClass).taken;
 }
 
 bool cPngReader::SaveTo(const std::wstring& FileName, std::vector<uint8_t>& outStream, cImage32& cHost) {

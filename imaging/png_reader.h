@@ -2,6 +2,8 @@
 // allowed, else through the own decoder; and PNG writing through GDI+.
 #pragma once
 #ifdef _WIN32
+#include "imaging/reader_chain.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,5 +20,14 @@ public:
     // PNG of `cHost` into the file, or into `outStream` when FileName is empty. Needs GDI+.
     bool SaveTo(const std::wstring& FileName, std::vector<uint8_t>& outStream, cImage32& cHost);
 };
+
+namespace imaging {
+
+// The two loads with the reason a PNG made no image: taken exactly when cPngReader's loads return
+// true. `size` bytes at `data` are read in place.
+ReaderResult ReadPngStream(const uint8_t* data, size_t size, cImage32& image);
+ReaderResult ReadPngFile(const std::wstring& fileName, cImage32& image);
+
+}  // namespace imaging
 
 #endif

@@ -61,7 +61,7 @@ std::vector<double> SecondsPerCall(const std::vector<std::function<void()>>& cal
 bool DecodeOwn(const Bytes& png, imaging::MemoryImage& image) {
     if (!imaging::HasPngSignature(png.data(), png.size())) return false;
     imaging::MemorySource source(png.data(), png.size());
-    return imaging::DecodePngChunks(source, image, imaging::PngDecodeOptions{});
+    return imaging::DecodePngChunks(source, image, imaging::PngDecodeOptions{}) == imaging::Refusal::None;
 }
 
 // libpng to 8-bit RGBA, the nearest to what the own reader produces.

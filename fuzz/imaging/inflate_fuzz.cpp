@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t theirCount = 0, ourCount = 0;
     const bool zlibOk = ZlibInflate(data, size, theirs, theirCount);
     // One byte of room more than zlib's limit tells a stream that fills the buffer from a longer one.
-    const bool ourOk = imaging::InflateRaw(ours.data(), kOut + 1, data, size, &ourCount);
+    const bool ourOk = imaging::InflateRaw(ours.data(), kOut + 1, data, size, &ourCount) == imaging::Refusal::None;
     if (zlibOk && theirCount <= kOut) {
         if (!ourOk || ourCount != theirCount || std::memcmp(ours.data(), theirs.data(), ourCount) != 0)
             __builtin_trap();

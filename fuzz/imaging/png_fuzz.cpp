@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.zlib = (data[size - 1] & 1) ? &zlib : nullptr;
     options.maxPixels = uint64_t(1) << 20;  // keeps each run quick; the limit itself is tested elsewhere
     imaging::MemoryImage image;
-    if (!imaging::DecodePngChunks(source, image, options)) {
+    if (imaging::DecodePngChunks(source, image, options) != imaging::Refusal::None) {
         if (image.BitsPointer() || image.Width() != 0) __builtin_trap();
         return 0;
     }

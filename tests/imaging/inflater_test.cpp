@@ -1,6 +1,7 @@
 // The own inflater against zlib's deflate output, and hand-built streams for every code it must
 // refuse or accept.
 #include "imaging/inflater.h"
+#include "refusal_print.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -11,6 +12,7 @@
 
 using imaging::Inflate;
 using imaging::InflateRaw;
+using imaging::Refusal;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -115,14 +117,16 @@ Bytes SampleData(size_t size, unsigned seed) {
 }
 
 struct Decoded {
+    Refusal refusal;
     bool ok;
     Bytes out;
     size_t produced;
 };
 Decoded InflateBytes(const Bytes& stream, size_t outSize, bool raw = false) {
-    Decoded d{false, Bytes(outSize, 0xEE), 0};
-    d.ok = raw ? InflateRaw(d.out.data(), outSize, stream.data(), stream.size(), &d.produced)
-               : Inflate(d.out.data(), outSize, stream.data(), stream.size(), &d.produced);
+    Decoded d{Refusal::None, false, Bytes(outSize, 0xEE), 0};
+    d.refusal = raw ? InflateRaw(d.out.data(), outSize, stream.data(), stream.size(), &d.produced)
+                    : Inflate(d.out.data(), outSize, stream.data(), stream.size(), &d.produced);
+    d.ok = d.refusal == Refusal::None;
     return d;
 }
 
@@ -156,7 +160,7 @@ TEST(Inflater, StoredBlocks) {
 
     Bytes badComplement = abc;
     badComplement[5] = 0xfd;
-    EXPECT_FALSE(InflateBytes(badComplement, 3).ok);
+    EXPECT_EQ(InflateBytes(badComplement, 3).refusal, Refusal::BadStoredLength);
 
     // Header bytes are not checked: any two bytes before valid DEFLATE data will do.
     Bytes zeroHeader = abc;
@@ -164,7 +168,7 @@ TEST(Inflater, StoredBlocks) {
     EXPECT_TRUE(InflateBytes(zeroHeader, 3).ok);
 
     Bytes shortData(abc.begin(), abc.end() - 1);
-    EXPECT_FALSE(InflateBytes(shortData, 3).ok);
+    EXPECT_EQ(InflateBytes(shortData, 3).refusal, Refusal::CompressedDataEnds);
 }
 
 TEST(Inflater, OutputSizeBounds) {
@@ -207,6 +211,7 @@ TEST(Inflater, RefusesInvalidStreams) {
         const char* what;
         Bytes stream;
         bool raw;
+        Refusal refusal;
     };
     std::vector<Case> cases;
     auto fixed = [](std::initializer_list<unsigned> symbols, std::initializer_list<unsigned> dists = {}) {
@@ -220,15 +225,15 @@ TEST(Inflater, RefusesInvalidStreams) {
         }
         return w.Raw();
     };
-    cases.push_back({"block type 3", Bytes{0x07, 0x00}, true});
-    cases.push_back({"reserved length symbol 286", fixed({'a', 286, 256}), true});
-    cases.push_back({"reserved length symbol 287", fixed({'a', 287, 256}), true});
-    cases.push_back({"reserved distance code 30", fixed({'a', 257, 256}, {30}), true});
-    cases.push_back({"reserved distance code 31", fixed({'a', 257, 256}, {31}), true});
-    cases.push_back({"distance before the first byte", fixed({'a', 257, 256}, {1}), true});
-    cases.push_back({"no end of block", fixed({'a', 'b'}), true});
-    cases.push_back({"empty input", Bytes{}, true});
-    cases.push_back({"zlib header only", Bytes{0x78, 0x9c}, false});
+    cases.push_back({"block type 3", Bytes{0x07, 0x00}, true, Refusal::BadBlockType});
+    cases.push_back({"reserved length symbol 286", fixed({'a', 286, 256}), true, Refusal::BadCode});
+    cases.push_back({"reserved length symbol 287", fixed({'a', 287, 256}), true, Refusal::BadCode});
+    cases.push_back({"reserved distance code 30", fixed({'a', 257, 256}, {30}), true, Refusal::BadCode});
+    cases.push_back({"reserved distance code 31", fixed({'a', 257, 256}, {31}), true, Refusal::BadCode});
+    cases.push_back({"distance before the first byte", fixed({'a', 257, 256}, {1}), true, Refusal::BadDistance});
+    cases.push_back({"no end of block", fixed({'a', 'b'}), true, Refusal::CompressedDataEnds});
+    cases.push_back({"empty input", Bytes{}, true, Refusal::CompressedDataEnds});
+    cases.push_back({"zlib header only", Bytes{0x78, 0x9c}, false, Refusal::CompressedDataEnds});
     // A dynamic block header: final, type 2, the counts, then `codeLengths` 3-bit code-length lengths.
     auto dynamicStart = [](BitWriter& w, unsigned hlit, unsigned hdist, unsigned codeLengths, unsigned length) {
         w.Bits(1, 1);
@@ -241,7 +246,7 @@ TEST(Inflater, RefusesInvalidStreams) {
     {
         BitWriter w;
         dynamicStart(w, 30, 0, 19, 4);  // 287 literal/length codes
-        cases.push_back({"too many length codes", w.Raw(), true});
+        cases.push_back({"too many length codes", w.Raw(), true, Refusal::BadCodeSet});
     }
     // Four code-length codes 16, 17, 18 and 0 of length 2: 0 -> 00, 16 -> 01, 17 -> 10, 18 -> 11.
     {
@@ -249,7 +254,7 @@ TEST(Inflater, RefusesInvalidStreams) {
         dynamicStart(w, 0, 0, 4, 2);
         w.Code(1, 2);  // 16 first: nothing to repeat
         w.Bits(0, 2);
-        cases.push_back({"repeat without a previous length", w.Raw(), true});
+        cases.push_back({"repeat without a previous length", w.Raw(), true, Refusal::BadCodeSet});
     }
     {
         BitWriter w;
@@ -258,7 +263,7 @@ TEST(Inflater, RefusesInvalidStreams) {
             w.Code(3, 2);
             w.Bits(127, 7);
         }
-        cases.push_back({"zero run past the code lengths", w.Raw(), true});
+        cases.push_back({"zero run past the code lengths", w.Raw(), true, Refusal::BadCodeSet});
     }
     std::vector<uint8_t> lit(257, 0);
     lit['a'] = 1;
@@ -266,14 +271,14 @@ TEST(Inflater, RefusesInvalidStreams) {
     {
         BitWriter w;
         WriteDynamicHeader(w, lit, {1});
-        cases.push_back({"incomplete literal code", w.Raw(), true});
+        cases.push_back({"incomplete literal code", w.Raw(), true, Refusal::BadCodeSet});
     }
     {
         std::vector<uint8_t> over = lit;
         over['b'] = 1;  // three codes of at most 2 bits in a 1-bit slot: over-subscribed
         BitWriter w;
         WriteDynamicHeader(w, over, {1});
-        cases.push_back({"over-subscribed literal code", w.Raw(), true});
+        cases.push_back({"over-subscribed literal code", w.Raw(), true, Refusal::BadCodeSet});
     }
     {
         std::vector<uint8_t> noEnd(257, 0);
@@ -281,7 +286,7 @@ TEST(Inflater, RefusesInvalidStreams) {
         noEnd['b'] = 1;
         BitWriter w;
         WriteDynamicHeader(w, noEnd, {1});
-        cases.push_back({"literal code without end of block", w.Raw(), true});
+        cases.push_back({"literal code without end of block", w.Raw(), true, Refusal::BadCodeSet});
     }
     {
         std::vector<uint8_t> l(258, 0);
@@ -293,11 +298,11 @@ TEST(Inflater, RefusesInvalidStreams) {
         w.Code(codes.lit['a'], 1);
         w.Code(codes.lit[257], 2);
         w.Code(0, 1);
-        cases.push_back({"match with no distance code", w.Raw(), true});
+        cases.push_back({"match with no distance code", w.Raw(), true, Refusal::BadCode});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(InflateBytes(c.stream, 64, c.raw).ok);
+        EXPECT_EQ(InflateBytes(c.stream, 64, c.raw).refusal, c.refusal);
     }
 }
 
@@ -359,7 +364,8 @@ TEST(Inflater, TruncatedInputFailsUnlessTheOutputIsComplete) {
             }
         }
         // Cutting into the deflate data proper must fail.
-        EXPECT_FALSE(InflateBytes(Bytes(stream.begin(), stream.begin() + stream.size() / 2), data.size()).ok);
+        EXPECT_EQ(InflateBytes(Bytes(stream.begin(), stream.begin() + stream.size() / 2), data.size()).refusal,
+                  Refusal::CompressedDataEnds);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "host_zlib.h"
 #include "png_test_files.h"
 #include "pixel_hash.h"
+#include "refusal_print.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -17,19 +18,15 @@ using namespace pngtest;
 using imaging::MemoryImage;
 using imaging::MemorySource;
 using imaging::PngDecodeOptions;
+using imaging::Refusal;
 
 namespace {
 
 const HostZlib kHostZlib;
 
-struct Decode {
-    bool ok;
-    MemoryImage image;
-};
-
 // Decodes as the reader does after the signature test.
-bool DecodeInto(const Bytes& png, MemoryImage& image, const imaging::ZlibCalls* zlib = nullptr) {
-    if (!imaging::HasPngSignature(png.data(), png.size())) return false;
+Refusal DecodeInto(const Bytes& png, MemoryImage& image, const imaging::ZlibCalls* zlib = nullptr) {
+    if (!imaging::HasPngSignature(png.data(), png.size())) return Refusal::NotRecognised;
     MemorySource source(png.data(), png.size());
     PngDecodeOptions options;
     options.zlib = zlib;
@@ -46,7 +43,7 @@ void ExpectSameAsLibpng(const Bytes& png, const std::string& what) {
     for (const imaging::ZlibCalls* zlib : {static_cast<const imaging::ZlibCalls*>(nullptr),
                                            static_cast<const imaging::ZlibCalls*>(&kHostZlib)}) {
         MemoryImage image;
-        ASSERT_TRUE(DecodeInto(png, image, zlib)) << what << (zlib ? " with zlib" : " without zlib");
+        ASSERT_EQ(DecodeInto(png, image, zlib), Refusal::None) << what << (zlib ? " with zlib" : " without zlib");
         ASSERT_EQ(image.Width(), reference.width) << what;
         ASSERT_EQ(image.Height(), reference.height) << what;
         EXPECT_EQ(image.ImageType(), imaging::kImagePng);
@@ -112,15 +109,18 @@ TEST(PngDecoder, ReferenceListsAreLibpngs) {
 // the zlib checksum is never read (zlib refuses it, the own inflater then decodes the same data).
 TEST(PngDecoder, DamagedSamples) {
     MemoryImage reference;
-    ASSERT_TRUE(DecodeInto(ReadFile(SamplesFolder() + "/invalid-zlib.png"), reference));
+    ASSERT_EQ(DecodeInto(ReadFile(SamplesFolder() + "/invalid-zlib.png"), reference), Refusal::None);
     const Bytes intact = HolderBytes(reference);
     ASSERT_EQ(intact.size(), 232u * 232u * 4u);
     struct Case {
         const char* name;
-        bool withZlib, withoutZlib;
+        Refusal withZlib, withoutZlib;
     } cases[] = {
-        {"invalid-crc32.png", false, true},  {"invalid-noend.png", false, false}, {"invalid-palette.png", false, false},
-        {"invalid-trunc.png", false, false}, {"invalid-zlib.png", true, true},
+        {"invalid-crc32.png", Refusal::BadChecksum, Refusal::None},
+        {"invalid-noend.png", Refusal::Truncated, Refusal::Truncated},
+        {"invalid-palette.png", Refusal::BadPixelIndex, Refusal::BadPixelIndex},
+        {"invalid-trunc.png", Refusal::Truncated, Refusal::Truncated},
+        {"invalid-zlib.png", Refusal::None, Refusal::None},
     };
     for (const Case& c : cases) {
         const Bytes png = ReadFile(SamplesFolder() + "/" + c.name);
@@ -129,9 +129,9 @@ TEST(PngDecoder, DamagedSamples) {
                                                static_cast<const imaging::ZlibCalls*>(&kHostZlib)}) {
             SCOPED_TRACE(std::string(c.name) + (zlib ? " with zlib" : " without zlib"));
             MemoryImage image;
-            const bool expected = zlib ? c.withZlib : c.withoutZlib;
+            const Refusal expected = zlib ? c.withZlib : c.withoutZlib;
             EXPECT_EQ(DecodeInto(png, image, zlib), expected);
-            if (expected) {
+            if (expected == Refusal::None) {
                 EXPECT_EQ(HolderBytes(image), intact);
             } else {
                 EXPECT_EQ(image.BitsPointer(), nullptr);
@@ -222,7 +222,7 @@ TEST(PngDecoder, PixelRulesByHand) {
         if (!c.palette.empty()) b.Chunk("PLTE", c.palette);
         if (!c.trns.empty()) b.Chunk("tRNS", c.trns);
         MemoryImage image;
-        ASSERT_TRUE(DecodeInto(b.ImageData(c.filtered).End().bytes(), image));
+        ASSERT_EQ(DecodeInto(b.ImageData(c.filtered).End().bytes(), image), Refusal::None);
         EXPECT_EQ(HolderBytes(image), c.expected);
     }
 }
@@ -257,7 +257,7 @@ TEST(PngDecoder, AlphaFlagAndFirstRowAtTheBottom) {
         }
         if (!c.trns.empty()) b.Chunk("tRNS", c.trns);
         MemoryImage image;
-        ASSERT_TRUE(DecodeInto(b.ImageData(filtered).End().bytes(), image));
+        ASSERT_EQ(DecodeInto(b.ImageData(filtered).End().bytes(), image), Refusal::None);
         EXPECT_EQ(image.Alpha(), c.alpha) << "colour " << int(c.colour);
         EXPECT_EQ(image.BitsPointer()[0], 0) << "the bottom row comes first";
         EXPECT_EQ(image.BitsPointer()[4], 255) << "the top row comes last";
@@ -286,7 +286,7 @@ TEST(PngDecoder, FailedImageAllocationStopsTheLoad) {
         const Bytes png = ReadFile(PngSuiteFolder() + "/" + name);
         MemorySource source(png.data(), png.size());
         RefusingHolder holder;
-        EXPECT_FALSE(imaging::DecodePngChunks(source, holder, PngDecodeOptions{})) << name;
+        EXPECT_EQ(imaging::DecodePngChunks(source, holder, PngDecodeOptions{}), Refusal::ImageNotCreated) << name;
         EXPECT_EQ(holder.initializations, 1) << name;
         EXPECT_EQ(holder.settings, 0) << name;
     }
@@ -295,7 +295,8 @@ TEST(PngDecoder, FailedImageAllocationStopsTheLoad) {
 TEST(PngDecoder, InterlacedFilterTypeAboveFourFails) {
     const Bytes filtered = {5, 0};  // 1x1 interlaced: pass 1 only
     MemoryImage image;
-    EXPECT_FALSE(DecodeInto(PngBuilder().Header(1, 1, 8, 0, 1).ImageData(filtered).End().bytes(), image));
+    EXPECT_EQ(DecodeInto(PngBuilder().Header(1, 1, 8, 0, 1).ImageData(filtered).End().bytes(), image),
+              Refusal::BadFilter);
     EXPECT_EQ(image.BitsPointer(), nullptr);
 }
 
@@ -319,39 +320,45 @@ TEST(PngDecoder, RefusesBrokenFiles) {
         const char* what;
         Bytes png;
         bool withZlib;
+        Refusal refusal;
     } cases[] = {
-        {"no IEND", Bytes(good.begin(), good.end() - 12), false},
-        {"bit depth 3", withHeader(2, 2, 3, 0), false},
-        {"colour type 5", withHeader(2, 2, 8, 5), false},
-        {"RGB at bit depth 4", withHeader(2, 2, 4, 2), false},
-        {"interlace 2", withHeader(2, 2, 8, 0, 2), false},
-        {"compression 1", withHeader(2, 2, 8, 0, 0, 1), false},
-        {"filter method 1", withHeader(2, 2, 8, 0, 0, 0, 1), false},
-        {"width 0", withHeader(0, 2, 8, 0), false},
-        {"height 0", withHeader(2, 0, 8, 0), false},
-        {"width 2^31", withHeader(0x80000000u, 1, 8, 0), false},
-        {"width 70 000 000", withHeader(70000000, 1, 8, 6), false},
-        {"40 000 x 40 000", withHeader(40000, 40000, 8, 6), false},
-        {"one pixel over the cap", withHeader(8193, 4096, 8, 0), false},
-        {"IDAT length 2^31 - 1", lengthOfIdat(0x7fffffff), false},
-        {"IDAT length 2^31", lengthOfIdat(0x80000000u), false},
-        {"IDAT length 2^32 - 1", lengthOfIdat(0xffffffffu), false},
-        {"IDAT CRC wrong, zlib present", patched("IDAT", 8 + 3, 0x55), true},
-        {"IHDR CRC wrong, zlib present", patched("IHDR", 8 + 13, 0x55), true},
-        {"deflate data damaged", patched("IDAT", 8 + 2, 0xFF), false},
-        {"short IHDR", PngBuilder().Chunk("IHDR", Bytes(12, 1)).ImageData(Bytes(4, 0)).End().bytes(), false},
-        {"no IDAT", PngBuilder().Header(1, 1, 8, 0).End().bytes(), false},
+        {"no IEND", Bytes(good.begin(), good.end() - 12), false, Refusal::Truncated},
+        {"bit depth 3", withHeader(2, 2, 3, 0), false, Refusal::BadHeader},
+        {"colour type 5", withHeader(2, 2, 8, 5), false, Refusal::BadHeader},
+        {"RGB at bit depth 4", withHeader(2, 2, 4, 2), false, Refusal::BadHeader},
+        {"interlace 2", withHeader(2, 2, 8, 0, 2), false, Refusal::BadHeader},
+        {"compression 1", withHeader(2, 2, 8, 0, 0, 1), false, Refusal::BadHeader},
+        {"filter method 1", withHeader(2, 2, 8, 0, 0, 0, 1), false, Refusal::BadHeader},
+        {"width 0", withHeader(0, 2, 8, 0), false, Refusal::BadHeader},
+        {"height 0", withHeader(2, 0, 8, 0), false, Refusal::BadHeader},
+        {"width 2^31", withHeader(0x80000000u, 1, 8, 0), false, Refusal::BadHeader},
+        {"width 70 000 000", withHeader(70000000, 1, 8, 6), false, Refusal::TooLarge},
+        {"40 000 x 40 000", withHeader(40000, 40000, 8, 6), false, Refusal::TooLarge},
+        {"one pixel over the cap", withHeader(8193, 4096, 8, 0), false, Refusal::TooLarge},
+        {"IDAT length 2^31 - 1", lengthOfIdat(0x7fffffff), false, Refusal::Truncated},
+        {"IDAT length 2^31", lengthOfIdat(0x80000000u), false, Refusal::Truncated},
+        {"IDAT length 2^32 - 1", lengthOfIdat(0xffffffffu), false, Refusal::Truncated},
+        {"IDAT CRC wrong, zlib present", patched("IDAT", 8 + 3, 0x55), true, Refusal::BadChecksum},
+        {"IHDR CRC wrong, zlib present", patched("IHDR", 8 + 13, 0x55), true, Refusal::BadChecksum},
+        {"deflate data damaged", patched("IDAT", 8 + 2, 0xFF), false, Refusal::BadBlockType},
+        {"short IHDR", PngBuilder().Chunk("IHDR", Bytes(12, 1)).ImageData(Bytes(4, 0)).End().bytes(), false,
+         Refusal::BadHeader},
+        {"no IDAT", PngBuilder().Header(1, 1, 8, 0).End().bytes(), false, Refusal::NoImageData},
+        {"no IHDR", PngBuilder().ImageData(Bytes{0, 0}).End().bytes(), false, Refusal::BadHeader},
         {"PLTE length not a multiple of 3",
-         PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", Bytes(4, 0)).ImageData(Bytes{0, 0}).End().bytes(), false},
+         PngBuilder().Header(1, 1, 8, 3).Chunk("PLTE", Bytes(4, 0)).ImageData(Bytes{0, 0}).End().bytes(), false,
+         Refusal::BadPalette},
         {"palette index beyond the palette",
-         PngBuilder().Header(2, 1, 8, 3).Chunk("PLTE", Bytes(6, 9)).ImageData(Bytes{0, 1, 2}).End().bytes(), false},
+         PngBuilder().Header(2, 1, 8, 3).Chunk("PLTE", Bytes(6, 9)).ImageData(Bytes{0, 1, 2}).End().bytes(), false,
+         Refusal::BadPixelIndex},
         {"compressed data far beyond the image",
-         PngBuilder().Header(1, 1, 8, 0).Chunk("IDAT", Bytes(70000, 0)).End().bytes(), false},
+         PngBuilder().Header(1, 1, 8, 0).Chunk("IDAT", Bytes(70000, 0)).End().bytes(), false,
+         Refusal::ExcessImageData},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MemoryImage image;
-        EXPECT_FALSE(DecodeInto(c.png, image, c.withZlib ? &kHostZlib : nullptr));
+        EXPECT_EQ(DecodeInto(c.png, image, c.withZlib ? &kHostZlib : nullptr), c.refusal);
         EXPECT_EQ(image.BitsPointer(), nullptr);
         EXPECT_EQ(image.Width(), 0);
     }
@@ -364,9 +371,9 @@ TEST(PngDecoder, CrcIsTestedOnlyWithZlib) {
     Bytes badText = good;
     badText[FindChunk(badText, "teXt") + 8 + 3] ^= 1;
     MemoryImage image;
-    EXPECT_FALSE(DecodeInto(badIdat, image, &kHostZlib));
-    EXPECT_TRUE(DecodeInto(badIdat, image, nullptr));
-    EXPECT_TRUE(DecodeInto(badText, image, &kHostZlib)) << "an unknown chunk is skipped without a CRC test";
+    EXPECT_EQ(DecodeInto(badIdat, image, &kHostZlib), Refusal::BadChecksum);
+    EXPECT_EQ(DecodeInto(badIdat, image, nullptr), Refusal::None);
+    EXPECT_EQ(DecodeInto(badText, image, &kHostZlib), Refusal::None) << "an unknown chunk is skipped without a CRC test";
 }
 
 TEST(PngDecoder, EveryTruncationFailsCleanly) {
@@ -375,7 +382,8 @@ TEST(PngDecoder, EveryTruncationFailsCleanly) {
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         const Bytes part(whole.begin(), whole.begin() + cut);
         MemoryImage image;
-        ASSERT_FALSE(DecodeInto(part, image)) << "cut at " << cut;
+        ASSERT_EQ(DecodeInto(part, image), cut < imaging::kPngSignatureSize ? Refusal::NotRecognised : Refusal::Truncated)
+            << "cut at " << cut;
         ASSERT_EQ(image.BitsPointer(), nullptr);
     }
 }
@@ -397,8 +405,8 @@ TEST(PngDecoder, SplitImageDataAndCallerBytesUntouched) {
 
     const Bytes before = split;
     MemoryImage a, b;
-    ASSERT_TRUE(DecodeInto(one, a, &kHostZlib));
-    ASSERT_TRUE(DecodeInto(split, b, &kHostZlib));
+    ASSERT_EQ(DecodeInto(one, a, &kHostZlib), Refusal::None);
+    ASSERT_EQ(DecodeInto(split, b, &kHostZlib), Refusal::None);
     EXPECT_EQ(HolderBytes(a), HolderBytes(b));
     EXPECT_EQ(split, before);
 }

@@ -128,6 +128,9 @@ TEST(PngReader, ChunkCrcTestedOnlyWithZlib) {
         cImage32 image;
         EXPECT_FALSE(image.LoadPicture_Stream(png));
         EXPECT_EQ(image.handle(), nullptr);
+        const imaging::ReaderResult result = imaging::ReadPngStream(png.data(), png.size(), image);
+        EXPECT_TRUE(result.taken);
+        EXPECT_EQ(result.refusal, imaging::Refusal::BadChecksum);
     }
     {
         imaging::ScopedLibraryChoice choice(L"", false);
@@ -177,12 +180,14 @@ TEST(PngReader, ReaderResultMeansRecognised) {
     cImage32 cut;
     EXPECT_TRUE(reader.LoadStream(png, cut, 0, int32_t(png.size()) - 1));
     EXPECT_EQ(cut.handle(), nullptr);
+    EXPECT_EQ(imaging::ReadPngStream(png.data(), png.size() - 1, cut).refusal, imaging::Refusal::Truncated);
     // Not PNG, or a window outside the array.
     std::vector<uint8_t> other(png.size(), 'x');
     EXPECT_FALSE(reader.LoadStream(other, image, 0, int32_t(other.size())));
     EXPECT_FALSE(reader.LoadStream(png, image, 10, int32_t(png.size())));
     EXPECT_FALSE(reader.LoadStream(png, image, -1, 8));
     EXPECT_FALSE(reader.LoadFile(L"x:\\no\\such.png", image));
+    EXPECT_EQ(imaging::ReadPngFile(L"x:\\no\\such.png", image).refusal, imaging::Refusal::UnreadableSource);
 }
 
 TEST(PngReader, GdiPlusAlphaAndSavingPng) {
@@ -245,5 +250,6 @@ TEST(PngReader, DecodedSizeCapHoldsOnBothPaths) {
         EXPECT_FALSE(image.LoadPicture_Stream(png)) << "GDI+ " << gdiplus;
         EXPECT_FALSE(image.LoadPicture_File(path)) << "GDI+ " << gdiplus;
         EXPECT_EQ(image.handle(), nullptr);
+        EXPECT_EQ(imaging::ReadPngFile(path, image).refusal, imaging::Refusal::TooLarge) << "GDI+ " << gdiplus;
     }
 }
