@@ -1,9 +1,8 @@
 #include "controls/picture_blend.h"
 
 #include <cmath>
-#include <optional>
 #include "controls/color_ops.h"
-#include "runtime/core/dib_info.h"
+#include "runtime/core/dib_surface.h"
 #include "runtime/core/handles.h"
 
 namespace controls {
@@ -28,28 +27,6 @@ uint8_t EffectOf(uint8_t c, int32_t effect) {
     if (effect == kDarken) return DarkenChannel(c);
     return c;
 }
-
-// A 32-bit top-down DIB section with its own memory DC, for reading and writing pixels.
-class PixelBuffer {
-public:
-    PixelBuffer(HDC compatible, int w, int h) {
-        const BITMAPINFO bi = rt::DibInfo(w, -h);
-        void* bits = nullptr;
-        dc_.reset(::CreateCompatibleDC(compatible));
-        bitmap_.reset(::CreateDIBSection(compatible, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        bits_ = static_cast<uint8_t*>(bits);
-        if (dc_ && bitmap_) select_.emplace(dc_.get(), bitmap_.get());
-    }
-    bool ok() const { return bits_ != nullptr && select_.has_value(); }
-    HDC dc() const { return dc_.get(); }
-    uint8_t* pixel(size_t i) { return bits_ + i * 4; }
-
-private:
-    rt::UniqueMemoryDC dc_;
-    rt::UniqueBitmap bitmap_;
-    uint8_t* bits_ = nullptr;
-    std::optional<rt::ScopedSelect> select_;
-};
 
 }  // namespace
 
@@ -81,27 +58,27 @@ bool IsPicture32bpp(const rt::Picture& picture) {
 void DrawButtonPicture(HDC dc, int x, int y, int w, int h, const rt::Picture& picture, const PictureStyle& style) {
     if (w <= 0 || h <= 0) return;
     const bool ownAlpha = IsPicture32bpp(picture);
-    PixelBuffer area(dc, w, h), art(dc, w, h);
-    if (!area.ok() || !art.ok()) return;
-    ::BitBlt(area.dc(), 0, 0, w, h, dc, x, y, SRCCOPY);
+    rt::DibSurface area = rt::DibSurface::Create(w, h), art = rt::DibSurface::Create(w, h);
+    if (!area || !art) return;
+    ::BitBlt(area.Dc(), 0, 0, w, h, dc, x, y, SRCCOPY);
     if (picture.kind() == rt::Picture::Kind::Bitmap) {
         rt::UniqueMemoryDC source(::CreateCompatibleDC(dc));
         rt::ScopedSelect use(source.get(), picture.Bitmap());
-        ::BitBlt(art.dc(), 0, 0, w, h, source.get(), 0, 0, SRCCOPY);
+        ::BitBlt(art.Dc(), 0, 0, w, h, source.get(), 0, 0, SRCCOPY);
     } else if (picture.kind() == rt::Picture::Kind::Icon) {
         rt::UniqueBrush background(::CreateSolidBrush(style.mask));
-        ::DrawIconEx(art.dc(), 0, 0, picture.Icon(), w, h, 0, background.get(), DI_NORMAL);
+        ::DrawIconEx(art.Dc(), 0, 0, picture.Icon(), w, h, 0, background.get(), DI_NORMAL);
     } else {
         return;
     }
     ::GdiFlush();
     const size_t count = static_cast<size_t>(w) * h;
     for (size_t i = 0; i < count; ++i) {
-        uint8_t* p = art.pixel(i);
+        uint8_t* p = art.Bytes() + i * 4;
         if (!ownAlpha && style.useMask && ::GetNearestColor(dc, RGB(p[2], p[1], p[0])) == style.mask) continue;
-        BlendPixel(area.pixel(i), p, p[3], ownAlpha, style);
+        BlendPixel(area.Bytes() + i * 4, p, p[3], ownAlpha, style);
     }
-    ::BitBlt(dc, x, y, w, h, area.dc(), 0, 0, SRCCOPY);
+    ::BitBlt(dc, x, y, w, h, area.Dc(), 0, 0, SRCCOPY);
 }
 
 }  // namespace controls

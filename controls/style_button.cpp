@@ -152,6 +152,7 @@ void StyleButton::Hide() { Site().SetToolTipText(settings_.toolTip); }
 
 void StyleButton::Terminate() {
     UnsetPopupMenu();
+    tooltip_.reset();  // while the button's window, its owner, still exists
     StyleButtonBase::Terminate();
 }
 
@@ -354,8 +355,7 @@ void StyleButton::ShowPopupMenu() {
 
 void StyleButton::CreateTooltip() {
     if (!settings_.enabled || flags_.menuClosedOver || flags_.face == Face::Down) return;
-    if (tooltip_) ::DestroyWindow(tooltip_);
-    tooltip_ = nullptr;
+    tooltip_.reset();
     static const bool registered = [] {
         INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
         return ::InitCommonControlsEx(&icc) != FALSE;
@@ -364,13 +364,14 @@ void StyleButton::CreateTooltip() {
     const HWND self = hWnd();
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     const DWORD style = TTS_ALWAYSTIP | TTS_NOPREFIX | (settings_.toolTipType == 1 ? TTS_BALLOON : 0);
-    tooltip_ = ::CreateWindowExW(settings_.tooltipRtl ? WS_EX_LAYOUTRTL : 0, TOOLTIPS_CLASSW, nullptr, style,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, self, nullptr, instance,
-                                 nullptr);
+    tooltip_.reset(::CreateWindowExW(settings_.tooltipRtl ? WS_EX_LAYOUTRTL : 0, TOOLTIPS_CLASSW, nullptr, style,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, self, nullptr,
+                                     instance, nullptr));
     if (!tooltip_) return;
+    const HWND tip = tooltip_.get();
     // Adds the shadow to the class: every later tooltip window of the process has it too.
-    ::SetClassLongPtrW(tooltip_, GCL_STYLE, ::GetClassLongPtrW(tooltip_, GCL_STYLE) | CS_DROPSHADOW);
-    ::SetWindowPos(tooltip_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    ::SetClassLongPtrW(tip, GCL_STYLE, ::GetClassLongPtrW(tip, GCL_STYLE) | CS_DROPSHADOW);
+    ::SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     if (flags_.unicodeText) {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -380,9 +381,9 @@ void StyleButton::CreateTooltip() {
         ::GetClientRect(self, &tool.rect);
         tool.hinst = instance;
         tool.lpszText = const_cast<wchar_t*>(settings_.toolTip.c_str());
-        ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         if (!settings_.tooltipTitle.empty() || settings_.toolTipIcon != 0)
-            ::SendMessageW(tooltip_, TTM_SETTITLEW, settings_.toolTipIcon,
+            ::SendMessageW(tip, TTM_SETTITLEW, settings_.toolTipIcon,
                            reinterpret_cast<LPARAM>(settings_.tooltipTitle.c_str()));
     } else {
         std::string text = rt::ToAnsi(settings_.toolTip), title = rt::ToAnsi(settings_.tooltipTitle);
@@ -394,13 +395,13 @@ void StyleButton::CreateTooltip() {
         ::GetClientRect(self, &tool.rect);
         tool.hinst = instance;
         tool.lpszText = text.data();
-        ::SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         if (!title.empty() || settings_.toolTipIcon != 0)
-            ::SendMessageA(tooltip_, TTM_SETTITLEA, settings_.toolTipIcon, reinterpret_cast<LPARAM>(title.c_str()));
+            ::SendMessageA(tip, TTM_SETTITLEA, settings_.toolTipIcon, reinterpret_cast<LPARAM>(title.c_str()));
     }
-    ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 240);
+    ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 240);
     if (settings_.tooltipBackColor != 0)
-        ::SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, TranslateColorRef(settings_.tooltipBackColor), 0);
+        ::SendMessageW(tip, TTM_SETTIPBKCOLOR, TranslateColorRef(settings_.tooltipBackColor), 0);
 }
 
 }  // namespace controls

@@ -45,7 +45,7 @@ public:
     void SetRightToLeft(bool on);
 
     const wchar_t* WindowClassName() const override { return L"StyleButton"; }
-    HWND TooltipHwnd() const { return tooltip_; }
+    HWND TooltipHwnd() const { return tooltip_.get(); }
     bool MenuShowing() const { return flags_.menuShowing; }
 
 protected:
@@ -61,7 +61,7 @@ private:
     void SetPictureAfterNormal(std::shared_ptr<rt::Picture> ButtonSettings::*field, std::shared_ptr<rt::Picture> picture,
                                const wchar_t* name);
 
-    HWND tooltip_ = nullptr;  // goes with the button's window
+    rt::UniqueWindow tooltip_;  // owned by the button's window; ended at Terminate at the latest
     rt::Menu* menu_ = nullptr;
     rt::Menu* defaultMenu_ = nullptr;
     int32_t menuAlign_ = 0;

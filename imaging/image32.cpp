@@ -55,73 +55,31 @@ cImage32::cImage32(int32_t platformCode) : platform_(platformCode) {}
 
 cImage32::~cImage32() { DestroyDIB(); }
 
-HDC cImage32::MakeCompatibleDC() const {
-    rt::WindowDC screen(nullptr);
-    return ::CreateCompatibleDC(screen.get());
-}
-
 bool cImage32::InitializeDIB(int32_t Width, int32_t Height) {
     DestroyDIB();
     if (Width < 0 || Height == 0 || Height == INT32_MIN) return false;
     if (Height < 0) Height = -Height;
-    if (Width == 0 || int64_t(Width) * Height * 4 > INT32_MAX) return false;
-    const BITMAPINFO info = imaging::Dib32Info(Width, Height);
-    if (!ownDC_ && manageOwnDC_) ownDC_.reset(MakeCompatibleDC());
-    void* bits = nullptr;
-    if (ownDC_) {
-        bitmap_.reset(::CreateDIBSection(ownDC_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    } else {
-        rt::WindowDC screen(nullptr);
-        bitmap_.reset(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    }
-    if (!bitmap_ || !bits) {
-        bitmap_.reset();
-        return false;
-    }
-    bits_ = static_cast<uint8_t*>(bits);
-    width_ = Width;
-    height_ = Height;
-    return true;
+    surface_ = rt::DibSurface::Create(Width, Height, rt::DibRows::BottomUp,
+                                      manageOwnDC_ ? rt::DibDc::Own : rt::DibDc::OnDemand);
+    return static_cast<bool>(surface_);
 }
 
 void cImage32::DestroyDIB() {
-    if (ownDC_) {
-        if (replaced_) ::SelectObject(ownDC_.get(), replaced_);
-        ownDC_.reset();
-    }
-    if (bitmap_) {
-        bitmap_.reset();
-        original_.clear();
-    }
-    bits_ = nullptr;
-    width_ = height_ = 0;
-    replaced_ = nullptr;
+    if (surface_) original_.clear();
+    surface_.Reset();
     alpha_ = false;
     imageType_ = imaging::kImageNone;
 }
 
 HDC cImage32::LoadDIBinDC(bool bLoad) {
-    if (bLoad) {
-        if (!bitmap_) return nullptr;
-        if (!ownDC_) ownDC_.reset(MakeCompatibleDC());
-        if (!ownDC_) return nullptr;
-        replaced_ = ::SelectObject(ownDC_.get(), bitmap_.get());
-        return ownDC_.get();
-    }
-    if (replaced_ && ownDC_) ::SelectObject(ownDC_.get(), replaced_);
-    if (!manageOwnDC_) ownDC_.reset();
-    replaced_ = nullptr;
+    if (bLoad) return surface_.OpenDc();
+    if (!manageOwnDC_) surface_.CloseDc();
     return nullptr;
 }
 
 void cImage32::ManageOwnDC(bool bManage) {
-    if (!bManage) {
-        if (ownDC_ && bitmap_ && replaced_) ::SelectObject(ownDC_.get(), replaced_);
-        replaced_ = nullptr;
-        ownDC_.reset();
-    } else if (!ownDC_ && bitmap_) {
-        ownDC_.reset(MakeCompatibleDC());
-    }
+    if (bManage) surface_.OpenDc();
+    else surface_.CloseDc();
     manageOwnDC_ = bManage;
 }
 
@@ -170,7 +128,7 @@ bool cImage32::LoadPicture_Resource(const wchar_t* ResIndex, const std::wstring&
         return false;
     }
     LoadPicture_Stream(bytes, iconCx, iconCy, streamStart, streamLength, false);
-    return static_cast<bool>(bitmap_);
+    return static_cast<bool>(surface_);
 }
 
 bool cImage32::LoadPictureCore(const std::wstring& fileName, const std::vector<uint8_t>& bytes, int32_t iconCx,

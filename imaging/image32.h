@@ -3,7 +3,7 @@
 #pragma once
 #ifdef _WIN32
 #include "imaging/pixel_holder.h"
-#include "runtime/core/handles.h"
+#include "runtime/core/dib_surface.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -38,15 +38,16 @@ public:
 
     bool Alpha() const { return alpha_; }
     int32_t ImageType() const { return imageType_; }
-    int32_t Width() const override { return width_; }
-    int32_t Height() const override { return height_; }
-    uint8_t* BitsPointer() const override { return bits_; }
-    int32_t ScanWidth() const { return width_ * 4; }
-    HBITMAP handle() const { return bitmap_.get(); }
+    int32_t Width() const override { return surface_.Width(); }
+    int32_t Height() const override { return surface_.Height(); }
+    // The pixels are the image's to change even through a const holder (the readers' interface).
+    uint8_t* BitsPointer() const override { return const_cast<uint8_t*>(surface_.Bytes()); }
+    int32_t ScanWidth() const { return surface_.Stride(); }
+    HBITMAP handle() const { return surface_.Bitmap(); }
     int32_t platformCode() const { return platform_; }
 
-    // Selects the image into its own memory DC (made when missing) and returns that DC, or puts the
-    // previous object back (bLoad false) and returns 0.
+    // Selects the image into its own memory DC (made when missing) and returns that DC; bLoad false
+    // returns 0 and, unless ManageOwnDC holds the DC, puts the DC's own bitmap back and deletes it.
     HDC LoadDIBinDC(bool bLoad);
     void ManageOwnDC(bool bManage);
     bool ManageOwnDC() const { return manageOwnDC_; }
@@ -75,14 +76,9 @@ public:
 private:
     bool LoadPictureCore(const std::wstring& fileName, const std::vector<uint8_t>& bytes, int32_t iconCx,
                          int32_t iconCy, int32_t start, int32_t length, bool saveFormat);
-    HDC MakeCompatibleDC() const;
 
-    rt::UniqueBitmap bitmap_;
-    uint8_t* bits_ = nullptr;
-    int32_t height_ = 0;
-    int32_t width_ = 0;
-    rt::UniqueMemoryDC ownDC_;
-    HGDIOBJ replaced_ = nullptr;
+    // Bottom-up pixels; its DC exists while ManageOwnDC holds it or a LoadDIBinDC(true) is open.
+    rt::DibSurface surface_;
     int32_t platform_ = 0;
     int32_t imageType_ = imaging::kImageNone;
     bool manageOwnDC_ = false;

@@ -41,76 +41,70 @@ uint32_t PixelBytes(const cImage32& image) {
 
 void cImage32::ScaleImage(int32_t destWidth, int32_t destHeight, int32_t& NewWidth, int32_t& NewHeight,
                           int32_t ScaleMode) const {
-    if (!bitmap_) return;
+    if (!surface_) return;
     if (ScaleMode == 2) {
         NewWidth = destWidth;
         NewHeight = destHeight;
         return;
     }
     if (ScaleMode != 0 && ScaleMode != 1) {
-        NewWidth = width_;
-        NewHeight = height_;
+        NewWidth = Width();
+        NewHeight = Height();
         return;
     }
     // The ratios are held in single precision before they scale the size.
-    float xr = float(double(destWidth) / width_);
-    float yr = float(double(destHeight) / height_);
+    float xr = float(double(destWidth) / Width());
+    float yr = float(double(destHeight) / Height());
     if (ScaleMode == 1 && xr > 1 && yr > 1) xr = yr = 1;
     const float r = xr > yr ? yr : xr;
-    NewWidth = int32_t(std::floor(double(r) * width_));
-    NewHeight = int32_t(std::floor(double(r) * height_));
+    NewWidth = int32_t(std::floor(double(r) * Width()));
+    NewHeight = int32_t(std::floor(double(r) * Height()));
 }
 
 bool cImage32::Render(HDC destinationDC, int32_t X, int32_t Y, int32_t& dX, int32_t dY, int32_t Opacity) {
-    if (!bitmap_ || !destinationDC) return false;
+    if (!surface_ || !destinationDC) return false;
     if (Opacity == 0) return true;
     int32_t opacity = int32_t(std::abs(int64_t(Opacity)) % 100);
     if (opacity == 0) opacity = 100;
-    if (dX < 1) dX = width_;
-    if (dY < 1) dY = height_;
+    if (dX < 1) dX = Width();
+    if (dY < 1) dY = Height();
 
-    // Source DC: the own one (selecting the image for this drawing when it is not held there), or
-    // a temporary one.
-    rt::UniqueMemoryDC temporary;
-    HDC source = ownDC_.get();
-    if (!source) {
-        temporary.reset(MakeCompatibleDC());
-        source = temporary.get();
-        if (!source) return false;
-    }
-    const bool selectNow = temporary || !replaced_;
-    rt::ScopedSelect select(source, selectNow ? bitmap_.get() : nullptr);
+    // Source DC: the own one, or one opened for this drawing only.
+    const bool temporary = surface_.Dc() == nullptr;
+    HDC source = surface_.OpenDc();
+    if (!source) return false;
 
     BOOL drawn = FALSE;
     if (platform_ == 1) {
-        drawn = ::StretchBlt(destinationDC, X, Y, dX, dY, source, 0, 0, width_, height_, SRCCOPY);
+        drawn = ::StretchBlt(destinationDC, X, Y, dX, dY, source, 0, 0, Width(), Height(), SRCCOPY);
     } else {
         const int previousMode = platform_ == 0 ? ::SetStretchBltMode(destinationDC, HALFTONE) : 0;
         BLENDFUNCTION blend{};
         blend.BlendOp = AC_SRC_OVER;
         blend.SourceConstantAlpha = BYTE(std::nearbyint(opacity / 100.0 * 255.0));
         blend.AlphaFormat = alpha_ ? AC_SRC_ALPHA : 0;
-        drawn = ::AlphaBlend(destinationDC, X, Y, dX, dY, source, 0, 0, width_, height_, blend);
+        drawn = ::AlphaBlend(destinationDC, X, Y, dX, dY, source, 0, 0, Width(), Height(), blend);
         if (platform_ == 0 && previousMode) ::SetStretchBltMode(destinationDC, previousMode);
     }
+    if (temporary) surface_.CloseDc();
     return drawn != FALSE;
 }
 
 void cImage32::CopyImageTo(cImage32* cDIBclass, bool CopyOriginalFormat) {
-    if (!bitmap_ || !cDIBclass || cDIBclass == this) return;
+    if (!surface_ || !cDIBclass || cDIBclass == this) return;
     cDIBclass->DestroyDIB();
-    if (!cDIBclass->InitializeDIB(width_, height_)) return;
-    std::memcpy(cDIBclass->BitsPointer(), bits_, size_t(width_) * 4 * size_t(height_));
+    if (!cDIBclass->InitializeDIB(Width(), Height())) return;
+    std::memcpy(cDIBclass->BitsPointer(), surface_.Bytes(), size_t(Width()) * 4 * size_t(Height()));
     cDIBclass->SetAlpha(alpha_);
     cDIBclass->SetImageType(imageType_);
     if (CopyOriginalFormat && !original_.empty()) cDIBclass->SetOriginalFormat(original_);
 }
 
 bool cImage32::SaveToStream(std::vector<uint8_t>& outStream) const {
-    if (!bitmap_) return false;
+    if (!surface_) return false;
     const uint32_t pixels = PixelBytes(*this);
     if (pixels == 0) return false;
-    const auto header = BmpHeader(width_, height_, pixels);
+    const auto header = BmpHeader(Width(), Height(), pixels);
     std::vector<uint8_t> bytes;
     try {
         bytes.resize(kBmpHeaderSize + pixels);
@@ -118,26 +112,26 @@ bool cImage32::SaveToStream(std::vector<uint8_t>& outStream) const {
         return false;
     }
     std::memcpy(bytes.data(), header.data(), kBmpHeaderSize);
-    std::memcpy(bytes.data() + kBmpHeaderSize, bits_, pixels);
+    std::memcpy(bytes.data() + kBmpHeaderSize, surface_.Bytes(), pixels);
     outStream = std::move(bytes);
     return true;
 }
 
 bool cImage32::SaveToFile(const std::wstring& FileName, bool PromptOverwrite) {
-    if (FileName.empty() || !bitmap_) return false;
+    if (FileName.empty() || !surface_) return false;
     const uint32_t pixels = PixelBytes(*this);
     if (pixels == 0) return false;
     if (imaging::FileExists(FileName) && PromptOverwrite &&
         rt::ShowMessageBox(nullptr, L"Overwrite current file?", L"Overwrite Confirmation",
                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
         return false;
-    const auto header = BmpHeader(width_, height_, pixels);
+    const auto header = BmpHeader(Width(), Height(), pixels);
     return imaging::ReplaceFileWith(FileName, [&](const std::wstring& temporary) {
         rt::UniqueFile file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;
         return file && ::WriteFile(file.get(), header.data(), DWORD(header.size()), &written, nullptr) &&
-               written == header.size() && ::WriteFile(file.get(), bits_, pixels, &written, nullptr) &&
+               written == header.size() && ::WriteFile(file.get(), surface_.Bytes(), pixels, &written, nullptr) &&
                written == pixels;
     });
 }

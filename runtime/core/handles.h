@@ -100,17 +100,43 @@ private:
     PAINTSTRUCT ps_{};
 };
 
-// Selects a GDI object into a DC and puts the previous one back when the scope ends, so the
-// object can be deleted afterwards. Not copyable: one restore per selection.
+// Selects a GDI object into a DC and puts the previous one back when the guard ends (or Restore()
+// runs), so the object can be deleted afterwards. Move-only: one restore per selection, and a
+// selection kept beyond a scope is a member guard, not hand-written restore code.
 class ScopedSelect {
 public:
-    ScopedSelect(HDC dc, HGDIOBJ obj) noexcept : dc_(dc), old_(obj ? ::SelectObject(dc, obj) : nullptr) {}
-    ~ScopedSelect() { if (old_ && old_ != HGDI_ERROR) ::SelectObject(dc_, old_); }
+    ScopedSelect() noexcept = default;
+    ScopedSelect(HDC dc, HGDIOBJ obj) noexcept : dc_(dc) { Select(obj); }
+    ScopedSelect(ScopedSelect&& o) noexcept : dc_(o.dc_), old_(std::exchange(o.old_, nullptr)) {}
+    ScopedSelect& operator=(ScopedSelect&& o) noexcept {
+        if (this != &o) {
+            Restore();
+            dc_ = o.dc_;
+            old_ = std::exchange(o.old_, nullptr);
+        }
+        return *this;
+    }
     ScopedSelect(const ScopedSelect&) = delete;
     ScopedSelect& operator=(const ScopedSelect&) = delete;
+    ~ScopedSelect() { Restore(); }
+
+    // Selects another object into the same DC; what goes back at the end stays the object found
+    // before the first selection (a font replaced by a newer one goes back to the DC's own).
+    void Select(HGDIOBJ obj) noexcept {
+        if (!dc_ || !obj) return;
+        HGDIOBJ previous = ::SelectObject(dc_, obj);
+        if (!old_ && previous && previous != HGDI_ERROR) old_ = previous;
+    }
+    // Puts the original object back now; the guard then holds nothing.
+    void Restore() noexcept {
+        if (HGDIOBJ old = std::exchange(old_, nullptr)) ::SelectObject(dc_, old);
+    }
+    // True while a selection waits to be put back.
+    explicit operator bool() const noexcept { return old_ != nullptr; }
+
 private:
-    HDC dc_;
-    HGDIOBJ old_;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
 };
 
 }  // namespace rt

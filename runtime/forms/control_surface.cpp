@@ -1,7 +1,6 @@
 #include "runtime/forms/user_control.h"
 
 #include <algorithm>
-#include "runtime/core/dib_info.h"
 #include "runtime/forms/twips.h"
 #include "runtime/forms/user_control_host.h"
 #include "runtime/core/values.h"
@@ -45,8 +44,8 @@ double Surface::ScaleY(double value, ScaleUnit from, ScaleUnit to) {
     return value * TwipsPerUnit(from, false) / TwipsPerUnit(to, false);
 }
 
-double Surface::ScaleWidth() const { return ScaleX(width_, ScaleUnit::Pixels, scaleMode_); }
-double Surface::ScaleHeight() const { return ScaleY(height_, ScaleUnit::Pixels, scaleMode_); }
+double Surface::ScaleWidth() const { return ScaleX(buffer_.Width(), ScaleUnit::Pixels, scaleMode_); }
+double Surface::ScaleHeight() const { return ScaleY(buffer_.Height(), ScaleUnit::Pixels, scaleMode_); }
 
 int Surface::ToPixelX(double x) const { return CLngPinned(ScaleX(x, scaleMode_, ScaleUnit::Pixels)); }
 int Surface::ToPixelY(double y) const { return CLngPinned(ScaleY(y, scaleMode_, ScaleUnit::Pixels)); }
@@ -71,48 +70,33 @@ void Surface::SetHeight(double twips) {
 void Surface::Rebuild(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (buffer_ && width == width_ && height == height_) return;
-    const BITMAPINFO bi = DibInfo(width, -height);  // top-down: row y starts at bits + y * width
-    void* bits = nullptr;
-    UniqueBitmap bitmap(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
-    if (!bitmap || !dc || !bits) return;
-    HGDIOBJ originalBitmap = ::SelectObject(dc.get(), bitmap.get());
-    HGDIOBJ originalFont = ::GetCurrentObject(dc.get(), OBJ_FONT);
+    if (buffer_ && width == buffer_.Width() && height == buffer_.Height()) return;
+    DibSurface next = DibSurface::Create(width, height);
+    if (!next) return;
     // The new surface starts in BackColor; what was drawn before stays in the part both share.
     RECT all{0, 0, width, height};
     UniqueBrush back(::CreateSolidBrush(TranslateOleColor(backColor_)));
-    ::FillRect(dc.get(), &all, back.get());
-    if (buffer_) ::BitBlt(dc.get(), 0, 0, std::min(width, width_), std::min(height, height_), buffer_.get(), 0, 0, SRCCOPY);
+    ::FillRect(next.Dc(), &all, back.get());
+    if (buffer_)
+        ::BitBlt(next.Dc(), 0, 0, std::min(width, buffer_.Width()), std::min(height, buffer_.Height()), buffer_.Dc(),
+                 0, 0, SRCCOPY);
     Reset();
-    buffer_ = std::move(dc);
-    bitmap_ = std::move(bitmap);
-    originalBitmap_ = originalBitmap;
-    originalFont_ = originalFont;
-    bits_ = static_cast<uint32_t*>(bits);
-    width_ = width;
-    height_ = height;
-    ::SetBkMode(buffer_.get(), TRANSPARENT);
-    ::SetTextColor(buffer_.get(), TranslateOleColor(foreColor_));
-    if (font_) ::SelectObject(buffer_.get(), font_->Handle());
+    buffer_ = std::move(next);
+    ::SetBkMode(buffer_.Dc(), TRANSPARENT);
+    ::SetTextColor(buffer_.Dc(), TranslateOleColor(foreColor_));
+    fontSelection_ = ScopedSelect(buffer_.Dc(), font_ ? font_->Handle() : nullptr);
 }
 
 void Surface::Reset() {
-    if (buffer_) {
-        ::SelectObject(buffer_.get(), originalFont_);
-        ::SelectObject(buffer_.get(), originalBitmap_);
-    }
-    buffer_.reset();
-    bitmap_.reset();
-    bits_ = nullptr;
-    width_ = height_ = 0;
+    fontSelection_.Restore();
+    buffer_.Reset();
 }
 
 void Surface::Cls() {
     if (!buffer_) return;
-    RECT all{0, 0, width_, height_};
+    RECT all{0, 0, buffer_.Width(), buffer_.Height()};
     UniqueBrush back(::CreateSolidBrush(TranslateOleColor(backColor_)));
-    ::FillRect(buffer_.get(), &all, back.get());
+    ::FillRect(buffer_.Dc(), &all, back.get());
 }
 
 void Surface::Refresh() {
@@ -129,23 +113,23 @@ void Surface::PaintContainerBackground() {
     ::MapWindowPoints(hwnd_, parent, &origin, 1);
     // The container paints in its own coordinates: shift the buffer so its area lands at (0, 0).
     POINT old{};
-    ::SetViewportOrgEx(buffer_.get(), -origin.x, -origin.y, &old);
-    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_.get()), PRF_CLIENT | PRF_ERASEBKGND);
-    ::SetViewportOrgEx(buffer_.get(), old.x, old.y, nullptr);
+    ::SetViewportOrgEx(buffer_.Dc(), -origin.x, -origin.y, &old);
+    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    ::SetViewportOrgEx(buffer_.Dc(), old.x, old.y, nullptr);
 }
 
 void Surface::SetForeColor(OleColor color) {
     foreColor_ = color;
-    if (buffer_) ::SetTextColor(buffer_.get(), TranslateOleColor(color));
+    if (buffer_) ::SetTextColor(buffer_.Dc(), TranslateOleColor(color));
 }
 
 void Surface::SetFont(std::shared_ptr<Font> font) {
     if (!font) return;
     font_ = std::move(font);
-    if (buffer_) ::SelectObject(buffer_.get(), font_->Handle());
+    if (buffer_) fontSelection_.Select(font_->Handle());
     // A change of the object makes a new GDI font: select it before the old one is deleted.
     fontWatch_ = font_->Watch([this](std::wstring_view) {
-        if (buffer_ && font_) ::SelectObject(buffer_.get(), font_->Handle());
+        if (buffer_ && font_) fontSelection_.Select(font_->Handle());
     });
 }
 
@@ -165,7 +149,7 @@ double Surface::TextWidth(std::wstring_view text) const {
     int widest = 0;
     for (auto line : Lines(text)) {
         SIZE sz{};
-        ::GetTextExtentPoint32W(buffer_.get(), line.data(), static_cast<int>(line.size()), &sz);
+        ::GetTextExtentPoint32W(buffer_.Dc(), line.data(), static_cast<int>(line.size()), &sz);
         widest = std::max(widest, static_cast<int>(sz.cx));
     }
     return ScaleX(widest, ScaleUnit::Pixels, scaleMode_);
@@ -174,7 +158,7 @@ double Surface::TextWidth(std::wstring_view text) const {
 double Surface::TextHeight(std::wstring_view text) const {
     if (!buffer_) return 0;
     TEXTMETRICW tm{};
-    ::GetTextMetricsW(buffer_.get(), &tm);
+    ::GetTextMetricsW(buffer_.Dc(), &tm);
     double px = static_cast<double>(tm.tmHeight) * static_cast<double>(Lines(text).size());
     return ScaleY(px, ScaleUnit::Pixels, scaleMode_);
 }
@@ -182,9 +166,9 @@ double Surface::TextHeight(std::wstring_view text) const {
 void Surface::Line(double x1, double y1, double x2, double y2, OleColor color) {
     if (!buffer_) return;
     UniquePen pen(::CreatePen(PS_SOLID, 1, TranslateOleColor(color == kForeColor ? foreColor_ : color)));
-    ScopedSelect sel(buffer_.get(), pen.get());
-    ::MoveToEx(buffer_.get(), ToPixelX(x1), ToPixelY(y1), nullptr);
-    ::LineTo(buffer_.get(), ToPixelX(x2), ToPixelY(y2));
+    ScopedSelect sel(buffer_.Dc(), pen.get());
+    ::MoveToEx(buffer_.Dc(), ToPixelX(x1), ToPixelY(y1), nullptr);
+    ::LineTo(buffer_.Dc(), ToPixelX(x2), ToPixelY(y2));
 }
 
 void Surface::Box(double x1, double y1, double x2, double y2, OleColor color, bool filled) {
@@ -194,22 +178,17 @@ void Surface::Box(double x1, double y1, double x2, double y2, OleColor color, bo
     RECT r{std::min(ToPixelX(x1), ToPixelX(x2)), std::min(ToPixelY(y1), ToPixelY(y2)),
            std::max(ToPixelX(x1), ToPixelX(x2)) + 1, std::max(ToPixelY(y1), ToPixelY(y2)) + 1};
     UniqueBrush brush(::CreateSolidBrush(c));
-    if (filled) ::FillRect(buffer_.get(), &r, brush.get());
-    else ::FrameRect(buffer_.get(), &r, brush.get());
+    if (filled) ::FillRect(buffer_.Dc(), &r, brush.get());
+    else ::FrameRect(buffer_.Dc(), &r, brush.get());
 }
 
 void Surface::PSet(double x, double y, OleColor color) {
     if (!buffer_) return;
-    ::SetPixelV(buffer_.get(), ToPixelX(x), ToPixelY(y), TranslateOleColor(color == kForeColor ? foreColor_ : color));
+    ::SetPixelV(buffer_.Dc(), ToPixelX(x), ToPixelY(y), TranslateOleColor(color == kForeColor ? foreColor_ : color));
 }
 
 COLORREF Surface::Point(double x, double y) const { return Pixel(ToPixelX(x), ToPixelY(y)); }
 
-COLORREF Surface::Pixel(int x, int y) const {
-    if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-    ::GdiFlush();
-    uint32_t p = bits_[static_cast<size_t>(y) * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
+COLORREF Surface::Pixel(int x, int y) const { return buffer_.Color(x, y); }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "runtime/core/values.h"
+#include "runtime/forms/twips.h"
 
 namespace rt {
 
@@ -95,10 +96,7 @@ void Font::Changed(std::wstring_view attribute) {
 
 LOGFONTW Font::LogFont() const {
     LOGFONTW lf{};
-    HDC dc = ::GetDC(nullptr);
-    int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc) ::ReleaseDC(nullptr, dc);
-    lf.lfHeight = -CLngPinned(size_ * dpi / 72.0);
+    lf.lfHeight = -CLngPinned(size_ * ScreenDpi(LOGPIXELSY) / 72.0);
     lf.lfWeight = bold_ ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = italic_;
     lf.lfUnderline = underline_;

@@ -39,7 +39,7 @@ public:
     WindowedControl(Form& form, const ControlSpec& spec);
     ~WindowedControl() override;
 
-    HWND Hwnd() const override { return hwnd_; }
+    HWND Hwnd() const override { return window_.get(); }
     void DestroyWindows() override;
     bool OnParentNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void OnAmbientChanged(std::wstring_view name) override;
@@ -81,7 +81,7 @@ protected:
 private:
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     struct MouseState;
-    HWND hwnd_ = nullptr;
+    UniqueWindow window_;
     OleColor backColor_ = SystemColor(COLOR_BTNFACE);
     OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
     mutable std::shared_ptr<Font> font_;

@@ -67,14 +67,14 @@ void Label::SetAutoSize(bool on) {
 
 void Label::FitToText() {
     if (!autoSize_ || !Hwnd()) return;
-    HDC dc = ::GetDC(Hwnd());
-    HGDIOBJ old = ::SelectObject(dc, GetFont()->Handle());
     RECT r = PixelBounds();
     RECT calc{0, 0, wordWrap_ ? r.right - r.left : 0, 0};
-    UINT flags = DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE) | (useMnemonic_ ? 0 : DT_NOPREFIX);
-    ::DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &calc, flags);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(Hwnd(), dc);
+    {
+        WindowDC dc(Hwnd());
+        ScopedSelect font(dc.get(), GetFont()->Handle());
+        UINT flags = DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE) | (useMnemonic_ ? 0 : DT_NOPREFIX);
+        ::DrawTextW(dc.get(), caption_.c_str(), static_cast<int>(caption_.size()), &calc, flags);
+    }
     TwipsRect b = Bounds();
     b.width = static_cast<int32_t>(PixelsToTwipsX(calc.right));
     b.height = static_cast<int32_t>(PixelsToTwipsY(calc.bottom));

@@ -1,18 +1,15 @@
 #include "runtime/forms/twips.h"
 
+#include "runtime/core/handles.h"
 #include "runtime/core/values.h"
 
 namespace rt {
-namespace {
 
 int ScreenDpi(int axis) {
-    HDC dc = ::GetDC(nullptr);
-    int dpi = dc ? ::GetDeviceCaps(dc, axis) : 96;
-    if (dc) ::ReleaseDC(nullptr, dc);
+    WindowDC screen(nullptr);
+    const int dpi = screen ? ::GetDeviceCaps(screen.get(), axis) : 96;
     return dpi > 0 ? dpi : 96;
 }
-
-}  // namespace
 
 double TwipsPerPixelX() { return static_cast<double>(kTwipsPerInch) / ScreenDpi(LOGPIXELSX); }
 double TwipsPerPixelY() { return static_cast<double>(kTwipsPerInch) / ScreenDpi(LOGPIXELSY); }

@@ -15,6 +15,9 @@ struct TwipsRect {
     int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
+// Logical resolution of the screen along LOGPIXELSX or LOGPIXELSY (96 when unknown).
+int ScreenDpi(int axis);
+
 // Twips per pixel of the screen, horizontally and vertically.
 double TwipsPerPixelX();
 double TwipsPerPixelY();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 #include "runtime/forms/font_object.h"
+#include "runtime/core/dib_surface.h"
 #include "runtime/core/handles.h"
 #include "runtime/forms/ole_color.h"
 #include "runtime/forms/picture_object.h"
@@ -74,9 +75,9 @@ private:
 class Surface {
 public:
     HWND Hwnd() const { return hwnd_; }
-    HDC Dc() const { return buffer_.get(); }
-    int PixelWidth() const { return width_; }
-    int PixelHeight() const { return height_; }
+    HDC Dc() const { return buffer_.Dc(); }
+    int PixelWidth() const { return buffer_.Width(); }
+    int PixelHeight() const { return buffer_.Height(); }
 
     ScaleUnit ScaleMode() const { return scaleMode_; }
     void SetScaleMode(ScaleUnit unit) { scaleMode_ = unit; }
@@ -157,12 +158,8 @@ private:
 
     UserControlHost* host_ = nullptr;
     HWND hwnd_ = nullptr;
-    UniqueMemoryDC buffer_;
-    UniqueBitmap bitmap_;
-    HGDIOBJ originalBitmap_ = nullptr;
-    HGDIOBJ originalFont_ = nullptr;
-    uint32_t* bits_ = nullptr;
-    int width_ = 0, height_ = 0;
+    DibSurface buffer_;
+    ScopedSelect fontSelection_;  // ends before the buffer's DC
     ScaleUnit scaleMode_ = ScaleUnit::Twips;
     OleColor backColor_ = SystemColor(COLOR_BTNFACE);
     OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);

@@ -106,7 +106,7 @@ void UserControlHost::CreateWindows(HWND parent) {
                                   WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.left, r.top,
                                   r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!hwnd) return;
-    hwnd_ = hwnd;
+    window_.reset(hwnd);
     Attach(hwnd);
     mouse_ = std::make_unique<MouseState>(*this);
     surface_.hwnd_ = hwnd;
@@ -120,17 +120,17 @@ void UserControlHost::CreateWindows(HWND parent) {
     if (newInstance_) control_->InitProperties();
     else control_->ReadProperties(bag_);
     initialized_ = true;
-    if (hwnd_) {
+    if (window_) {
         needsPaint_ = true;
         control_->Resize();
     }
     if (makeDefault_) ParentForm().SetDefaultControl(this);
     UpdateToolTip();
-    if (hwnd_ && Visible()) ::ShowWindow(hwnd_, SW_SHOWNA);
+    if (window_ && Visible()) ::ShowWindow(window_.get(), SW_SHOWNA);
 }
 
 void UserControlHost::DestroyWindows() {
-    if (!hwnd_) return;
+    if (!window_) return;
     if (shownNotified_) {
         shownNotified_ = false;
         control_->Hide();
@@ -143,14 +143,13 @@ void UserControlHost::DestroyWindows() {
     timers_.clear();
     toolTipWindow_.reset();
     initialized_ = false;
-    HWND h = hwnd_;
-    hwnd_ = nullptr;
+    // The member is empty while the window goes, so its last messages find no control.
+    UniqueWindow window = std::move(window_);
     surface_.hwnd_ = nullptr;
     surface_.Reset();
     if (mouse_) mouse_->tracker.Reset();
-    ::RemovePropW(h, L"RtControl");
-    ::SetWindowLongPtrW(h, GWLP_USERDATA, 0);
-    ::DestroyWindow(h);
+    ::RemovePropW(window.get(), L"RtControl");
+    ::SetWindowLongPtrW(window.get(), GWLP_USERDATA, 0);
 }
 
 void UserControlHost::SetVisible(bool visible) {
@@ -201,7 +200,7 @@ void UserControlHost::EnsurePainted() {
 }
 
 void UserControlHost::SendAccessKey(int16_t keyAscii) {
-    if (!initialized_ || !hwnd_ || !::IsWindowEnabled(hwnd_)) return;
+    if (!initialized_ || !window_ || !::IsWindowEnabled(window_.get())) return;
     control_->AccessKeyPress(keyAscii);
 }
 
@@ -238,7 +237,7 @@ Timer& UserControlHost::CreateTimer(std::wstring_view name) {
 void UserControlHost::PopupMenu(Menu& menu, uint32_t flags, double x, double y, Menu* defaultItem) {
     POINT p{static_cast<LONG>(Surface::ScaleX(x, surface_.ScaleMode(), ScaleUnit::Pixels)),
             static_cast<LONG>(Surface::ScaleY(y, surface_.ScaleMode(), ScaleUnit::Pixels))};
-    if (hwnd_) ::ClientToScreen(hwnd_, &p);
+    if (window_) ::ClientToScreen(window_.get(), &p);
     ShowPopupMenuAt(ParentForm(), menu, flags, p, defaultItem);
 }
 
@@ -248,7 +247,7 @@ void UserControlHost::SetToolTipText(std::wstring text) {
 }
 
 void UserControlHost::UpdateToolTip() {
-    if (!hwnd_) return;
+    if (!window_) return;
     if (toolTip_.empty()) {
         toolTipWindow_.reset();
         return;
@@ -257,22 +256,22 @@ void UserControlHost::UpdateToolTip() {
         INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
         ::InitCommonControlsEx(&icc);
         toolTipWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(),
                                                nullptr, ::GetModuleHandleW(nullptr), nullptr));
         if (!toolTipWindow_) return;
         TTTOOLINFOW ti{};
         ti.cbSize = sizeof(ti);
         ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = hwnd_;
-        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+        ti.hwnd = window_.get();
+        ti.uId = reinterpret_cast<UINT_PTR>(window_.get());
         ti.lpszText = const_cast<wchar_t*>(toolTip_.c_str());
         ::SendMessageW(toolTipWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
         return;
     }
     TTTOOLINFOW ti{};
     ti.cbSize = sizeof(ti);
-    ti.hwnd = hwnd_;
-    ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    ti.hwnd = window_.get();
+    ti.uId = reinterpret_cast<UINT_PTR>(window_.get());
     ti.lpszText = const_cast<wchar_t*>(toolTip_.c_str());
     ::SendMessageW(toolTipWindow_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
@@ -285,13 +284,13 @@ LRESULT CALLBACK UserControlHost::WindowProc(HWND hwnd, UINT message, WPARAM wPa
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
     auto* self = reinterpret_cast<UserControlHost*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self || self->hwnd_ != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!self || self->window_.get() != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     return self->HandleMessage(message, wParam, lParam);
 }
 
 void UserControlHost::Resized() {
     RECT client;
-    ::GetClientRect(hwnd_, &client);
+    ::GetClientRect(window_.get(), &client);
     if (client.right == surface_.PixelWidth() && client.bottom == surface_.PixelHeight()) return;
     surface_.Rebuild(client.right, client.bottom);
     needsPaint_ = true;
@@ -299,10 +298,10 @@ void UserControlHost::Resized() {
 }
 
 LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND hwnd = hwnd_;
+    HWND hwnd = window_.get();
     LRESULT result = 0;
     if (initialized_ && control_->WindowMessage(message, wParam, lParam, result)) return result;
-    if (!hwnd_) return result;  // the control's own handling destroyed the window
+    if (!window_) return result;  // the control's own handling destroyed the window
     switch (message) {
         case WM_ERASEBKGND:
             return 1;

@@ -35,7 +35,7 @@ public:
     template <typename T>
     T& Object() const { return dynamic_cast<T&>(*control_); }
 
-    HWND Hwnd() const override { return hwnd_; }
+    HWND Hwnd() const override { return window_.get(); }
     Surface& GetSurface() override { return surface_; }
     const PropertyBag& StoredBag() const { return bag_; }
 
@@ -91,7 +91,7 @@ private:
     struct MouseState;
 
     std::unique_ptr<UserControl> control_;
-    HWND hwnd_ = nullptr;
+    UniqueWindow window_;
     Surface surface_;
     PropertyBag bag_;
     bool newInstance_ = false;

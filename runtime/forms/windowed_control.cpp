@@ -40,7 +40,7 @@ HWND WindowedControl::MakeWindow(HWND parent, const wchar_t* windowClass, DWORD 
     HWND hwnd = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style, r.left, r.top, r.right - r.left,
                                   r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
-    hwnd_ = hwnd;
+    window_.reset(hwnd);
     Attach(hwnd);
     ::SetWindowSubclass(hwnd, &WindowedControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (mouseEvents) mouse_ = std::make_unique<MouseState>(*this);
@@ -49,12 +49,12 @@ HWND WindowedControl::MakeWindow(HWND parent, const wchar_t* windowClass, DWORD 
 }
 
 void WindowedControl::DestroyWindows() {
-    if (!hwnd_) return;
-    HWND h = hwnd_;
-    hwnd_ = nullptr;
-    ::RemoveWindowSubclass(h, &WindowedControl::SubclassProc, 1);
-    ::RemovePropW(h, L"RtControl");
-    ::DestroyWindow(h);
+    if (!window_) return;
+    // The member is empty while the window goes, so its last messages find no control.
+    UniqueWindow window = std::move(window_);
+    ::RemoveWindowSubclass(window.get(), &WindowedControl::SubclassProc, 1);
+    ::RemovePropW(window.get(), L"RtControl");
+    window.reset();
     mouse_.reset();
 }
 
@@ -66,7 +66,7 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
         return ::DefSubclassProc(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
-    if (self && self->hwnd_ == hwnd && self->OnOwnMessage(message, wParam, lParam, result)) return result;
+    if (self && self->window_.get() == hwnd && self->OnOwnMessage(message, wParam, lParam, result)) return result;
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -76,7 +76,7 @@ bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         result = TRUE;
         return true;
     }
-    if (mouse_ && mouse_->tracker.Handle(hwnd_, message, wParam, lParam)) {
+    if (mouse_ && mouse_->tracker.Handle(window_.get(), message, wParam, lParam)) {
         result = 0;
         return true;
     }
@@ -153,21 +153,21 @@ std::wstring WindowedControl::WindowText() const {
 void WindowedControl::ApplyFont() {
     const auto& font = GetFont();
     if (!fontWatch_.Active()) fontWatch_ = font->Watch([this](std::wstring_view) { ApplyFont(); });
-    if (hwnd_) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
+    if (window_) ::SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
     Repaint();
 }
 
 void WindowedControl::Repaint() {
-    if (!hwnd_) return;
+    if (!window_) return;
     if (Transparent()) {
         // The parent paints behind a transparent control, then the control on top.
-        HWND parent = ::GetParent(hwnd_);
+        HWND parent = ::GetParent(window_.get());
         RECT r;
-        ::GetWindowRect(hwnd_, &r);
+        ::GetWindowRect(window_.get(), &r);
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
         ::RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     } else {
-        ::InvalidateRect(hwnd_, nullptr, TRUE);
+        ::InvalidateRect(window_.get(), nullptr, TRUE);
     }
 }
 

@@ -4,38 +4,7 @@
 
 #include <cstdio>
 
-#include "runtime/core/dib_info.h"
-
 namespace facetest {
-
-Surface::Surface(int w, int h, COLORREF fill) : w_(w), h_(h) {
-    const BITMAPINFO bi = rt::DibInfo(w, -h);  // top-down
-    void* bits = nullptr;
-    dc_ = ::CreateCompatibleDC(nullptr);
-    bitmap_ = ::CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint32_t*>(bits);
-    previous_ = ::SelectObject(dc_, bitmap_);
-    Fill(fill);
-}
-
-Surface::~Surface() {
-    ::SelectObject(dc_, previous_);
-    ::DeleteObject(bitmap_);
-    ::DeleteDC(dc_);
-}
-
-void Surface::Fill(COLORREF colour) {
-    ::GdiFlush();
-    const uint32_t v = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    for (int i = 0; i < w_ * h_; ++i) bits_[i] = v;
-}
-
-COLORREF Surface::At(int x, int y) const {
-    ::GdiFlush();
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return CLR_INVALID;
-    const uint32_t v = bits_[y * w_ + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-}
 
 void RecordingHooks::Layout() {
     ++layouts;

@@ -6,30 +6,25 @@
 #include <string>
 #include <vector>
 #include "controls/faces/face_painter.h"
+#include "runtime/core/dib_surface.h"
 
 namespace facetest {
 
 // Every test surface starts in this colour, so untouched pixels are recognisable.
 constexpr COLORREF kCleared = RGB(1, 2, 3);
 
+// A top-down surface of w x h pixels filled with `fill`; At() is CLR_INVALID outside.
 class Surface {
 public:
-    Surface(int w, int h, COLORREF fill = kCleared);
-    ~Surface();
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    HDC dc() const { return dc_; }
-    int w() const { return w_; }
-    int h() const { return h_; }
-    COLORREF At(int x, int y) const;
-    void Fill(COLORREF colour);
+    Surface(int w, int h, COLORREF fill = kCleared) : dib_(rt::DibSurface::Create(w, h)) { Fill(fill); }
+    HDC dc() const { return dib_.Dc(); }
+    int w() const { return dib_.Width(); }
+    int h() const { return dib_.Height(); }
+    COLORREF At(int x, int y) const { return dib_.Color(x, y); }
+    void Fill(COLORREF colour) { dib_.Fill(rt::PixelOf(colour)); }
 
 private:
-    int w_, h_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    uint32_t* bits_ = nullptr;
+    rt::DibSurface dib_;
 };
 
 // Records the requests of a face. Layout marks its moment by painting `layoutMark` at (0, H / 2)

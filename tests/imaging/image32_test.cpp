@@ -1,6 +1,7 @@
 // cImage32: the DIB section and its DC, loading through the chain, fitting, drawing, copying, saving.
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
+#include "runtime/core/dib_surface.h"
 #include "harness/harness.h"
 #include "runtime/core/message_box.h"
 
@@ -33,28 +34,16 @@ void Fill(cImage32& image, int32_t width, int32_t height, std::initializer_list<
 // A 32-bit bottom-up DIB in a memory DC, filled with one colour (0x00RRGGBB as stored).
 class Canvas {
 public:
-    Canvas(int width, int height, uint32_t colour) : width_(width), height_(height), dc_(::CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_.reset(::CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        bits_ = static_cast<uint32_t*>(bits);
-        for (int i = 0; i < width * height; ++i) bits_[i] = colour;
-        select_ = std::make_unique<rt::ScopedSelect>(dc_.get(), bitmap_.get());
+    Canvas(int width, int height, uint32_t colour)
+        : dib_(rt::DibSurface::Create(width, height, rt::DibRows::BottomUp)) {
+        dib_.Fill(colour);
     }
-    HDC dc() const { return dc_.get(); }
+    HDC dc() const { return dib_.Dc(); }
     // The pixel at (x, y) counted from the top, as 0x00RRGGBB.
-    uint32_t At(int x, int y) const {
-        ::GdiFlush();
-        return bits_[(height_ - 1 - y) * width_ + x] & 0xffffff;
-    }
+    uint32_t At(int x, int y) const { return dib_.Pixel(x, y) & 0xffffff; }
 
 private:
-    int width_, height_;
-    rt::UniqueMemoryDC dc_;
-    rt::UniqueBitmap bitmap_;
-    uint32_t* bits_ = nullptr;
-    std::unique_ptr<rt::ScopedSelect> select_;
+    rt::DibSurface dib_;
 };
 
 // Loads here go through the own decoder, with zlib from the installation folder.
