@@ -12,49 +12,60 @@ PropertyValue PictureValue(const std::shared_ptr<rt::Picture>& p) { return p ? P
 PropertyValue SysColorValue(int index) { return PropertyValue(static_cast<uint32_t>(SystemColor(index))); }
 
 SettingRow FontRow() {
-    return {L"Font", [](B& b) { return PropertyValue(b.Site().AmbientFont()); },
-            [](B& b) { return PropertyValue(b.Site().AmbientFont()); },
+    return {L"Font", [](const B& b) { return PropertyValue(b.Site().AmbientFont()); },
+            [](const B& b) { return PropertyValue(b.Site().AmbientFont()); },
+            [](const B& b) { return PropertyValue(b.Settings().font); },
             [](B& b, const PropertyValue& v) {
                 std::shared_ptr<rt::Font> font = v.AsFont();
                 b.MutableSettings().font = font ? font : b.Site().AmbientFont();
                 b.GetSurface().SetFont(b.Settings().font);
             },
-            [](B& b) { return PropertyValue(b.Settings().font); }};
+            [](B& b, const PropertyValue& v) {
+                if (std::shared_ptr<rt::Font> f = v.AsFont()) b.SetFont(std::move(f));
+                return true;
+            }};
 }
 
-SettingRow BackColorRow() {
-    return {L"BackColor", [](B&) { return SysColorValue(COLOR_BTNFACE); }, [](B&) { return SysColorValue(COLOR_BTNFACE); },
-            [](B& b, const PropertyValue& v) { b.MutableSettings().backColor = v.AsColor(); },
-            [](B& b) { return PropertyValue(b.Settings().backColor); }};
-}
+SettingRow CaptionRow() { return SettingField(L"Caption", L"StyleButton", &ButtonSettings::caption, SettingTable::Through(&B::SetCaption)); }
 
 SettingRow MousePointerRow() {
-    return {L"MousePointer", SETTING_CONSTANT_DEFAULT(0),
+    return {L"MousePointer", SettingTable::Constant(0), SettingTable::Constant(0),
+            [](const B& b) { return PropertyValue(b.GetSurface().MousePointer()); },
             [](B& b, const PropertyValue& v) { b.GetSurface().SetMousePointer(v.AsInteger()); },
-            [](B& b) { return PropertyValue(b.GetSurface().MousePointer()); }};
-}
-
-SettingRow MouseIconRow() {
-    return {L"MouseIcon", [](B&) { return PropertyValue(); }, [](B&) { return PropertyValue(); },
-            [](B& b, const PropertyValue& v) { b.GetSurface().SetMouseIcon(v.AsPicture()); },
-            [](B& b) { return PictureValue(b.GetSurface().MouseIcon()); }};
-}
-
-SettingRow ForeColorRow() {
-    return {L"ForeColor", [](B&) { return SysColorValue(COLOR_BTNTEXT); }, [](B&) { return SysColorValue(COLOR_BTNTEXT); },
-            [](B& b, const PropertyValue& v) {
-                b.MutableSettings().foreColor = v.AsColor();
-                b.GetSurface().SetForeColor(v.AsColor());
-            },
-            [](B& b) { return PropertyValue(b.Settings().foreColor); }};
+            SettingTable::Through(&B::SetMousePointer)};
 }
 
 SettingRow MaskColorRow() {
-    return {L"MaskColor", SETTING_CONSTANT_DEFAULT(0xE0E0E0),
-            [](B& b, const PropertyValue& v) { b.MutableSettings().maskColor = v.AsColor(); },
-            [](B& b) { return PropertyValue(b.Settings().maskColor); }};
+    return SettingField(L"MaskColor", 0xE0E0E0, &ButtonSettings::maskColor, SettingTable::Through(&B::SetMaskColor));
 }
 
-SettingRow CaptionRow() { return {L"Caption", SETTING_CONSTANT_DEFAULT(L"StyleButton"), SETTING_FIELD(caption, AsString)}; }
+SettingRow ButtonStyleRow() {
+    return SettingField(L"ButtonStyle", 1, &ButtonSettings::buttonStyle, SettingTable::Through(&B::SetButtonStyle));
+}
+
+SettingRow ShowFocusRectRow() {
+    return SettingField(L"ShowFocusRect", false, &ButtonSettings::showFocusRect, SettingTable::Through(&B::SetShowFocusRect));
+}
+
+SettingRow EnabledRow() { return SettingField(L"Enabled", true, &ButtonSettings::enabled, SettingTable::Through(&B::SetEnabled)); }
+
+SettingRow ValueRow() { return SettingField(L"Value", false, &ButtonSettings::value, SettingTable::Through(&B::SetValue)); }
+
+SettingRow PictureAlignRow() {
+    return SettingField(L"PictureAlign", 1, &ButtonSettings::pictureAlign, SettingTable::Through(&B::SetPictureAlign));
+}
+
+SettingRow CaptionAlignRow() {
+    return SettingField(L"CaptionAlign", 1, &ButtonSettings::captionAlign, SettingTable::Through(&B::SetCaptionAlign));
+}
+
+SettingRow UseMaskColorRow(const wchar_t* key, bool byDefault) {
+    return SettingField(key, byDefault, &ButtonSettings::useMaskColor, SettingTable::Through(&B::SetUseMaskColor));
+}
+
+SettingRow WindowHandleRow(const wchar_t* hwndName) {
+    return {hwndName, nullptr, nullptr,
+            [](const B& b) { return PropertyValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(b.hWnd()))); }};
+}
 
 }  // namespace controls

@@ -34,78 +34,70 @@ uint8_t OpacityFrom(const PropertyValue& v) {
     return n >= 0 && n <= 255 ? static_cast<uint8_t>(n) : 255;
 }
 
-std::vector<SettingRow> MonitorSettings() {
-    return {
-        {L"ButtonStyle", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(buttonStyle, AsLong)},
-        {L"ShowFocusRect", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(showFocusRect, AsBool)},
-        FontRow(),
-        BackColorRow(),
-        {L"Enabled", SETTING_CONSTANT_DEFAULT(true), SETTING_FIELD(enabled, AsBool)},
-        CaptionRow(),
-        {L"Value", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(value, AsBool)},
-        MousePointerRow(),
-        {L"HandPointer", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(handPointer, AsBool)},
-        MouseIconRow(),
-        {L"PictureNormal", SETTING_PICTURE(pictureNormal)},
-        {L"PictureHot", SETTING_PICTURE(pictureHot)},
-        {L"PictureDown", SETTING_PICTURE(pictureDown)},
-        {L"PictureShadow", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(pictureShadow, AsBool)},
-        {L"PictureOpacity", SETTING_CONSTANT_DEFAULT(255),
-         [](B& b, const PropertyValue& v) { b.MutableSettings().pictureOpacity = OpacityFrom(v); },
-         [](B& b) { return PropertyValue(b.Settings().pictureOpacity); }},
-        {L"PictureOpacityOnOver", SETTING_CONSTANT_DEFAULT(255),
-         [](B& b, const PropertyValue& v) { b.MutableSettings().pictureOpacityOnOver = OpacityFrom(v); },
-         [](B& b) { return PropertyValue(b.Settings().pictureOpacityOnOver); }},
-        {L"DisabledPictureMode", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(disabledPictureMode, AsLong)},
-        {L"PicturePushOnHover", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(picturePushOnHover, AsBool)},
-        {L"PictureEffectOnOver", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(pictureEffectOnOver, AsLong)},
-        {L"PictureEffectOnDown", SETTING_CONSTANT_DEFAULT(2), SETTING_FIELD(pictureEffectOnDown, AsLong)},
-        MaskColorRow(),
-        {L"UseMaskColor", SETTING_CONSTANT_DEFAULT(true), SETTING_FIELD(useMaskColor, AsBool)},
-        // The written default is a text, so the number is always written.
-        {L"CaptionEffects", [](B&) { return PropertyValue(0); }, [](B&) { return PropertyValue(L""); },
-         SETTING_FIELD(captionEffects, AsLong)},
-        {L"Mode", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(mode, AsLong)},
-        {L"PictureAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(pictureAlign, AsLong)},
-        {L"CaptionAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(captionAlign, AsLong)},
-        ForeColorRow(),
-        {L"ForeColorHover", [](B&) { return SysColorValue(COLOR_BTNTEXT); },
-         [](B&) { return SysColorValue(COLOR_BTNTEXT); },
-         [](B& b, const PropertyValue& v) { b.MutableSettings().foreColorHover = v.AsColor(); },
-         [](B& b) { return PropertyValue(b.Settings().foreColorHover); }},
-        {L"DropDownSeparator", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(dropDownSeparator, AsBool)},
-        {L"TooltipTitle", SETTING_CONSTANT_DEFAULT(L""), SETTING_FIELD(tooltipTitle, AsString)},
-        {L"ToolTip", SETTING_CONSTANT_DEFAULT(L""), SETTING_FIELD(toolTip, AsString)},
-        {L"TooltipIcon", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(toolTipIcon, AsLong)},
-        {L"TooltipType", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(toolTipType, AsLong)},
-        {L"TooltipBackColor", [](B&) { return SysColorValue(COLOR_INFOBK); }, [](B&) { return SysColorValue(COLOR_INFOBK); },
-         [](B& b, const PropertyValue& v) { b.MutableSettings().tooltipBackColor = v.AsColor(); },
-         [](B& b) { return PropertyValue(b.Settings().tooltipBackColor); }},
-        {L"RightToLeft", SETTING_CONSTANT_DEFAULT(false),
-         [](B& b, const PropertyValue& v) { b.MutableSettings().captionRtl = b.MutableSettings().tooltipRtl = v.AsBool(); },
-         [](B& b) { return PropertyValue(b.Settings().captionRtl); }},
-        {L"DropDownSymbol", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(dropDownSymbol, AsLong)},
-        {L"ColorScheme", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(colorScheme, AsLong)},
+// Read and written in this order.
+SettingTable MonitorSettings() {
+    using S = ButtonSettings;
+    using Button = StyleButton;
+    auto opacityRow = [](const wchar_t* name, uint8_t S::*field) {
+        SettingRow row = PlainField(name, 255, field);
+        row.load = [field](B& b, const PropertyValue& v) { b.MutableSettings().*field = OpacityFrom(v); };
+        return row;
     };
+    SettingRow captionEffects = PlainField(L"CaptionEffects", 0, &S::captionEffects);
+    captionEffects.writtenDefault = SettingTable::Constant(L"");  // a text: the number is always written
+    SettingRow foreColorHover = PlainField(L"ForeColorHover", 0, &S::foreColorHover);
+    foreColorHover.readDefault = foreColorHover.writtenDefault = [](const B&) { return SysColorValue(COLOR_BTNTEXT); };
+    SettingRow tooltipBackColor = PlainField(L"TooltipBackColor", 0, &S::tooltipBackColor);
+    tooltipBackColor.readDefault = tooltipBackColor.writtenDefault = [](const B&) { return SysColorValue(COLOR_INFOBK); };
+    SettingRow rightToLeft = SettingField(L"RightToLeft", false, &S::captionRtl, SettingTable::Through(&Button::SetRightToLeft));
+    rightToLeft.load = [](B& b, const PropertyValue& v) { b.MutableSettings().captionRtl = b.MutableSettings().tooltipRtl = v.AsBool(); };
+    return SettingTable({
+        ButtonStyleRow(),
+        ShowFocusRectRow(),
+        FontRow(),
+        BackColorRow<Button>(),
+        EnabledRow(),
+        CaptionRow(),
+        ValueRow(),
+        MousePointerRow(),
+        HandPointerRow<Button>(),
+        MouseIconRow<Button>(),
+        PictureField(L"PictureNormal", &S::pictureNormal, &Button::SetPictureNormal),
+        PictureField(L"PictureHot", &S::pictureHot, &Button::SetPictureHot),
+        PictureField(L"PictureDown", &S::pictureDown, &Button::SetPictureDown),
+        PlainField(L"PictureShadow", false, &S::pictureShadow),
+        opacityRow(L"PictureOpacity", &S::pictureOpacity),
+        opacityRow(L"PictureOpacityOnOver", &S::pictureOpacityOnOver),
+        PlainField(L"DisabledPictureMode", 0, &S::disabledPictureMode),
+        PlainField(L"PicturePushOnHover", false, &S::picturePushOnHover),
+        PlainField(L"PictureEffectOnOver", 1, &S::pictureEffectOnOver),
+        PlainField(L"PictureEffectOnDown", 2, &S::pictureEffectOnDown),
+        MaskColorRow(),
+        UseMaskColorRow(L"UseMaskColor", true),
+        captionEffects,
+        SettingField(L"Mode", 0, &S::mode, SettingTable::Through(&Button::SetMode)),
+        PictureAlignRow(),
+        CaptionAlignRow(),
+        ForeColorRow<Button>(),
+        foreColorHover,
+        PlainField(L"DropDownSeparator", false, &S::dropDownSeparator),
+        PlainField(L"TooltipTitle", L"", &S::tooltipTitle),
+        PlainField(L"ToolTip", L"", &S::toolTip),
+        PlainField(L"TooltipIcon", 0, &S::toolTipIcon, L"ToolTipIcon"),
+        PlainField(L"TooltipType", 0, &S::toolTipType, L"ToolTipType"),
+        tooltipBackColor,
+        rightToLeft,
+        PlainField(L"DropDownSymbol", 0, &S::dropDownSymbol),
+        SettingField(L"ColorScheme", 0, &S::colorScheme, SettingTable::Through(&Button::SetColorScheme)),
+        WindowHandleRow(L"hWnd"),
+    });
 }
-
-#undef PICTURE
-#undef FIELD
-#undef CONSTANT_DEFAULT
-
-// A member's new value in the type of the setting it goes to.
-int32_t StoredAs(const PropertyValue& v, int32_t) { return v.AsLong(); }
-bool StoredAs(const PropertyValue& v, bool) { return v.AsBool(); }
-std::wstring StoredAs(const PropertyValue& v, const std::wstring&) { return v.AsString(); }
-rt::OleColor StoredAs(const PropertyValue& v, rt::OleColor) { return v.AsColor(); }
-uint8_t StoredAs(const PropertyValue& v, uint8_t) { return static_cast<uint8_t>(v.AsLong()); }
 
 }  // namespace
 
 const StyleButtonVariant& MonitorStyleButtonVariant() {
     static const StyleButtonVariant variant{
         MonitorSettings(),
-        {},
         &StandardPainterFor,
         &StyleButtonRegion,
         [](int32_t style) { return style != 0 && style != 6; },
@@ -119,7 +111,7 @@ const StyleButtonVariant& MonitorStyleButtonVariant() {
 
 // --- life cycle ---
 
-StyleButton::StyleButton() : StyleButtonBase(MonitorStyleButtonVariant()) { ExposeMembers(); }
+StyleButton::StyleButton() : StyleButtonBase(MonitorStyleButtonVariant()) {}
 
 StyleButton::~StyleButton() = default;
 
@@ -234,7 +226,7 @@ void StyleButton::SetPictureAfterNormal(std::shared_ptr<rt::Picture> ButtonSetti
         PropertyChanged(L"PictureNormal");
         return;
     }
-    Store(field, std::move(picture), name);
+    StoreSetting(field, std::move(picture), name);
 }
 
 void StyleButton::SetPictureHot(std::shared_ptr<rt::Picture> picture) {
@@ -249,47 +241,6 @@ void StyleButton::SetRightToLeft(bool on) {
     settings_.captionRtl = settings_.tooltipRtl = on;
     PropertyChanged(L"RightToLeft");
     RedrawButton();
-}
-
-void StyleButton::ExposeMembers() {
-    using rt::PropertyValue;
-    // Settings whose set only stores, marks and redraws.
-    auto plain = [this](const wchar_t* name, auto ButtonSettings::*field) {
-        ExposeProperty(name, [this, field] { return PropertyValue(settings_.*field); },
-                       [this, field, name](const PropertyValue& v) { Store(field, StoredAs(v, settings_.*field), name); });
-    };
-    auto pictureProperty = [this](const wchar_t* name, std::shared_ptr<rt::Picture> ButtonSettings::*field,
-                                  void (StyleButton::*set)(std::shared_ptr<rt::Picture>)) {
-        ExposeProperty(name, [this, field] { return PictureValue(settings_.*field); },
-                       [this, set](const PropertyValue& v) { (this->*set)(v.AsPicture()); });
-    };
-
-    ExposeSharedMembers(*this, L"hWnd");
-    plain(L"DropDownSymbol", &ButtonSettings::dropDownSymbol);
-    plain(L"DropDownSeparator", &ButtonSettings::dropDownSeparator);
-    plain(L"DisabledPictureMode", &ButtonSettings::disabledPictureMode);
-    plain(L"ForeColorHover", &ButtonSettings::foreColorHover);
-    ExposeProperty(L"Mode", [this] { return PropertyValue(settings_.mode); },
-                   [this](const PropertyValue& v) { SetMode(v.AsLong()); });
-    pictureProperty(L"PictureNormal", &ButtonSettings::pictureNormal, &StyleButton::SetPictureNormal);
-    pictureProperty(L"PictureHot", &ButtonSettings::pictureHot, &StyleButton::SetPictureHot);
-    pictureProperty(L"PictureDown", &ButtonSettings::pictureDown, &StyleButton::SetPictureDown);
-    plain(L"PictureShadow", &ButtonSettings::pictureShadow);
-    plain(L"PictureEffectOnOver", &ButtonSettings::pictureEffectOnOver);
-    plain(L"PictureEffectOnDown", &ButtonSettings::pictureEffectOnDown);
-    plain(L"PicturePushOnHover", &ButtonSettings::picturePushOnHover);
-    plain(L"PictureOpacity", &ButtonSettings::pictureOpacity);
-    plain(L"PictureOpacityOnOver", &ButtonSettings::pictureOpacityOnOver);
-    ExposeProperty(L"RightToLeft", [this] { return PropertyValue(settings_.captionRtl); },
-                   [this](const PropertyValue& v) { SetRightToLeft(v.AsBool()); });
-    plain(L"CaptionEffects", &ButtonSettings::captionEffects);
-    plain(L"TooltipTitle", &ButtonSettings::tooltipTitle);
-    plain(L"ToolTip", &ButtonSettings::toolTip);
-    plain(L"TooltipBackColor", &ButtonSettings::tooltipBackColor);
-    plain(L"ToolTipIcon", &ButtonSettings::toolTipIcon);
-    plain(L"ToolTipType", &ButtonSettings::toolTipType);
-    ExposeProperty(L"ColorScheme", [this] { return PropertyValue(settings_.colorScheme); },
-                   [this](const PropertyValue& v) { SetColorScheme(v.AsLong()); });
 }
 
 // --- methods ---

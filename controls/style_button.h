@@ -57,7 +57,6 @@ protected:
     void ShowPopupMenu() override;
 
 private:
-    void ExposeMembers();
     void SetPictureAfterNormal(std::shared_ptr<rt::Picture> ButtonSettings::*field, std::shared_ptr<rt::Picture> picture,
                                const wchar_t* name);
 

@@ -27,7 +27,7 @@ void StyleButtonBase::Initialize() {
 }
 
 void StyleButtonBase::ReadProperties(const rt::PropertyBag& bag) {
-    for (const SettingRow& row : variant_.settings) row.load(*this, bag.ReadProperty(row.key, row.readDefault(*this)));
+    variant_.settings.Read(*this, bag);
     rt::Surface& surface = GetSurface();
     surface.SetEnabled(settings_.enabled);
     surface.SetAccessKeys(AccessKeyOf(settings_.caption));
@@ -45,18 +45,7 @@ void StyleButtonBase::ReadProperties(const rt::PropertyBag& bag) {
     WatchWindows();
 }
 
-void StyleButtonBase::WriteProperties(rt::PropertyBag& bag) {
-    auto write = [&](const SettingRow& row) {
-        bag.WriteProperty(row.writeKey ? row.writeKey : row.key, row.save(*this), row.writtenDefault(*this));
-    };
-    if (variant_.writeOrder.empty()) {
-        for (const SettingRow& row : variant_.settings) write(row);
-        return;
-    }
-    for (const wchar_t* key : variant_.writeOrder)
-        for (const SettingRow& row : variant_.settings)
-            if (rt::NamesEqual(row.key, key)) write(row);
-}
+void StyleButtonBase::WriteProperties(rt::PropertyBag& bag) { variant_.settings.Write(*this, bag); }
 
 void StyleButtonBase::Resize() {
     if (resizing_) return;
@@ -189,19 +178,19 @@ void StyleButtonBase::SetButtonStyle(int32_t style) {
     RedrawButton();
 }
 
-void StyleButtonBase::SetCaptionAlign(int32_t align) { Store(&ButtonSettings::captionAlign, align, L"CaptionAlign"); }
+void StyleButtonBase::SetCaptionAlign(int32_t align) { StoreSetting(&ButtonSettings::captionAlign, align, L"CaptionAlign"); }
 
-void StyleButtonBase::SetMaskColor(rt::OleColor colour) { Store(&ButtonSettings::maskColor, colour, L"MaskColor"); }
+void StyleButtonBase::SetMaskColor(rt::OleColor colour) { StoreSetting(&ButtonSettings::maskColor, colour, L"MaskColor"); }
 
 void StyleButtonBase::SetPictureAlign(int32_t align) {
-    Store(&ButtonSettings::pictureAlign, align, L"PictureAlign", settings_.pictureNormal != nullptr);
+    StoreSetting(&ButtonSettings::pictureAlign, align, L"PictureAlign", settings_.pictureNormal != nullptr);
 }
 
 void StyleButtonBase::SetUseMaskColor(bool on) {
-    Store(&ButtonSettings::useMaskColor, on, L"UseMaskColor", settings_.pictureNormal != nullptr);
+    StoreSetting(&ButtonSettings::useMaskColor, on, L"UseMaskColor", settings_.pictureNormal != nullptr);
 }
 
-void StyleButtonBase::SetShowFocusRect(bool show) { Store(&ButtonSettings::showFocusRect, show, L"ShowFocusRect", false); }
+void StyleButtonBase::SetShowFocusRect(bool show) { StoreSetting(&ButtonSettings::showFocusRect, show, L"ShowFocusRect", false); }
 
 void StyleButtonBase::SetMousePointer(int32_t pointer) {
     GetSurface().SetMousePointer(static_cast<int16_t>(pointer));
@@ -214,41 +203,6 @@ void StyleButtonBase::SetFont(std::shared_ptr<rt::Font> font) {
     RedrawButton();
     PropertyChanged(L"Font");
     WatchFontChanges();
-}
-
-void StyleButtonBase::ExposeCommonMembers(const wchar_t* hwndName) {
-    using rt::PropertyValue;
-    ExposeProperty(L"ButtonStyle", [this] { return PropertyValue(settings_.buttonStyle); },
-                   [this](const PropertyValue& v) { SetButtonStyle(v.AsLong()); });
-    ExposeProperty(L"Caption", [this] { return PropertyValue(settings_.caption); },
-                   [this](const PropertyValue& v) { SetCaption(v.AsString()); });
-    ExposeProperty(L"CaptionAlign", [this] { return PropertyValue(settings_.captionAlign); },
-                   [this](const PropertyValue& v) { SetCaptionAlign(v.AsLong()); });
-    ExposeProperty(L"Enabled", [this] { return PropertyValue(settings_.enabled); },
-                   [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
-    ExposeProperty(L"Font", [this] { return PropertyValue(settings_.font); },
-                   [this](const PropertyValue& v) {
-                       if (std::shared_ptr<rt::Font> f = v.AsFont()) SetFont(std::move(f));
-                   });
-    ExposeProperty(hwndName, [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd()))); },
-                   nullptr);
-    ExposeProperty(L"MaskColor", [this] { return PropertyValue(settings_.maskColor); },
-                   [this](const PropertyValue& v) { SetMaskColor(v.AsColor()); });
-    ExposeProperty(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
-                   [this](const PropertyValue& v) { SetMousePointer(v.AsLong()); });
-    ExposeProperty(L"PictureAlign", [this] { return PropertyValue(settings_.pictureAlign); },
-                   [this](const PropertyValue& v) { SetPictureAlign(v.AsLong()); });
-    ExposeProperty(L"ShowFocusRect", [this] { return PropertyValue(settings_.showFocusRect); },
-                   [this](const PropertyValue& v) { SetShowFocusRect(v.AsBool()); });
-    ExposeProperty(L"UseMaskColor", [this] { return PropertyValue(settings_.useMaskColor); },
-                   [this](const PropertyValue& v) { SetUseMaskColor(v.AsBool()); });
-    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
-                   [this](const PropertyValue& v) { SetValue(v.AsBool()); });
-}
-
-rt::PropertyValue StyleButtonBase::MouseIconValue() const {
-    const std::shared_ptr<rt::Picture>& icon = GetSurface().MouseIcon();
-    return icon ? rt::PropertyValue(icon) : rt::PropertyValue();
 }
 
 void StyleButtonBase::WatchFontChanges() {

@@ -23,20 +23,13 @@ namespace controls {
 
 class StyleButtonBase;
 
-// One stored setting: its key, its defaults and how its value moves between button and bag.
-struct SettingRow {
-    const wchar_t* key;
-    rt::PropertyValue (*readDefault)(StyleButtonBase& b);
-    // The value that is not written; a value of another kind than the setting's means "always write".
-    rt::PropertyValue (*writtenDefault)(StyleButtonBase& b);
-    void (*load)(StyleButtonBase& b, const rt::PropertyValue& v);
-    rt::PropertyValue (*save)(StyleButtonBase& b);
-    const wchar_t* writeKey = nullptr;  // the key written, when it is spelt otherwise
-};
+// One row of a build's stored-property table (setting_rows.h builds them).
+using SettingRow = rt::StoredProperty<StyleButtonBase>;
 
 struct StyleButtonVariant {
-    std::vector<SettingRow> settings;        // in the order they are read
-    std::vector<const wchar_t*> writeOrder;  // keys of `settings` in write order; empty: read order
+    // The build's stored properties in read order, with their write order; every row is also
+    // the member of that name.
+    rt::StoredProperties<StyleButtonBase> settings;
     FacePainter (*painterFor)(int32_t style, bool themed);
     RegionShape (*regionFor)(int32_t style, bool themed);
     // Whether a checked button of this style is drawn with the pressed face.
@@ -47,7 +40,9 @@ struct StyleButtonVariant {
 
 class StyleButtonBase : public rt::UserControl, protected FaceHooks {
 public:
-    explicit StyleButtonBase(const StyleButtonVariant& variant) : variant_(variant) {}
+    explicit StyleButtonBase(const StyleButtonVariant& variant) : variant_(variant) {
+        ExposeStoredProperties(variant.settings);
+    }
     ~StyleButtonBase() override;
 
     const ButtonSettings& Settings() const { return settings_; }
@@ -76,6 +71,9 @@ public:
     void SetFont(std::shared_ptr<rt::Font> font);
     // The font object's change notice: the surface takes the font again and the face is redrawn.
     void mFont_FontChanged(const std::wstring& propertyName);
+    // Stores a setting, marks it changed as `name` and (unless told otherwise) redraws.
+    template <typename T>
+    void StoreSetting(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw = true);
 
 protected:
     // --- container notifications ---
@@ -147,19 +145,6 @@ protected:
     // Applies the region of the style now unless the window already has it at this size.
     void ApplyRegion();
     void WatchFontChanges();
-    // Stores a setting, marks it changed and (unless told otherwise) redraws.
-    template <typename T>
-    void Store(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw = true);
-    // Members whose set is the same in both builds: ButtonStyle, Caption, CaptionAlign, Enabled,
-    // Font, the window handle, MaskColor, MousePointer, PictureAlign, ShowFocusRect, UseMaskColor,
-    // Value.
-    void ExposeCommonMembers(const wchar_t* hwndName);
-    rt::PropertyValue MouseIconValue() const;
-    // Lists the members both builds have for access by name; `build` supplies the setters whose
-    // rules differ between builds (BackColor, ForeColor, HandPointer, MouseIcon), and the window
-    // handle is listed as `hwndName`.
-    template <typename Build>
-    void ExposeSharedMembers(Build& build, const wchar_t* hwndName);
 
     ButtonSettings settings_;
     ButtonFlags flags_;
@@ -183,24 +168,10 @@ private:
 };
 
 template <typename T>
-void StyleButtonBase::Store(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw) {
+void StyleButtonBase::StoreSetting(T ButtonSettings::*field, T value, const wchar_t* name, bool redraw) {
     settings_.*field = std::move(value);
     PropertyChanged(name);
     if (redraw) RedrawButton();
-}
-
-template <typename Build>
-void StyleButtonBase::ExposeSharedMembers(Build& build, const wchar_t* hwndName) {
-    using rt::PropertyValue;
-    ExposeProperty(L"BackColor", [this] { return PropertyValue(settings_.backColor); },
-                   [&build](const PropertyValue& v) { build.SetBackColor(v.AsColor()); });
-    ExposeProperty(L"ForeColor", [this] { return PropertyValue(settings_.foreColor); },
-                   [&build](const PropertyValue& v) { build.SetForeColor(v.AsColor()); });
-    ExposeProperty(L"HandPointer", [this] { return PropertyValue(settings_.handPointer); },
-                   [&build](const PropertyValue& v) { build.SetHandPointer(v.AsBool()); });
-    ExposeProperty(L"MouseIcon", [this] { return MouseIconValue(); },
-                   [&build](const PropertyValue& v) { build.SetMouseIcon(v.AsPicture()); });
-    ExposeCommonMembers(hwndName);
 }
 
 }  // namespace controls

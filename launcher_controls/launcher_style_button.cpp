@@ -47,31 +47,44 @@ namespace {
 
 using B = controls::StyleButtonBase;
 
-std::vector<SettingRow> LauncherSettings() {
-    return {
-        {L"ButtonStyle", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(buttonStyle, AsLong)},
-        {L"ShowFocusRect", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(showFocusRect, AsBool)},
-        controls::FontRow(),
-        controls::BackColorRow(),
-        {L"Enabled", SETTING_CONSTANT_DEFAULT(true), SETTING_FIELD(enabled, AsBool)},
-        controls::CaptionRow(),
-        {L"Value", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(value, AsBool)},
-        controls::MousePointerRow(),
-        {L"HandPointer", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(handPointer, AsBool)},
-        controls::MouseIconRow(),
-        {L"Picture", SETTING_PICTURE(pictureNormal)},
-        {L"PictureHover", SETTING_PICTURE(pictureHot)},
-        {L"PictureSize", SETTING_CONSTANT_DEFAULT(0), SETTING_FIELD(pictureSize, AsLong), L"pictureSize"},
-        controls::MaskColorRow(),
-        {L"UseMaskCOlor", SETTING_CONSTANT_DEFAULT(false), SETTING_FIELD(useMaskColor, AsBool)},
-        // Check-box mode is the common button's check mode; push mode otherwise.
-        {L"CheckBoxMode", SETTING_CONSTANT_DEFAULT(false),
-         [](B& b, const PropertyValue& v) { b.MutableSettings().mode = v.AsBool() ? 1 : 0; },
-         [](B& b) { return PropertyValue(b.Settings().mode == 1); }},
-        {L"PictureAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(pictureAlign, AsLong)},
-        {L"CaptionAlign", SETTING_CONSTANT_DEFAULT(1), SETTING_FIELD(captionAlign, AsLong)},
-        controls::ForeColorRow(),
-    };
+// Read in table order, written in the order listed after it.
+controls::SettingTable LauncherSettings() {
+    using S = ButtonSettings;
+    using controls::SettingTable;
+    SettingRow pictureSize =
+        controls::SettingField(L"PictureSize", 0, &S::pictureSize, SettingTable::Through(&StyleButton::SetPictureSize));
+    pictureSize.writtenAs = L"pictureSize";
+    // Check-box mode is the common button's check mode; push mode otherwise.
+    SettingRow checkBoxMode{L"CheckBoxMode", SettingTable::Constant(false), SettingTable::Constant(false),
+                            [](const B& b) { return PropertyValue(b.Settings().mode == 1); },
+                            [](B& b, const PropertyValue& v) { b.MutableSettings().mode = v.AsBool() ? 1 : 0; },
+                            SettingTable::Through(&StyleButton::SetCheckBoxMode)};
+    return SettingTable(
+        {
+            controls::ButtonStyleRow(),
+            controls::ShowFocusRectRow(),
+            controls::FontRow(),
+            controls::BackColorRow<StyleButton>(),
+            controls::EnabledRow(),
+            controls::CaptionRow(),
+            controls::ValueRow(),
+            controls::MousePointerRow(),
+            controls::HandPointerRow<StyleButton>(),
+            controls::MouseIconRow<StyleButton>(),
+            controls::PictureField(L"Picture", &S::pictureNormal, &StyleButton::SetPicture),
+            controls::PictureField(L"PictureHover", &S::pictureHot, &StyleButton::SetPictureHover),
+            pictureSize,
+            controls::MaskColorRow(),
+            controls::UseMaskColorRow(L"UseMaskCOlor", false),
+            checkBoxMode,
+            controls::PictureAlignRow(),
+            controls::CaptionAlignRow(),
+            controls::ForeColorRow<StyleButton>(),
+            controls::WindowHandleRow(L"hwnd"),
+        },
+        {L"ButtonStyle", L"ShowFocusRect", L"Enabled", L"Font", L"BackColor", L"Caption", L"ForeColor",
+         L"CheckBoxMode", L"Value", L"MousePointer", L"HandPointer", L"MouseIcon", L"Picture", L"PictureHover",
+         L"PictureAlign", L"PictureSize", L"UseMaskCOlor", L"MaskColor", L"CaptionAlign"});
 }
 
 }  // namespace
@@ -79,9 +92,6 @@ std::vector<SettingRow> LauncherSettings() {
 const controls::StyleButtonVariant& LauncherStyleButtonVariant() {
     static const controls::StyleButtonVariant variant{
         LauncherSettings(),
-        {L"ButtonStyle", L"ShowFocusRect", L"Enabled", L"Font", L"BackColor", L"Caption", L"ForeColor",
-         L"CheckBoxMode", L"Value", L"MousePointer", L"HandPointer", L"MouseIcon", L"Picture", L"PictureHover",
-         L"PictureAlign", L"PictureSize", L"UseMaskCOlor", L"MaskColor", L"CaptionAlign"},
         &LauncherPainterFor,
         &LauncherRegionFor,
         &LauncherCheckedShowsDown,
@@ -95,7 +105,6 @@ const controls::StyleButtonVariant& LauncherStyleButtonVariant() {
 StyleButton::StyleButton() : StyleButtonBase(LauncherStyleButtonVariant()) {
     settings_.buttonStyle = 0;
     settings_.useMaskColor = false;
-    ExposeMembers();
 }
 
 void StyleButton::InitProperties() {
@@ -164,7 +173,7 @@ RECT StyleButton::FocusRect(const RECT& standard) {
 
 // --- members ---
 
-void StyleButton::SetBackColor(rt::OleColor colour) { Store(&ButtonSettings::backColor, colour, L"BackColor"); }
+void StyleButton::SetBackColor(rt::OleColor colour) { StoreSetting(&ButtonSettings::backColor, colour, L"BackColor"); }
 
 void StyleButton::SetCheckBoxMode(bool on) {
     settings_.mode = on ? 1 : 0;
@@ -218,7 +227,7 @@ void StyleButton::SetPictureHover(std::shared_ptr<rt::Picture> picture) {
     RedrawOrResize(set);
 }
 
-void StyleButton::SetPictureSize(int32_t size) { Store(&ButtonSettings::pictureSize, size, L"PictureSize"); }
+void StyleButton::SetPictureSize(int32_t size) { StoreSetting(&ButtonSettings::pictureSize, size, L"PictureSize"); }
 
 void StyleButton::About() {
     rt::ShowMessageBox(hWnd(), L"StyleButton\r\nThe launcher's owner-drawn button with a hover picture and a check-box mode.",
@@ -228,18 +237,6 @@ void StyleButton::About() {
 void StyleButton::zSubclass_Proc(bool before, bool& handled, LRESULT& result, HWND lng_hWnd, UINT uMsg,
                                  WPARAM wParam, LPARAM lParam) {
     OnSubclassMessage(before, handled, result, lng_hWnd, uMsg, wParam, lParam);
-}
-
-void StyleButton::ExposeMembers() {
-    ExposeSharedMembers(*this, L"hwnd");
-    ExposeProperty(L"CheckBoxMode", [this] { return PropertyValue(CheckBoxMode()); },
-                   [this](const PropertyValue& v) { SetCheckBoxMode(v.AsBool()); });
-    ExposeProperty(L"Picture", [this] { return controls::PictureValue(settings_.pictureNormal); },
-                   [this](const PropertyValue& v) { SetPicture(v.AsPicture()); });
-    ExposeProperty(L"PictureSize", [this] { return PropertyValue(settings_.pictureSize); },
-                   [this](const PropertyValue& v) { SetPictureSize(v.AsLong()); });
-    ExposeProperty(L"PictureHover", [this] { return controls::PictureValue(settings_.pictureHot); },
-                   [this](const PropertyValue& v) { SetPictureHover(v.AsPicture()); });
 }
 
 // --- input ---

@@ -60,7 +60,6 @@ protected:
     RECT FocusRect(const RECT& standard) override;
 
 private:
-    void ExposeMembers();
     // Picture, PictureHover: a picture redraws, none runs the resize step.
     void RedrawOrResize(bool picture);
 

@@ -1,6 +1,7 @@
 #include "launcher_controls/link_label.h"
 
 #include "controls/color_ops.h"
+#include "controls/setting_rows.h"
 #include "runtime/core/handles.h"
 #include "runtime/forms/twips.h"
 
@@ -18,7 +19,7 @@ bool ValidPointer(int32_t p) { return (p >= 0 && p <= 15) || p == 99; }
 
 }  // namespace
 
-LinkLabel::LinkLabel() { ExposeMembers(); }
+LinkLabel::LinkLabel() { ExposeStoredProperties(Table()); }
 
 LinkLabel::~LinkLabel() = default;
 
@@ -42,75 +43,107 @@ void LinkLabel::InitProperties() {
 }
 
 void LinkLabel::ReadProperties(const rt::PropertyBag& bag) {
-    auto read = [&](const wchar_t* key, const PropertyValue& def) { return bag.ReadProperty(key, def); };
-    backColor_ = read(L"BackColor", kButtonFace).AsColor();
-    const int32_t backStyle = read(L"BackStyle", 1).AsLong();
-    backStyle_ = backStyle == 0 || backStyle == 1 ? backStyle : 1;
-    text_.caption = read(L"Caption", Site().AmbientDisplayName()).AsString();
-    overUnderline_ = read(L"OverUnderline", true).AsBool();
-    std::shared_ptr<rt::Font> font = read(L"Font", Site().AmbientFont()).AsFont();
-    designerFont_ = read(L"Font", Site().AmbientFont()).AsFont();
-    if (!font) font = Site().AmbientFont();
-    // The single attributes come after the font object and override it on the text only.
-    font->SetBold(read(L"FontBold", false).AsBool());
-    font->SetItalic(read(L"FontItalic", false).AsBool());
-    font->SetName(read(L"FontName", L"MS Sans Serif").AsString());
-    const double size = read(L"FontSize", 8.0).AsDouble();
-    if (size > 0 && size <= 2048) font->SetSize(size);
-    font->SetStrikethrough(read(L"FontStrikethru", false).AsBool());
-    font->SetUnderline(read(L"FontUnderline", false).AsBool());
-    UseFont(std::move(font));
-    text_.foreColor = read(L"ForeColor", kButtonText).AsColor();
-    const int32_t alignment = read(L"Alignment", 0).AsLong();
-    text_.alignment = static_cast<int16_t>(alignment >= 0 && alignment <= 2 ? alignment : 0);
-    enabled_ = read(L"Enabled", true).AsBool();
-    GetSurface().SetEnabled(enabled_);
-    text_.useMnemonic = read(L"UseMnemonic", true).AsBool();
-    text_.wordWrap = read(L"WordWrap", false).AsBool();
-    overBold_ = read(L"OverBold", false).AsBool();
-    overItalicize_ = read(L"OverItalicize", false).AsBool();
-    overColor_ = read(L"OverColor", kButtonText).AsColor();
-    text_.autoSize = read(L"AutoSize", false).AsBool();
-    autoSizeFlag_ = read(L"AutoSize", false).AsBool();
-    const int32_t drop = read(L"OLEDropMode", 0).AsLong();
-    text_.oleDropMode = static_cast<int16_t>(drop == 0 || drop == 1 ? drop : 0);
-    // The container keeps a stored "ToolTipText" as its extender's; it is the text's tip here.
-    SetToolTipText(read(L"ToolTipText", Site().ToolTipText()).AsString());
-    // Through the public member, so it is marked changed while loading as well.
-    SetMouseIcon(read(L"MouseIcon", PropertyValue()).AsPicture());
-    const int32_t pointer = read(L"MousePointer", 0).AsLong();
-    GetSurface().SetMousePointer(static_cast<int16_t>(ValidPointer(pointer) ? pointer : 0));
+    Table().Read(*this, bag);
+    UseFont(std::move(loadingFont_));
     FitText();
     Redraw();
 }
 
-void LinkLabel::WriteProperties(rt::PropertyBag& bag) {
-    const rt::Font& font = *text_.font;
-    bag.WriteProperty(L"BackColor", backColor_, kButtonFace);
-    bag.WriteProperty(L"BackStyle", backStyle_, 1);
-    bag.WriteProperty(L"Caption", text_.caption, Site().AmbientDisplayName());
-    bag.WriteProperty(L"OverUnderline", overUnderline_, true);
-    bag.WriteProperty(L"Font", text_.font, Site().AmbientFont());
-    bag.WriteProperty(L"FontBold", font.Bold(), false);
-    bag.WriteProperty(L"FontItalic", font.Italic(), false);
-    bag.WriteProperty(L"FontName", font.Name(), L"");
-    bag.WriteProperty(L"FontSize", static_cast<float>(font.Size()), 0);
-    bag.WriteProperty(L"FontStrikethru", font.Strikethrough(), false);
-    bag.WriteProperty(L"FontUnderline", font.Underline(), false);
-    bag.WriteProperty(L"ForeColor", text_.foreColor, kButtonText);
-    bag.WriteProperty(L"Alignment", text_.alignment, 0);
-    bag.WriteProperty(L"Enabled", enabled_, true);
-    bag.WriteProperty(L"UseMnemonic", text_.useMnemonic, true);
-    bag.WriteProperty(L"WordWrap", text_.wordWrap, false);
-    bag.WriteProperty(L"OverBold", overBold_, false);
-    bag.WriteProperty(L"OverItalicize", overItalicize_, false);
-    bag.WriteProperty(L"OverColor", overColor_, kButtonText);
-    bag.WriteProperty(L"AutoSize", text_.autoSize, false);
-    bag.WriteProperty(L"OLEDropMode", text_.oleDropMode, 0);
-    bag.WriteProperty(L"ToolTipText", text_.toolTipText, L"");
-    const std::shared_ptr<rt::Picture>& icon = GetSurface().MouseIcon();
-    bag.WriteProperty(L"MouseIcon", icon ? PropertyValue(icon) : PropertyValue(), PropertyValue());
-    bag.WriteProperty(L"MousePointer", GetSurface().MousePointer(), 0);
+void LinkLabel::WriteProperties(rt::PropertyBag& bag) { Table().Write(*this, bag); }
+
+// Read and written in this order.
+const rt::StoredProperties<LinkLabel>& LinkLabel::Table() {
+    using P = rt::StoredProperties<LinkLabel>;
+    using L = LinkLabel;
+    using V = PropertyValue;
+    auto ambientName = [](const L& l) { return V(l.Site().AmbientDisplayName()); };
+    auto ambientFont = [](const L& l) { return V(l.Site().AmbientFont()); };
+    // A single attribute of the text's font: read-only by name; loaded onto the font being read,
+    // so it overrides the stored font object on the text only.
+    auto fontAttribute = [](const wchar_t* name, V readDefault, V writtenDefault, V (*get)(const rt::Font&),
+                            void (*load)(rt::Font&, const V&)) -> P::Row {
+        return {name, P::Constant(std::move(readDefault)), P::Constant(std::move(writtenDefault)),
+                [get](const L& l) { return get(*l.text_.font); }, [load](L& l, const V& v) { load(*l.loadingFont_, v); }};
+    };
+    static const P table({
+        {L"BackColor", P::Constant(kButtonFace), P::Constant(kButtonFace), [](const L& l) { return V(l.backColor_); },
+         [](L& l, const V& v) { l.backColor_ = v.AsColor(); }, P::Through(&L::SetBackColor)},
+        {L"BackStyle", P::Constant(1), P::Constant(1), [](const L& l) { return V(l.backStyle_); },
+         [](L& l, const V& v) {
+             const int32_t style = v.AsLong();
+             l.backStyle_ = style == 0 || style == 1 ? style : 1;
+         },
+         P::Through(&L::SetBackStyle)},
+        {L"Caption", ambientName, ambientName, [](const L& l) { return V(l.text_.caption); },
+         [](L& l, const V& v) { l.text_.caption = v.AsString(); }, P::Through(&L::SetCaption)},
+        P::Field(L"OverUnderline", true, &L::overUnderline_, P::Through(&L::SetOverUnderline)),
+        {L"Font", ambientFont, ambientFont, [](const L& l) { return V(l.text_.font); },
+         [](L& l, const V& v) {
+             // The text takes a copy: what is put on it leaves the designer font as stored.
+             l.designerFont_ = v.AsFont();
+             l.loadingFont_ = l.designerFont_ ? l.designerFont_->Clone() : l.Site().AmbientFont();
+         },
+         P::Through(&L::SetFont)},
+        fontAttribute(L"FontBold", false, false, [](const rt::Font& f) { return V(f.Bold()); },
+                      [](rt::Font& f, const V& v) { f.SetBold(v.AsBool()); }),
+        fontAttribute(L"FontItalic", false, false, [](const rt::Font& f) { return V(f.Italic()); },
+                      [](rt::Font& f, const V& v) { f.SetItalic(v.AsBool()); }),
+        fontAttribute(L"FontName", L"MS Sans Serif", L"", [](const rt::Font& f) { return V(f.Name()); },
+                      [](rt::Font& f, const V& v) { f.SetName(v.AsString()); }),
+        // A Double never equals the Long 0: the size is always written.
+        fontAttribute(L"FontSize", 8.0, 0, [](const rt::Font& f) { return V(static_cast<float>(f.Size())); },
+                      [](rt::Font& f, const V& v) {
+                          const double size = v.AsDouble();
+                          if (size > 0 && size <= 2048) f.SetSize(size);
+                      }),
+        fontAttribute(L"FontStrikethru", false, false, [](const rt::Font& f) { return V(f.Strikethrough()); },
+                      [](rt::Font& f, const V& v) { f.SetStrikethrough(v.AsBool()); }),
+        fontAttribute(L"FontUnderline", false, false, [](const rt::Font& f) { return V(f.Underline()); },
+                      [](rt::Font& f, const V& v) { f.SetUnderline(v.AsBool()); }),
+        {L"ForeColor", P::Constant(kButtonText), P::Constant(kButtonText), [](const L& l) { return V(l.text_.foreColor); },
+         [](L& l, const V& v) { l.text_.foreColor = v.AsColor(); }, P::Through(&L::SetForeColor)},
+        {L"Alignment", P::Constant(0), P::Constant(0), [](const L& l) { return V(l.text_.alignment); },
+         [](L& l, const V& v) {
+             const int32_t alignment = v.AsLong();
+             l.text_.alignment = static_cast<int16_t>(alignment >= 0 && alignment <= 2 ? alignment : 0);
+         },
+         P::Through(&L::SetAlignment)},
+        {L"Enabled", P::Constant(true), P::Constant(true), [](const L& l) { return V(l.enabled_); },
+         [](L& l, const V& v) {
+             l.enabled_ = v.AsBool();
+             l.GetSurface().SetEnabled(l.enabled_);
+         },
+         P::Through(&L::SetEnabled)},
+        {L"UseMnemonic", P::Constant(true), P::Constant(true), [](const L& l) { return V(l.text_.useMnemonic); },
+         [](L& l, const V& v) { l.text_.useMnemonic = v.AsBool(); }, P::Through(&L::SetUseMnemonic)},
+        {L"WordWrap", P::Constant(false), P::Constant(false), [](const L& l) { return V(l.text_.wordWrap); },
+         [](L& l, const V& v) { l.text_.wordWrap = v.AsBool(); }, P::Through(&L::SetWordWrap)},
+        P::Field(L"OverBold", false, &L::overBold_, P::Through(&L::SetOverBold)),
+        P::Field(L"OverItalicize", false, &L::overItalicize_, P::Through(&L::SetOverItalicize)),
+        P::Field(L"OverColor", kButtonText, &L::overColor_, P::Through(&L::SetOverColor)),
+        {L"AutoSize", P::Constant(false), P::Constant(false), [](const L& l) { return V(l.text_.autoSize); },
+         [](L& l, const V& v) { l.text_.autoSize = l.autoSizeFlag_ = v.AsBool(); }, P::Through(&L::SetAutoSize)},
+        {L"OLEDropMode", P::Constant(0), P::Constant(0), [](const L& l) { return V(l.text_.oleDropMode); },
+         [](L& l, const V& v) {
+             const int32_t drop = v.AsLong();
+             l.text_.oleDropMode = static_cast<int16_t>(drop == 0 || drop == 1 ? drop : 0);
+         },
+         P::Through(&L::SetOLEDropMode)},
+        // The container keeps a stored "ToolTipText" as its extender's; it is the text's tip here.
+        {L"ToolTipText", [](const L& l) { return V(l.Site().ToolTipText()); }, P::Constant(L""),
+         [](const L& l) { return V(l.text_.toolTipText); },
+         [](L& l, const V& v) { l.SetToolTipText(v.AsString()); }, P::Through(&L::SetToolTipText)},
+        // Loaded through the public member, so it is marked changed while loading as well.
+        {L"MouseIcon", nullptr, nullptr, [](const L& l) { return controls::PictureValue(l.GetSurface().MouseIcon()); },
+         [](L& l, const V& v) { l.SetMouseIcon(v.AsPicture()); }, P::Through(&L::SetMouseIcon)},
+        {L"MousePointer", P::Constant(0), P::Constant(0), [](const L& l) { return V(l.GetSurface().MousePointer()); },
+         [](L& l, const V& v) {
+             const int32_t pointer = v.AsLong();
+             l.GetSurface().SetMousePointer(static_cast<int16_t>(ValidPointer(pointer) ? pointer : 0));
+         },
+         P::Through(&L::SetMousePointer)},
+    });
+    return table;
 }
 
 // --- size ---
@@ -309,53 +342,6 @@ bool LinkLabel::SetMousePointer(int32_t pointer) {
 
 void LinkLabel::PopupMenu(rt::Menu& menu, uint32_t flags, double x, double y, rt::Menu* defaultMenu) {
     Site().PopupMenu(menu, flags, x, y, defaultMenu);
-}
-
-void LinkLabel::ExposeMembers() {
-    auto plain = [this](const wchar_t* name, rt::PropertyTable::Getter get, rt::PropertyTable::Setter set) {
-        ExposeProperty(name, std::move(get), std::move(set));
-    };
-    auto fontGet = [this](const wchar_t* name, PropertyValue (*get)(const rt::Font&)) {
-        ExposeProperty(name, [this, get] { return get(*text_.font); }, nullptr);
-    };
-    plain(L"BackColor", [this] { return PropertyValue(backColor_); }, [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
-    ExposePropertyChecked(L"BackStyle", [this] { return PropertyValue(backStyle_); },
-                          [this](const PropertyValue& v) { return SetBackStyle(v.AsLong()); });
-    plain(L"Caption", [this] { return PropertyValue(text_.caption); }, [this](const PropertyValue& v) { SetCaption(v.AsString()); });
-    plain(L"OverUnderline", [this] { return PropertyValue(overUnderline_); },
-          [this](const PropertyValue& v) { SetOverUnderline(v.AsBool()); });
-    plain(L"Font", [this] { return PropertyValue(text_.font); }, [this](const PropertyValue& v) { SetFont(v.AsFont()); });
-    fontGet(L"FontBold", [](const rt::Font& f) { return PropertyValue(f.Bold()); });
-    fontGet(L"FontItalic", [](const rt::Font& f) { return PropertyValue(f.Italic()); });
-    fontGet(L"FontName", [](const rt::Font& f) { return PropertyValue(f.Name()); });
-    fontGet(L"FontSize", [](const rt::Font& f) { return PropertyValue(static_cast<float>(f.Size())); });
-    fontGet(L"FontStrikethru", [](const rt::Font& f) { return PropertyValue(f.Strikethrough()); });
-    fontGet(L"FontUnderline", [](const rt::Font& f) { return PropertyValue(f.Underline()); });
-    plain(L"ForeColor", [this] { return PropertyValue(text_.foreColor); },
-          [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
-    ExposePropertyChecked(L"Alignment", [this] { return PropertyValue(text_.alignment); },
-                          [this](const PropertyValue& v) { return SetAlignment(v.AsLong()); });
-    plain(L"Enabled", [this] { return PropertyValue(enabled_); }, [this](const PropertyValue& v) { SetEnabled(v.AsBool()); });
-    plain(L"UseMnemonic", [this] { return PropertyValue(text_.useMnemonic); },
-          [this](const PropertyValue& v) { SetUseMnemonic(v.AsBool()); });
-    plain(L"WordWrap", [this] { return PropertyValue(text_.wordWrap); }, [this](const PropertyValue& v) { SetWordWrap(v.AsBool()); });
-    plain(L"OverBold", [this] { return PropertyValue(overBold_); }, [this](const PropertyValue& v) { SetOverBold(v.AsBool()); });
-    plain(L"OverItalicize", [this] { return PropertyValue(overItalicize_); },
-          [this](const PropertyValue& v) { SetOverItalicize(v.AsBool()); });
-    plain(L"OverColor", [this] { return PropertyValue(overColor_); }, [this](const PropertyValue& v) { SetOverColor(v.AsColor()); });
-    plain(L"AutoSize", [this] { return PropertyValue(text_.autoSize); }, [this](const PropertyValue& v) { SetAutoSize(v.AsBool()); });
-    ExposePropertyChecked(L"OLEDropMode", [this] { return PropertyValue(text_.oleDropMode); },
-                          [this](const PropertyValue& v) { return SetOLEDropMode(v.AsLong()); });
-    plain(L"ToolTipText", [this] { return PropertyValue(text_.toolTipText); },
-          [this](const PropertyValue& v) { SetToolTipText(v.AsString()); });
-    plain(L"MouseIcon",
-          [this] {
-              const std::shared_ptr<rt::Picture>& icon = GetSurface().MouseIcon();
-              return icon ? PropertyValue(icon) : PropertyValue();
-          },
-          [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
-    ExposePropertyChecked(L"MousePointer", [this] { return PropertyValue(GetSurface().MousePointer()); },
-                          [this](const PropertyValue& v) { return SetMousePointer(v.AsLong()); });
 }
 
 // --- hover ---

@@ -85,7 +85,8 @@ protected:
     void DblClick() override { RaiseEvent(L"DblClick"); }
 
 private:
-    void ExposeMembers();
+    // The stored properties, each also the member of that name.
+    static const rt::StoredProperties<LinkLabel>& Table();
     void Redraw();
     void UseFont(std::shared_ptr<rt::Font> font);
     // The text's own size follows its caption and font while it sizes itself.
@@ -104,6 +105,7 @@ private:
     LinkText text_;
     rt::FontWatch textFontWatch_;
     std::shared_ptr<rt::Font> designerFont_;
+    std::shared_ptr<rt::Font> loadingFont_;  // the text's font while ReadProperties builds it
     rt::OleColor backColor_ = 0x8000000F;
     int32_t backStyle_ = 1;
     bool enabled_ = true;

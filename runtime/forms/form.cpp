@@ -100,32 +100,83 @@ Form::~Form() {
 void Form::ApplyDesign() {
     caption_ = name_;
     font_ = Font::Create();
-    for (auto& s : design_) {
-        const std::wstring& k = s.key;
-        const PropertyValue& v = s.value;
-        if (NamesEqual(k, L"Caption")) caption_ = v.AsString();
-        else if (NamesEqual(k, L"Left")) { bounds_.left = v.AsLong(); positionGiven_ = true; }
-        else if (NamesEqual(k, L"Top")) { bounds_.top = v.AsLong(); positionGiven_ = true; }
-        else if (NamesEqual(k, L"Width")) bounds_.width = v.AsLong();
-        else if (NamesEqual(k, L"Height")) bounds_.height = v.AsLong();
-        else if (NamesEqual(k, L"ClientWidth")) { clientWidth_ = v.AsLong(); clientSizeGiven_ = true; }
-        else if (NamesEqual(k, L"ClientHeight")) { clientHeight_ = v.AsLong(); clientSizeGiven_ = true; }
-        else if (NamesEqual(k, L"BorderStyle")) borderStyle_ = v.AsInteger();
-        else if (NamesEqual(k, L"ControlBox")) controlBox_ = v.AsBool();
-        else if (NamesEqual(k, L"MinButton")) minButton_ = v.AsBool();
-        else if (NamesEqual(k, L"MaxButton")) maxButton_ = v.AsBool();
-        else if (NamesEqual(k, L"ShowInTaskbar")) showInTaskbar_ = v.AsBool();
-        else if (NamesEqual(k, L"StartUpPosition")) startUpPosition_ = v.AsInteger();
-        else if (NamesEqual(k, L"WindowState")) initialWindowState_ = v.AsInteger();
-        else if (NamesEqual(k, L"ScaleMode")) scaleMode_ = v.AsInteger();
-        else if (NamesEqual(k, L"Enabled")) initiallyEnabled_ = v.AsBool();
-        else if (NamesEqual(k, L"BackColor")) backColor_ = v.AsColor();
-        else if (NamesEqual(k, L"ForeColor")) foreColor_ = v.AsColor();
-        else if (NamesEqual(k, L"Font")) { if (auto f = v.AsFont()) font_ = f->Clone(); }
-        else if (NamesEqual(k, L"Picture")) picture_ = v.AsPicture();
-        else if (NamesEqual(k, L"Tag")) tag_ = v.AsString();
-    }
+    for (auto& s : design_) Properties().Load(*this, s.key, s.value);
     pendingWindowState_ = initialWindowState_;
+}
+
+// Design values (taken in at load), and what late-bound callers get and set by name.
+const StoredProperties<Form>& Form::Properties() {
+    using P = StoredProperties<Form>;
+    using V = PropertyValue;
+    // A design value kept in a field without access by name.
+    auto design = [](const wchar_t* name, auto Form::*field) -> P::Row {
+        using T = std::remove_reference_t<decltype(std::declval<Form&>().*field)>;
+        return {name, nullptr, nullptr, nullptr, [field](Form& f, const V& v) { f.*field = ValueAs<T>(v); }};
+    };
+    // An edge of the outer rectangle; the position's edges also mark the position as given.
+    auto bound = [](const wchar_t* name, int32_t TwipsRect::*edge, P::Row::Set set) -> P::Row {
+        const bool position = edge == &TwipsRect::left || edge == &TwipsRect::top;
+        return {name, nullptr, nullptr, [edge](const Form& f) { return V(f.Bounds().*edge); },
+                [edge, position](Form& f, const V& v) {
+                    f.bounds_.*edge = v.AsLong();
+                    if (position) f.positionGiven_ = true;
+                },
+                std::move(set)};
+    };
+    auto resize = [](int32_t TwipsRect::*edge) -> P::Row::Set {
+        return [edge](Form& f, const V& v) {
+            TwipsRect b = f.Bounds();
+            b.*edge = v.AsLong();
+            f.Move(b);
+            return true;
+        };
+    };
+    auto clientSize = [](const wchar_t* name, int32_t Form::*field) -> P::Row {
+        return {name, nullptr, nullptr, nullptr, [field](Form& f, const V& v) {
+                    f.*field = v.AsLong();
+                    f.clientSizeGiven_ = true;
+                }};
+    };
+    static const P table({
+        {L"Name", nullptr, nullptr, [](const Form& f) { return V(f.name_); }},
+        {L"Caption", nullptr, nullptr, [](const Form& f) { return V(f.caption_); },
+         [](Form& f, const V& v) { f.caption_ = v.AsString(); }, P::Through(&Form::SetCaption)},
+        {L"hWnd", nullptr, nullptr, [](const Form& f) { return V(static_cast<int32_t>(reinterpret_cast<INT_PTR>(f.Hwnd()))); }},
+        {L"MDIChild", nullptr, nullptr, [](const Form&) { return V(false); }},
+        {L"Visible", nullptr, nullptr, [](const Form& f) { return V(f.IsVisible()); }, nullptr, P::Through(&Form::SetVisible)},
+        {L"Enabled", nullptr, nullptr, [](const Form& f) { return V(f.Enabled()); },
+         [](Form& f, const V& v) { f.initiallyEnabled_ = v.AsBool(); }, P::Through(&Form::SetEnabled)},
+        {L"WindowState", nullptr, nullptr, [](const Form& f) { return V(f.WindowState()); },
+         [](Form& f, const V& v) { f.initialWindowState_ = v.AsInteger(); }, P::Through(&Form::SetWindowState)},
+        bound(L"Left", &TwipsRect::left, P::Through(&Form::SetLeft)),
+        bound(L"Top", &TwipsRect::top, P::Through(&Form::SetTop)),
+        bound(L"Width", &TwipsRect::width, resize(&TwipsRect::width)),
+        bound(L"Height", &TwipsRect::height, resize(&TwipsRect::height)),
+        clientSize(L"ClientWidth", &Form::clientWidth_),
+        clientSize(L"ClientHeight", &Form::clientHeight_),
+        design(L"BorderStyle", &Form::borderStyle_),
+        design(L"ControlBox", &Form::controlBox_),
+        design(L"MinButton", &Form::minButton_),
+        design(L"MaxButton", &Form::maxButton_),
+        design(L"ShowInTaskbar", &Form::showInTaskbar_),
+        design(L"StartUpPosition", &Form::startUpPosition_),
+        {L"ScaleWidth", nullptr, nullptr, [](const Form& f) { return V(f.ScaleWidth()); }},
+        {L"ScaleHeight", nullptr, nullptr, [](const Form& f) { return V(f.ScaleHeight()); }},
+        {L"ScaleMode", nullptr, nullptr, [](const Form& f) { return V(f.scaleMode_); },
+         [](Form& f, const V& v) { f.scaleMode_ = v.AsInteger(); }},
+        {L"BackColor", nullptr, nullptr, [](const Form& f) { return V(f.backColor_); },
+         [](Form& f, const V& v) { f.backColor_ = v.AsColor(); }, P::Through(&Form::SetBackColor)},
+        {L"ForeColor", nullptr, nullptr, [](const Form& f) { return V(f.foreColor_); },
+         [](Form& f, const V& v) { f.foreColor_ = v.AsColor(); }, P::Through(&Form::SetForeColor)},
+        {L"Font", nullptr, nullptr, nullptr,
+         [](Form& f, const V& v) {
+             if (auto font = v.AsFont()) f.font_ = font->Clone();
+         }},
+        {L"Picture", nullptr, nullptr, nullptr, [](Form& f, const V& v) { f.picture_ = v.AsPicture(); }},
+        {L"Tag", nullptr, nullptr, [](const Form& f) { return V(f.tag_); }, [](Form& f, const V& v) { f.tag_ = v.AsString(); },
+         P::Through(&Form::SetTag)},
+    });
+    return table;
 }
 
 // --- life cycle ---
@@ -345,44 +396,9 @@ bool Form::RouteToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, 
 
 // --- properties ---
 
-std::optional<PropertyValue> Form::GetProperty(std::wstring_view name) const {
-    const TwipsRect b = Bounds();
-    if (NamesEqual(name, L"Name")) return PropertyValue(name_);
-    if (NamesEqual(name, L"Caption")) return PropertyValue(caption_);
-    if (NamesEqual(name, L"hWnd")) return PropertyValue(static_cast<int32_t>(reinterpret_cast<INT_PTR>(Hwnd())));
-    if (NamesEqual(name, L"MDIChild")) return PropertyValue(false);
-    if (NamesEqual(name, L"Visible")) return PropertyValue(IsVisible());
-    if (NamesEqual(name, L"Enabled")) return PropertyValue(Enabled());
-    if (NamesEqual(name, L"WindowState")) return PropertyValue(WindowState());
-    if (NamesEqual(name, L"Left")) return PropertyValue(b.left);
-    if (NamesEqual(name, L"Top")) return PropertyValue(b.top);
-    if (NamesEqual(name, L"Width")) return PropertyValue(b.width);
-    if (NamesEqual(name, L"Height")) return PropertyValue(b.height);
-    if (NamesEqual(name, L"ScaleWidth")) return PropertyValue(ScaleWidth());
-    if (NamesEqual(name, L"ScaleHeight")) return PropertyValue(ScaleHeight());
-    if (NamesEqual(name, L"ScaleMode")) return PropertyValue(scaleMode_);
-    if (NamesEqual(name, L"BackColor")) return PropertyValue(backColor_);
-    if (NamesEqual(name, L"ForeColor")) return PropertyValue(foreColor_);
-    if (NamesEqual(name, L"Tag")) return PropertyValue(tag_);
-    return std::nullopt;
-}
+std::optional<PropertyValue> Form::GetProperty(std::wstring_view name) const { return Properties().Get(*this, name); }
 
-bool Form::SetProperty(std::wstring_view name, const PropertyValue& v) {
-    TwipsRect b = Bounds();
-    if (NamesEqual(name, L"Caption")) SetCaption(v.AsString());
-    else if (NamesEqual(name, L"Visible")) SetVisible(v.AsBool());
-    else if (NamesEqual(name, L"Enabled")) SetEnabled(v.AsBool());
-    else if (NamesEqual(name, L"WindowState")) SetWindowState(v.AsInteger());
-    else if (NamesEqual(name, L"Left")) SetLeft(v.AsLong());
-    else if (NamesEqual(name, L"Top")) SetTop(v.AsLong());
-    else if (NamesEqual(name, L"Width")) { b.width = v.AsLong(); Move(b); }
-    else if (NamesEqual(name, L"Height")) { b.height = v.AsLong(); Move(b); }
-    else if (NamesEqual(name, L"BackColor")) SetBackColor(v.AsColor());
-    else if (NamesEqual(name, L"ForeColor")) SetForeColor(v.AsColor());
-    else if (NamesEqual(name, L"Tag")) SetTag(v.AsString());
-    else return false;
-    return true;
-}
+bool Form::SetProperty(std::wstring_view name, const PropertyValue& v) { return Properties().Set(*this, name, v); }
 
 void Form::SetCaption(std::wstring caption) {
     caption_ = std::move(caption);

@@ -33,6 +33,7 @@
 #include "runtime/forms/ole_color.h"
 #include "runtime/forms/picture_object.h"
 #include "runtime/forms/property_value.h"
+#include "runtime/forms/stored_properties.h"
 #include "runtime/forms/twips.h"
 
 namespace rt {
@@ -212,6 +213,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyDesign();
+    // The form's design values and its properties by name, as one table.
+    static const StoredProperties<Form>& Properties();
     void CreateFormWindow();
     // The client area in pixels: the window's once loaded, the designed size before.
     SIZE ClientPixels() const;

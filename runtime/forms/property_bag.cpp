@@ -1,4 +1,7 @@
-#include "runtime/forms/user_control.h"
+#include "runtime/forms/property_bag.h"
+
+#include "runtime/forms/font_object.h"
+#include "runtime/forms/property_table.h"
 
 namespace rt {
 

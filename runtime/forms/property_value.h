@@ -67,6 +67,21 @@ private:
                  std::shared_ptr<Picture>> v_;
 };
 
+// The value as a setting of type T takes it: the conversion of T's kind (a colour is a uint32_t,
+// a byte setting keeps the low bits of the Long).
+template <typename T> T ValueAs(const PropertyValue& v);
+template <> inline bool ValueAs<bool>(const PropertyValue& v) { return v.AsBool(); }
+template <> inline int32_t ValueAs<int32_t>(const PropertyValue& v) { return v.AsLong(); }
+template <> inline int16_t ValueAs<int16_t>(const PropertyValue& v) { return v.AsInteger(); }
+template <> inline uint8_t ValueAs<uint8_t>(const PropertyValue& v) { return static_cast<uint8_t>(v.AsLong()); }
+template <> inline uint32_t ValueAs<uint32_t>(const PropertyValue& v) { return v.AsColor(); }
+template <> inline double ValueAs<double>(const PropertyValue& v) { return v.AsDouble(); }
+template <> inline std::wstring ValueAs<std::wstring>(const PropertyValue& v) { return v.AsString(); }
+template <> inline std::shared_ptr<Font> ValueAs<std::shared_ptr<Font>>(const PropertyValue& v) { return v.AsFont(); }
+template <> inline std::shared_ptr<Picture> ValueAs<std::shared_ptr<Picture>>(const PropertyValue& v) {
+    return v.AsPicture();
+}
+
 // Arguments of one event, passed by reference: a handler that changes one changes what the
 // raising control sees afterwards (KeyAscii = 0 and the like).
 using EventArgs = std::vector<PropertyValue>;

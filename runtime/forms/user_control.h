@@ -1,7 +1,8 @@
 // Writing an owner-drawn user control: derive from rt::UserControl, override the container
-// notifications you need, list your properties with ExposeProperty(), draw on Surface(), and talk
-// to the container only through Site(): ambient and extender values, the change notice, events,
-// constituent timers and the popup-menu service.
+// notifications you need, declare your stored properties as one table (stored_properties.h) and
+// list any others with ExposeProperty(), draw on Surface(), and talk to the container only
+// through Site(): ambient and extender values, the change notice, events, constituent timers and
+// the popup-menu service.
 //
 // The container sends, at run time: Initialize, ReadProperties (or InitProperties for a new
 // instance), Resize, then Show when the control first becomes visible, Paint whenever its back
@@ -21,8 +22,10 @@
 #include "runtime/core/handles.h"
 #include "runtime/forms/ole_color.h"
 #include "runtime/forms/picture_object.h"
+#include "runtime/forms/property_bag.h"
 #include "runtime/forms/property_table.h"
 #include "runtime/forms/property_value.h"
+#include "runtime/forms/stored_properties.h"
 #include "runtime/forms/timer.h"
 
 namespace rt {
@@ -38,33 +41,6 @@ enum : int16_t { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 
 // Units of a drawing surface; the numbers are the runtime's ScaleMode values.
 enum class ScaleUnit : int16_t { Twips = 1, Points = 2, Pixels = 3, Himetric = 8 };
-
-// Stored settings of one control instance. Keys are matched without regard to case and keep the
-// spelling of their first write; entries keep their write order.
-class PropertyBag {
-public:
-    // The stored value of `key`, or `readDefault` when the key is missing. A font comes back as a
-    // fresh clone, so the caller never shares the object with the bag or the form.
-    PropertyValue ReadProperty(std::wstring_view key, const PropertyValue& readDefault = {}) const;
-    // Stores `value` unless it equals `writeDefault` (PropertyValue equality); an equal value
-    // removes an earlier entry of the key, so the bag holds only values that differ.
-    void WriteProperty(std::wstring_view key, const PropertyValue& value, const PropertyValue& writeDefault = {});
-
-    // Unconditional store (control tables, tests).
-    void Set(std::wstring_view key, PropertyValue value);
-    std::optional<PropertyValue> Find(std::wstring_view key) const;
-    bool Contains(std::wstring_view key) const { return Find(key).has_value(); }
-    struct Entry {
-        std::wstring key;
-        PropertyValue value;
-    };
-    const std::vector<Entry>& Entries() const { return entries_; }
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-
-private:
-    std::vector<Entry> entries_;
-};
 
 // The control's own window and drawing surface. Dc() is a persistent back buffer: a 32-bit
 // top-down DIB section the size of the client area, kept between paints (drawing persists, as
@@ -275,6 +251,11 @@ protected:
     }
     void ExposePropertyChecked(std::wstring name, PropertyTable::Getter get, PropertyTable::CheckedSetter set) {
         exposed_.AddChecked(std::move(name), std::move(get), std::move(set));
+    }
+    // Lists the rows of the control's stored-property table that code reaches by name.
+    template <typename C>
+    void ExposeStoredProperties(const StoredProperties<C>& table) {
+        table.Expose(static_cast<C&>(*this), exposed_);
     }
     // Shorthands for the site's change notice and events.
     void PropertyChanged(std::wstring_view name) { if (site_) site_->PropertyChanged(name); }
