@@ -40,6 +40,10 @@ struct StyleButtonVariant {
 
 class StyleButtonBase : public rt::UserControl, protected FaceHooks {
 public:
+    // The events of both builds (the launcher build declares KeyPress but never raises it).
+    static constexpr const wchar_t* kEvents =
+        L"Click DblClick KeyDown KeyPress KeyUp MouseDown MouseEnter MouseLeave MouseMove MouseUp";
+
     explicit StyleButtonBase(const StyleButtonVariant& variant) : variant_(variant) {
         ExposeStoredProperties(variant.settings);
     }

@@ -31,6 +31,8 @@ struct LinkText {
 
 class LinkLabel : public rt::UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"Click DblClick EnableChange MouseDown MouseMove MouseOut MouseUp";
+
     LinkLabel();
     ~LinkLabel() override;
 

@@ -5,6 +5,7 @@
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/program_end.h"
 #include "runtime/forms/window_class.h"
+#include "runtime/core/text.h"
 
 namespace rt {
 namespace {
@@ -183,6 +184,7 @@ const StoredProperties<Form>& Form::Properties() {
 
 void Form::Load() {
     if (IsLoaded() || loading_) return;
+    RefuseUnboundHandlers();
     loading_ = true;
     retired_.clear();
     ApplyDesign();
@@ -338,13 +340,53 @@ Control* Form::FindControl(std::wstring_view name, int index) const {
 }
 
 void Form::Handle(std::wstring controlName, std::wstring event, ControlEventHandler handler) {
+    HandlerEntry entry{std::move(controlName), std::move(event), std::move(handler)};
+    // Load checks the handlers it finds; one bound later is checked now, and a refused one is not kept.
+    if (IsLoaded()) {
+        if (auto fault = UnboundReason(entry)) throw WiringError(ToUtf8(L"Form " + name_ + L": " + *fault + L";"));
+    }
     for (auto& h : handlers_) {
-        if (NamesEqual(h.control, controlName) && NamesEqual(h.event, event)) {
-            h.handler = std::move(handler);
+        if (NamesEqual(h.control, entry.control) && NamesEqual(h.event, entry.event)) {
+            h.handler = std::move(entry.handler);
             return;
         }
     }
-    handlers_.push_back(HandlerEntry{std::move(controlName), std::move(event), std::move(handler)});
+    handlers_.push_back(std::move(entry));
+}
+
+void Form::RefuseUnboundHandlers() const {
+    const std::vector<std::wstring> faults = UnboundHandlers();
+    if (faults.empty()) return;
+    std::wstring text = L"Form " + name_ + L":";
+    for (const auto& fault : faults) text += L" " + fault + L";";
+    throw WiringError(ToUtf8(text));
+}
+
+std::optional<std::wstring> Form::UnboundReason(const HandlerEntry& h) const {
+    const std::wstring what = h.control + L"." + h.event;
+    auto spec = std::find_if(specs_.begin(), specs_.end(), [&](const ControlSpec& s) { return NamesEqual(s.name, h.control); });
+    if (spec == specs_.end()) return what + L": no control of that name";
+    if (!spec->kind.Raises(h.event)) return what + L": a " + spec->kind.typeName + L" raises no such event";
+    return std::nullopt;
+}
+
+std::vector<std::wstring> Form::UnboundHandlers() const {
+    std::vector<std::wstring> faults;
+    for (const HandlerEntry& h : handlers_)
+        if (auto fault = UnboundReason(h)) faults.push_back(std::move(*fault));
+    return faults;
+}
+
+bool ControlKind::Raises(std::wstring_view event) const {
+    std::wstring_view list = events ? events : L"";
+    while (!list.empty()) {
+        const size_t blank = list.find(L' ');
+        const std::wstring_view name = list.substr(0, blank);
+        if (!name.empty() && NamesEqual(name, event)) return true;
+        if (blank == std::wstring_view::npos) break;
+        list.remove_prefix(blank + 1);
+    }
+    return false;
 }
 
 void Form::DispatchControlEvent(Control& sender, std::wstring_view event, EventArgs& args) {

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +50,22 @@ struct StoredSetting {
 };
 using StoredSettings = std::vector<StoredSetting>;
 
-// A kind of control: its type name and how to make one. Intrinsic kinds are rt::kLabel and its
-// neighbours (intrinsic_controls.h); user controls get theirs from rt::UserControlKind<T>().
+// A kind of control: its type name, how to make one and the events it raises. Intrinsic kinds
+// are rt::kLabel and its neighbours (intrinsic_controls.h); user controls get theirs from
+// rt::UserControlKind<T>(), with T::kEvents.
 struct ControlKind {
     const wchar_t* typeName = L"";
     std::unique_ptr<Control> (*create)(Form& form, const ControlSpec& spec) = nullptr;
+    const wchar_t* events = L"";  // names separated by blanks
+    // Whether controls of this kind raise `event` (names matched without case).
+    bool Raises(std::wstring_view event) const;
+};
+
+// A handler bound by name to a control the form does not have, or to an event its kind never
+// raises: a fault of the program, thrown when the form loads rather than left to never fire.
+class WiringError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
 };
 
 // One row of a form's control table.
@@ -122,7 +134,11 @@ public:
     T* Find(std::wstring_view name, int index = -1) const { return dynamic_cast<T*>(FindControl(name, index)); }
     // Registers the form's handler of `event` on the control `controlName` (every index of a
     // control array). Kept across loads; one handler per control and event, a later one replaces.
+    // Load throws WiringError while a handler names no control of the table or an event its
+    // kind does not raise; once loaded, Handle refuses such a handler the same way.
     void Handle(std::wstring controlName, std::wstring event, ControlEventHandler handler);
+    // The handlers Load would refuse, one "Control.Event: reason" text each.
+    std::vector<std::wstring> UnboundHandlers() const;
     // Called by Control::Raise after the control's own listeners.
     void DispatchControlEvent(Control& sender, std::wstring_view event, EventArgs& args);
     // Form events by name, for code that does not derive (tests): run after the virtual hook.
@@ -213,6 +229,11 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyDesign();
+    // Throws WiringError when UnboundHandlers() lists any.
+    void RefuseUnboundHandlers() const;
+    struct HandlerEntry;
+    // Why `h` would never run ("Control.Event: reason"), or nothing when it is bound.
+    std::optional<std::wstring> UnboundReason(const HandlerEntry& h) const;
     // The form's design values and its properties by name, as one table.
     static const StoredProperties<Form>& Properties();
     void CreateFormWindow();

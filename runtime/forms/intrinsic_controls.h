@@ -415,20 +415,21 @@ std::unique_ptr<Control> MakeControl(Form& form, const ControlSpec& spec) {
     return std::make_unique<T>(form, spec);
 }
 
-// Control-table kinds of the controls above (constant-initialised, usable in tables of any file).
-inline constexpr ControlKind kLabel{L"Label", &MakeControl<Label>};
-inline constexpr ControlKind kTextBox{L"TextBox", &MakeControl<TextBox>};
-inline constexpr ControlKind kCheckBox{L"CheckBox", &MakeControl<CheckBox>};
-inline constexpr ControlKind kOptionButton{L"OptionButton", &MakeControl<OptionButton>};
-inline constexpr ControlKind kCommandButton{L"CommandButton", &MakeControl<CommandButton>};
-inline constexpr ControlKind kImage{L"Image", &MakeControl<Image>};
-inline constexpr ControlKind kPictureBox{L"PictureBox", &MakeControl<PictureBox>};
-inline constexpr ControlKind kFrame{L"Frame", &MakeControl<Frame>};
-inline constexpr ControlKind kShape{L"Shape", &MakeControl<Shape>};
-inline constexpr ControlKind kComboBox{L"ComboBox", &MakeControl<ComboBox>};
-inline constexpr ControlKind kFileList{L"FileListBox", &MakeControl<FileListBox>};
-inline constexpr ControlKind kTimer{L"Timer", &MakeControl<TimerControl>};
-inline constexpr ControlKind kMenu{L"Menu", &MakeControl<Menu>};
+// Control-table kinds of the controls above with the events they raise (constant-initialised,
+// usable in tables of any file).
+inline constexpr ControlKind kLabel{L"Label", &MakeControl<Label>, L"Change Click DblClick MouseDown MouseMove MouseUp"};
+inline constexpr ControlKind kTextBox{L"TextBox", &MakeControl<TextBox>, L"Change"};
+inline constexpr ControlKind kCheckBox{L"CheckBox", &MakeControl<CheckBox>, L"Click"};
+inline constexpr ControlKind kOptionButton{L"OptionButton", &MakeControl<OptionButton>, L"Click"};
+inline constexpr ControlKind kCommandButton{L"CommandButton", &MakeControl<CommandButton>, L"Click"};
+inline constexpr ControlKind kImage{L"Image", &MakeControl<Image>, L"Click DblClick MouseDown MouseMove MouseUp"};
+inline constexpr ControlKind kPictureBox{L"PictureBox", &MakeControl<PictureBox>, L"Click DblClick MouseDown MouseMove MouseUp"};
+inline constexpr ControlKind kFrame{L"Frame", &MakeControl<Frame>, L"Click DblClick MouseDown MouseMove MouseUp"};
+inline constexpr ControlKind kShape{L"Shape", &MakeControl<Shape>, L""};
+inline constexpr ControlKind kComboBox{L"ComboBox", &MakeControl<ComboBox>, L"Change Click"};
+inline constexpr ControlKind kFileList{L"FileListBox", &MakeControl<FileListBox>, L"Click DblClick PathChange PatternChange"};
+inline constexpr ControlKind kTimer{L"Timer", &MakeControl<TimerControl>, L"Timer"};
+inline constexpr ControlKind kMenu{L"Menu", &MakeControl<Menu>, L"Click"};
 
 }  // namespace rt
 #endif

@@ -116,10 +116,12 @@ std::unique_ptr<Control> CreateHostedControl(Form& form, const ControlSpec& spec
     return std::make_unique<UserControlHost>(form, spec, std::make_unique<T>());
 }
 
-// The control-table kind of user control T, known to forms as `typeName`.
+// The control-table kind of user control T, known to forms as `typeName`. T declares the events
+// it raises, so handlers bound by name are checked when a form loads:
+//   static constexpr const wchar_t* kEvents = L"Click MouseDown MouseMove MouseUp";
 template <typename T>
 constexpr ControlKind UserControlKind(const wchar_t* typeName) {
-    return ControlKind{typeName, &CreateHostedControl<T>};
+    return ControlKind{typeName, &CreateHostedControl<T>, T::kEvents};
 }
 
 }  // namespace rt

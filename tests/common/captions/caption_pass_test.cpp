@@ -13,6 +13,7 @@ namespace {
 // An owner-drawn control that answers "Caption" by name, as the suite's buttons and links do.
 class CaptionedControl : public rt::UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"";
     CaptionedControl() {
         ExposeProperty(L"Caption", [this] { return rt::PropertyValue(caption); },
                        [this](const rt::PropertyValue& v) { caption = v.AsString(); });
@@ -23,7 +24,10 @@ public:
 inline constexpr rt::ControlKind kCaptioned = rt::UserControlKind<CaptionedControl>(L"CaptionedControl");
 
 // An owner-drawn control without a Caption.
-class PlainControl : public rt::UserControl {};
+class PlainControl : public rt::UserControl {
+public:
+    static constexpr const wchar_t* kEvents = L"";
+};
 inline constexpr rt::ControlKind kPlain = rt::UserControlKind<PlainControl>(L"PlainControl");
 
 class CaptionTableTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/program_end.h"
+#include "runtime/core/text.h"
 
 namespace {
 
@@ -166,6 +167,50 @@ TEST(Form, AHandlerMayUnloadItsOwnForm) {
     ::SendMessageW(form.FindControl(L"Close")->Hwnd(), BM_CLICK, 0, 0);
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_TRUE(after);
+}
+
+TEST(Form, HandlersOfMissingControlsOrOfEventsTheKindNeverRaisesFailLoudly) {
+    const rt::ControlSpec table[] = {{rt::kCommandButton, L"Save", {0, 0, 1200, 375}},
+                                     {rt::kLabel, L"Hint", {0, 400, 1200, 255}},
+                                     {rt::kTimer, L"Tick", {0, 0, 0, 0}}};
+    auto ignore = [](rt::Control&, rt::EventArgs&) {};
+    struct Case {
+        const wchar_t* control;
+        const wchar_t* event;
+        const char* fault;
+    } faults[] = {
+        {L"Sve", L"Click", "Sve.Click: no control of that name"},
+        {L"Save", L"Change", "Save.Change: a CommandButton raises no such event"},
+        {L"Tick", L"Click", "Tick.Click: a Timer raises no such event"},
+        {L"Hint", L"Clik", "Hint.Clik: a Label raises no such event"},
+    };
+    for (const Case& c : faults) {
+        SCOPED_TRACE(c.fault);
+        rt::Form form(L"Wiring", {}, table);
+        form.Handle(L"Save", L"Click", ignore);
+        form.Handle(c.control, c.event, ignore);
+        EXPECT_FALSE(formtest::HandlersBound(form));
+        ASSERT_EQ(form.UnboundHandlers().size(), 1u);
+        EXPECT_EQ(rt::ToUtf8(form.UnboundHandlers()[0]), c.fault);
+        try {
+            form.Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const rt::WiringError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(form.IsLoaded());
+    }
+
+    // Names match without case; a handler bound after the load is checked at once.
+    rt::Form form(L"Wired", {}, table);
+    form.Handle(L"save", L"CLICK", ignore);
+    form.Handle(L"Hint", L"MouseMove", ignore);
+    form.Handle(L"Tick", L"Timer", ignore);
+    EXPECT_TRUE(formtest::HandlersBound(form));
+    form.Load();
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_THROW(form.Handle(L"Hint", L"Timer", ignore), rt::WiringError);
+    EXPECT_TRUE(formtest::HandlersBoundOnEveryForm()) << "the refused handler is not kept";
 }
 
 TEST(Form, ModalShowReturnsWhenTheFormIsHiddenAndDisablesTheOtherForms) {

@@ -1,5 +1,7 @@
 #include "runtime/forms/form_test_support.h"
 
+#include "runtime/core/text.h"
+
 namespace formtest {
 namespace {
 
@@ -75,6 +77,23 @@ std::wstring EventLog::Joined() const {
         all += e;
     }
     return all;
+}
+
+::testing::AssertionResult HandlersBound(const rt::Form& form) {
+    const std::vector<std::wstring> faults = form.UnboundHandlers();
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "form " << rt::ToUtf8(form.Name()) << ":";
+    for (const auto& fault : faults) failure << " " << rt::ToUtf8(fault) << ";";
+    return failure;
+}
+
+::testing::AssertionResult HandlersBoundOnEveryForm() {
+    for (const rt::Form* form : rt::AllForms()) {
+        ::testing::AssertionResult bound = HandlersBound(*form);
+        if (!bound) return bound;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace formtest

@@ -2,10 +2,12 @@
 // pump for pending messages, and an event log that records events by name in the order raised.
 #pragma once
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <vector>
 #include "runtime/forms/control.h"
+#include "runtime/forms/form.h"
 
 namespace formtest {
 
@@ -26,6 +28,13 @@ void Char(HWND hwnd, wchar_t ch);
 
 // Dispatches every message waiting for this thread (paints included).
 void PumpMessages();
+
+// Every handler the form binds by name names a control of its table and an event that control's
+// kind raises (what Load insists on); the failure lists the others. Call it for each form:
+//   EXPECT_TRUE(formtest::HandlersBound(form));
+//   EXPECT_TRUE(formtest::HandlersBoundOnEveryForm());   // every form the program has made
+::testing::AssertionResult HandlersBound(const rt::Form& form);
+::testing::AssertionResult HandlersBoundOnEveryForm();
 
 // Records "Name.Event" (or "Name(Index).Event") for each listened event, in order.
 class EventLog {

@@ -14,6 +14,7 @@ using formtest::EventLog;
 // A small user control that records what its container tells it and draws a known picture.
 class Probe : public rt::UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"Click KeyPress MouseDown MouseEnters MouseMove MouseUp";
     Probe() {
         ExposeProperty(L"Caption", [this] { return rt::PropertyValue(caption_); },
                        [this](const rt::PropertyValue& v) { SetCaption(v.AsString()); });
