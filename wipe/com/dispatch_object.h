@@ -12,6 +12,7 @@
 
 #include "runtime/core/com_ptr.h"
 #include "wipe/com/com_module.h"
+#include "wipe/com/com_unknown.h"
 #include "wipe/com/type_library.h"
 
 namespace wipe {
@@ -24,26 +25,24 @@ public:
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == dualIid_) {
-            *out = static_cast<Dual*>(this);
-        } else if (riid == IID_ISupportErrorInfo) {
-            *out = static_cast<ISupportErrorInfo*>(this);
-        } else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2) {
-            *out = static_cast<IProvideClassInfo2*>(this);
-        } else {
-            *out = QueryExtra(riid);
-        }
+        Dual* dual = this;
+        HRESULT hr = QueryFromList(riid, out,
+                                   {{dualIid_, dual},
+                                    {IID_IDispatch, dual},
+                                    {IID_ISupportErrorInfo, static_cast<ISupportErrorInfo*>(this)},
+                                    {IID_IProvideClassInfo, static_cast<IProvideClassInfo2*>(this)},
+                                    {IID_IProvideClassInfo2, static_cast<IProvideClassInfo2*>(this)}});
+        if (hr != E_NOINTERFACE) return hr;
+        *out = QueryExtra(riid);
         if (!*out) return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
+    STDMETHODIMP_(ULONG) AddRef() override { return refs_.Add(); }
     STDMETHODIMP_(ULONG) Release() override {
-        LONG n = ::InterlockedDecrement(&refs_);
+        ULONG n = refs_.Drop();
         if (n == 0) delete this;
-        return static_cast<ULONG>(n);
+        return n;
     }
 
     // IDispatch
@@ -89,10 +88,8 @@ public:
 
 protected:
     DispatchObject(REFIID dualIid, REFCLSID clsid, const IID* sourceIid = nullptr)
-        : dualIid_(dualIid), clsid_(clsid), sourceIid_(sourceIid) {
-        ObjectCreated();
-    }
-    virtual ~DispatchObject() { ObjectDestroyed(); }
+        : dualIid_(dualIid), clsid_(clsid), sourceIid_(sourceIid) {}
+    virtual ~DispatchObject() = default;
 
     // The interface pointer for an extra interface, or null.
     virtual void* QueryExtra(REFIID) { return nullptr; }
@@ -100,7 +97,7 @@ protected:
     REFIID dualIid() const { return dualIid_; }
 
 private:
-    LONG refs_ = 1;
+    ObjectReferences refs_;
     const IID& dualIid_;
     const CLSID& clsid_;
     const IID* sourceIid_;
