@@ -70,6 +70,10 @@ private:
     HWND hwnd_ = nullptr;
 };
 
+// Runs a program of the session, waits for it (at most a minute) and returns its exit code, and
+// what it wrote to its output and error streams; 9997 to 9999 when it could not be run or waited for.
+DWORD RunProgram(std::wstring commandLine, std::string* output = nullptr);
+
 // The installation folder of this build (x:\suite), holding the deliverables and their assets.
 std::wstring SuiteFolder();
 // Test data copied into the build folder (x:\tests\data).

@@ -134,35 +134,6 @@ void ExpectExactly(const KeyDump& found, const KeyDump& expected) {
         if (!expected.count(entry.first)) ADD_FAILURE() << "unexpected " << rt::ToUtf8(entry.first);
 }
 
-// Runs a program of the session and returns its exit code and what it wrote.
-DWORD RunProgram(std::wstring commandLine, std::string* output = nullptr) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return 9999;
-    rt::UniqueKernelHandle reader(readEnd), writer(writeEnd);
-    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writer.get();
-    si.hStdError = writer.get();
-    si.hStdInput = nullptr;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return 9998;
-    rt::UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
-    writer.reset();
-    std::string text;
-    char buffer[512];
-    DWORD got = 0;
-    while (::ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got) text.append(buffer, got);
-    ::WaitForSingleObject(process.get(), 60000);
-    DWORD code = 9997;
-    ::GetExitCodeProcess(process.get(), &code);
-    if (output) *output = text;
-    return code;
-}
-
 class RegistrationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -200,7 +171,7 @@ TEST_F(RegistrationTest, TheExportsWriteAndRemoveExactlyTheExpectedKeys) {
 
 TEST_F(RegistrationTest, Regsvr32RegistersTheClassesForCreationByProgId) {
     std::wstring dll = DllPath();
-    ASSERT_EQ(RunProgram(L"regsvr32.exe /s \"" + dll + L"\""), 0u);
+    ASSERT_EQ(harness::RunProgram(L"regsvr32.exe /s \"" + dll + L"\""), 0u);
     ExpectExactly(WithLowerPaths(DumpAll(), dll), Expected(dll));
     for (size_t i = 0; i < wipe::kClassCount; ++i) {
         std::wstring progId = wipe::ProgIdOf(wipe::Classes()[i].name);
@@ -269,7 +240,7 @@ TEST_F(RegistrationTest, Regsvr32RegistersTheClassesForCreationByProgId) {
         EXPECT_TRUE(reached(r, L"RemoveTrailingNulls"));
     }
 
-    ASSERT_EQ(RunProgram(L"regsvr32.exe /u /s \"" + dll + L"\""), 0u);
+    ASSERT_EQ(harness::RunProgram(L"regsvr32.exe /u /s \"" + dll + L"\""), 0u);
     EXPECT_TRUE(DumpAll().empty());
 }
 
@@ -282,7 +253,7 @@ TEST_F(RegistrationTest, AScriptCreatesTheRandomDataClassByProgId) {
                                         "WScript.Echo \"MD5=\" & prng.CreateHash(\"abc\")\r\n"
                                         "WScript.Echo \"SHA1=\" & prng.CreateHash(\"abc\", 3)\r\n");
     std::string output;
-    EXPECT_EQ(RunProgram(L"cscript.exe //nologo \"" + script + L"\"", &output), 0u);
+    EXPECT_EQ(harness::RunProgram(L"cscript.exe //nologo \"" + script + L"\"", &output), 0u);
     EXPECT_NE(output.find("MD5=900150983CD24FB0D6963F7D28E17F72"), std::string::npos) << output;
     EXPECT_NE(output.find("SHA1=A9993E364706816ABA3E25717850C26C9CD0D89D"), std::string::npos) << output;
 }
