@@ -9,6 +9,13 @@ namespace {
 
 std::wstring Take(rt::UniqueBstr& b) { return b.get() ? std::wstring(b.get(), b.length()) : std::wstring(); }
 
+std::wstring FormatNumber(VARIANT& v, int decimals) {
+    rt::UniqueBstr out;
+    // -2: the regional default for leading digit, parentheses and grouping.
+    if (FAILED(::VarFormatNumber(&v, decimals, -2, -2, -2, 0, out.put()))) return {};
+    return Take(out);
+}
+
 }  // namespace
 
 std::wstring FormatGrouped(int64_t number) {
@@ -26,10 +33,15 @@ std::wstring FormatDecimals(const CY& value, int decimals) {
     ::VariantInit(&v);
     v.vt = VT_CY;
     v.cyVal = value;
-    rt::UniqueBstr out;
-    // -2: the regional default for leading digit, parentheses and grouping.
-    if (FAILED(::VarFormatNumber(&v, decimals, -2, -2, -2, 0, out.put()))) return {};
-    return Take(out);
+    return FormatNumber(v, decimals);
+}
+
+std::wstring FormatDecimals(double value, int decimals) {
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_R8;
+    v.dblVal = value;
+    return FormatNumber(v, decimals);
 }
 
 std::wstring HexOf(int32_t number) {

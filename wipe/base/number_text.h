@@ -13,6 +13,7 @@ std::wstring FormatGrouped(int64_t number);
 // The user's number format with exactly `decimals` decimals (leading zero, negative style and
 // grouping from the regional settings). Empty when the system cannot format it.
 std::wstring FormatDecimals(const CY& value, int decimals);
+std::wstring FormatDecimals(double value, int decimals);
 
 // Uppercase hexadecimal digits without leading zeros; a negative number as the 8 digits of its
 // 32-bit two's complement.

@@ -1,14 +1,33 @@
-// COM face of the disk-information class. Its shared stop flag works; the drive queries are not
-// built yet and answer E_NOTIMPL.
+// COM face of the disk-information class: arguments converted, then handed to DiskInfo, whose
+// members report their own errors; the StopProcessing pair reaches the thread's stop flag.
+#include <new>
+
+#include "wipe/base/number_text.h"
 #include "wipe/com/class_objects.h"
 #include "wipe/com/com_args.h"
 #include "wipe/com/com_errors.h"
 #include "wipe/com/dispatch_object.h"
+#include "wipe/system/disk_info.h"
 
 #include "Erasmith.h"
 
 namespace wipe {
 namespace {
+
+// A text for an out (or in/out) argument; out of memory becomes the call's failure.
+void HandBack(const std::wstring& text, BSTR* out) {
+    if (FAILED(PutText(text, out, true))) throw std::bad_alloc();
+}
+
+// Three in/out texts: read, handed to `body`, written back.
+template <typename Body>
+void WithTexts(BSTR* first, BSTR* second, BSTR* third, Body&& body) {
+    std::wstring a = TextOf(*first), b = TextOf(*second), c = TextOf(*third);
+    body(a, b, c);
+    HandBack(a, first);
+    HandBack(b, second);
+    HandBack(c, third);
+}
 
 class DiskInfoObject : public DispatchObject<_cDiskInfo> {
 public:
@@ -16,21 +35,82 @@ public:
 
     STDMETHODIMP put_StopProcessing(VARIANT_BOOL stop) override { return PutStopProperty(stop); }
     STDMETHODIMP get_StopProcessing(VARIANT_BOOL* stop) override { return GetStopProperty(stop); }
-    STDMETHODIMP GetDriveInfo(BSTR) override { return NotBuilt(dualIid(), L"GetDriveInfo"); }
-    STDMETHODIMP GetDriveDescription(BSTR, BSTR*) override { return NotBuilt(dualIid(), L"GetDriveDescription"); }
-    STDMETHODIMP IsCDRomDrive(BSTR, LONG*) override { return NotBuilt(dualIid(), L"IsCDRomDrive"); }
-    STDMETHODIMP GetClusterSize(BSTR, LONG*) override { return NotBuilt(dualIid(), L"GetClusterSize"); }
-    STDMETHODIMP GetVolumeInfo(BSTR, BSTR*, BSTR*, BSTR*) override { return NotBuilt(dualIid(), L"GetVolumeInfo"); }
-    STDMETHODIMP SpecificTypeOfDrive(BSTR, enumDriveType, VARIANT_BOOL*) override {
-        return NotBuilt(dualIid(), L"SpecificTypeOfDrive");
+    STDMETHODIMP GetDriveInfo(BSTR strDrive) override {
+        return ComCall(dualIid(), L"GetDriveInfo", [&] { disk_.GetDriveInfo(TextOf(strDrive)); });
     }
-    STDMETHODIMP GetDiskSpaceInfo(BSTR, enumDiskSpace, CY*) override { return NotBuilt(dualIid(), L"GetDiskSpaceInfo"); }
-    STDMETHODIMP GetMediaInfo(BSTR, LONG*, VARIANT_BOOL*) override { return NotBuilt(dualIid(), L"GetMediaInfo"); }
-    STDMETHODIMP IsDeviceReady(BSTR, VARIANT_BOOL*) override { return NotBuilt(dualIid(), L"IsDeviceReady"); }
-    STDMETHODIMP DeviceLock(BSTR, VARIANT_BOOL) override { return NotBuilt(dualIid(), L"DeviceLock"); }
-    STDMETHODIMP GetMfrInfo(BSTR*, BSTR*, BSTR*, enumIDE_DRIVE_NUMBER) override { return NotBuilt(dualIid(), L"GetMfrInfo"); }
-    STDMETHODIMP DisplayNumber(DOUBLE, LONG, BSTR*) override { return NotBuilt(dualIid(), L"DisplayNumber"); }
-    STDMETHODIMP CreateDirStructure(BSTR, VARIANT_BOOL*) override { return NotBuilt(dualIid(), L"CreateDirStructure"); }
+    STDMETHODIMP GetDriveDescription(BSTR strDrive, BSTR* result) override {
+        if (!result) return E_POINTER;
+        *result = nullptr;
+        return ComCall(dualIid(), L"GetDriveDescription",
+                       [&] { HandBack(disk_.GetDriveDescription(TextOf(strDrive)), result); });
+    }
+    STDMETHODIMP IsCDRomDrive(BSTR strDrive, LONG* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"IsCDRomDrive", [&] { *result = disk_.IsCDRomDrive(TextOf(strDrive)); });
+    }
+    STDMETHODIMP GetClusterSize(BSTR strDrive, LONG* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"GetClusterSize", [&] { *result = disk_.GetClusterSize(TextOf(strDrive)); });
+    }
+    STDMETHODIMP GetVolumeInfo(BSTR strDrive, BSTR* strVolName, BSTR* strFileSysType, BSTR* strVolSN) override {
+        if (!strVolName || !strFileSysType || !strVolSN) return E_POINTER;
+        return ComCall(dualIid(), L"GetVolumeInfo", [&] {
+            WithTexts(strVolName, strFileSysType, strVolSN,
+                      [&](std::wstring& name, std::wstring& fileSystem, std::wstring& serial) {
+                          disk_.GetVolumeInfo(TextOf(strDrive), name, fileSystem, serial);
+                      });
+        });
+    }
+    STDMETHODIMP SpecificTypeOfDrive(BSTR strDrive, enumDriveType lngTypeNeeded, VARIANT_BOOL* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"SpecificTypeOfDrive",
+                       [&] { *result = BoolOf(disk_.SpecificTypeOfDrive(TextOf(strDrive), lngTypeNeeded)); });
+    }
+    STDMETHODIMP GetDiskSpaceInfo(BSTR strDrive, enumDiskSpace lngChoice, CY* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"GetDiskSpaceInfo",
+                       [&] { *result = CurrencyOf(disk_.GetDiskSpaceInfo(TextOf(strDrive), lngChoice)); });
+    }
+    STDMETHODIMP GetMediaInfo(BSTR strDrive, LONG* lngBytesPerSector, VARIANT_BOOL* result) override {
+        if (!lngBytesPerSector || !result) return E_POINTER;
+        return ComCall(dualIid(), L"GetMediaInfo", [&] {
+            int32_t bytes = 0;
+            *result = BoolOf(disk_.GetMediaInfo(TextOf(strDrive), bytes));
+            *lngBytesPerSector = bytes;
+        });
+    }
+    STDMETHODIMP IsDeviceReady(BSTR strDrive, VARIANT_BOOL* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"IsDeviceReady", [&] { *result = BoolOf(disk_.IsDeviceReady(TextOf(strDrive))); });
+    }
+    STDMETHODIMP DeviceLock(BSTR strDrive, VARIANT_BOOL blnLockDevice) override {
+        return ComCall(dualIid(), L"DeviceLock",
+                       [&] { disk_.DeviceLock(TextOf(strDrive), blnLockDevice != VARIANT_FALSE); });
+    }
+    STDMETHODIMP GetMfrInfo(BSTR* strHDSerial, BSTR* strHDModel, BSTR* strHDFirmWare,
+                            enumIDE_DRIVE_NUMBER lngDrvNumber) override {
+        if (!strHDSerial || !strHDModel || !strHDFirmWare) return E_POINTER;
+        return ComCall(dualIid(), L"GetMfrInfo", [&] {
+            WithTexts(strHDSerial, strHDModel, strHDFirmWare,
+                      [&](std::wstring& serial, std::wstring& model, std::wstring& firmware) {
+                          disk_.GetMfrInfo(serial, model, firmware, lngDrvNumber);
+                      });
+        });
+    }
+    STDMETHODIMP DisplayNumber(DOUBLE dblCapacity, LONG lngDecimals, BSTR* result) override {
+        if (!result) return E_POINTER;
+        *result = nullptr;
+        return ComCall(dualIid(), L"DisplayNumber",
+                       [&] { HandBack(DiskInfo::DisplayNumber(dblCapacity, lngDecimals), result); });
+    }
+    STDMETHODIMP CreateDirStructure(BSTR strPath, VARIANT_BOOL* result) override {
+        if (!result) return E_POINTER;
+        return ComCall(dualIid(), L"CreateDirStructure",
+                       [&] { *result = BoolOf(disk_.CreateDirStructure(TextOf(strPath))); });
+    }
+
+private:
+    DiskInfo disk_;
 };
 
 }  // namespace
