@@ -1,10 +1,12 @@
 // Wall-clock timing shared by the Windows benchmarks: the performance counter in seconds, the best
-// of a few runs, and one timed run of work that may fail.
+// of a few runs and one timed run. Timed work says whether it did what was asked (its result code,
+// the length and type of its result): a failed call gives no figure.
 #pragma once
 #include <windows.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace bench {
 
@@ -15,13 +17,15 @@ inline double Seconds() {
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// Best time of `runs` runs of `work`; `prepare` runs untimed before each.
-inline double Best(int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
+// Best time of `runs` runs of `work`; `prepare` runs untimed before each. Nothing when any run
+// reported failure.
+inline std::optional<double> Best(int runs, const std::function<bool()>& work,
+                                  const std::function<void()>& prepare = [] {}) {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
         prepare();
         double start = Seconds();
-        work();
+        if (!work()) return std::nullopt;
         best = std::min(best, Seconds() - start);
     }
     return best;
