@@ -11,7 +11,6 @@
 #include "wipe/base/comb_sort.h"
 #include "wipe/base/library_errors.h"
 #include "wipe/base/message_pump.h"
-#include "wipe/prng/mix_pass.h"
 #include "wipe/base/number_text.h"
 #include "wipe/prng/rnd_generator.h"
 #include "wipe/base/stop_flag.h"
@@ -50,9 +49,11 @@ void CheckShuffleCount(int64_t upper) {
         RaiseValidation(L"ReshuffleData", std::wstring(L"Array has exceeded the number of entries.") + kShuffleRanges);
 }
 
-// Position in 1..count-1 from the generator, as the shuffle picks its starting and offset points.
-size_t PickPosition(RndGenerator& rnd, size_t count) {
-    return static_cast<size_t>(rnd.Next() * static_cast<double>(count - 1)) + 1;
+// A whole number from 0 to count - 1, every one equally likely (count is at most 32,767, far
+// below the generator's 53 bits, so the cut of the unit interval is even to within 2^-38).
+size_t UniformBelow(RndGenerator& rnd, size_t count) {
+    const auto drawn = static_cast<size_t>(rnd.Next() * static_cast<double>(count));
+    return drawn < count ? drawn : count - 1;
 }
 
 template <typename T>
@@ -146,13 +147,17 @@ std::optional<std::vector<int32_t>> Prng::ShuffleOrder(size_t u, int32_t mixCoun
         return b;
     }
     RndGenerator rnd(RndSeed());
+    // Each pass draws every place over the whole range still open, so every order of the values
+    // is equally likely, the last value in the last place included.
     for (int32_t pass = 0; pass < mixCount; ++pass) {
-        const std::vector<int32_t> a = b;
-        MixPass(a, PickPosition(rnd, u), b, YieldAndCheckStop);
+        for (size_t k = u; k > 1; --k) {
+            std::swap(b[k - 1], b[UniformBelow(rnd, k)]);
+            if (YieldAndCheckStop()) return std::nullopt;
+        }
         if (YieldAndCheckStop()) return std::nullopt;
     }
     if (YieldAndCheckStop()) return std::nullopt;
-    size_t r = PickPosition(rnd, u);
+    const size_t r = UniformBelow(rnd, u);
     std::vector<int32_t> order(u);
     for (size_t i = 0; i < u; ++i) order[i] = b[(i + r) % u];
     return order;

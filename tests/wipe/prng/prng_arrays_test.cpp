@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "runtime/core/com_ptr.h"
@@ -228,6 +231,40 @@ TEST_F(PrngArraysTest, ReshuffleKeepsTheValuesInANewOrder) {
     std::sort(after.begin(), after.begin() + 10);
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + 10, numbers.begin()));
     EXPECT_EQ(after[10], 0);
+    EXPECT_EQ(TakeBox(), L"");
+}
+
+// Pearson's statistic of how often each of the 24 orders of four values came out, all equally
+// likely when the draw is fair. With 23 degrees of freedom it exceeds 90 with a probability below
+// one in ten thousand million; a draw that never leaves some value in some place goes far past it.
+double OrderSpread(const std::function<std::array<int32_t, 4>()>& draw, int draws) {
+    std::map<std::array<int32_t, 4>, int> seen;
+    for (int i = 0; i < draws; ++i) ++seen[draw()];
+    const double expected = draws / 24.0;
+    double statistic = 0;
+    for (const auto& [order, count] : seen) statistic += (count - expected) * (count - expected) / expected;
+    statistic += (24 - static_cast<double>(seen.size())) * expected;  // orders that never came out
+    return statistic;
+}
+
+TEST_F(PrngArraysTest, EveryOrderOfTheValuesIsEquallyLikely) {
+    constexpr int kDraws = 24 * 250;
+    const double reshuffled = OrderSpread(
+        [&] {
+            VariantArray data({L(1), L(2), L(3), L(4), E()});
+            prng_.ReshuffleData(data.holder);
+            return std::array<int32_t, 4>{static_cast<int32_t>(data.numberAt(0)), static_cast<int32_t>(data.numberAt(1)),
+                                          static_cast<int32_t>(data.numberAt(2)), static_cast<int32_t>(data.numberAt(3))};
+        },
+        kDraws);
+    EXPECT_LT(reshuffled, 90.0);
+    const double drawn = OrderSpread(
+        [&] {
+            std::vector<int32_t> d = prng_.NonRepeatingNbrs(4, 1, 4, 1, false);
+            return std::array<int32_t, 4>{d[0], d[1], d[2], d[3]};
+        },
+        kDraws);
+    EXPECT_LT(drawn, 90.0);
     EXPECT_EQ(TakeBox(), L"");
 }
 
