@@ -39,6 +39,8 @@ void PumpMessagesNow() {
     }
 }
 
+void PumpOnNextYield() { LastPump().set(0); }
+
 void YieldToCaller() {
     if (PumpDue(::GetTickCount())) PumpMessagesNow();
 }

@@ -15,6 +15,11 @@ bool YieldAndCheckStop();
 // Dispatches every pending message now, whatever the time since the last dispatch.
 void PumpMessagesNow();
 
+// A new call into the library begins on this thread: its first yield dispatches whatever is
+// pending, so a stop the user asked for before the call is seen at its first poll. The clock
+// throttles only the yields after it, inside the call's own loops.
+void PumpOnNextYield();
+
 // Looking at the queue costs tens of microseconds under some platforms, so a loop that polls
 // millions of times pumps by the clock: the caller's input waits at most this long, plus one
 // clock tick.

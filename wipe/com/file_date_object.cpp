@@ -3,6 +3,7 @@
 #include "wipe/com/com_args.h"
 #include "wipe/com/com_errors.h"
 #include "wipe/com/dispatch_object.h"
+#include "wipe/base/message_pump.h"
 #include "wipe/walk/file_dates.h"
 
 #include "Erasmith.h"
@@ -42,6 +43,7 @@ public:
     STDMETHODIMP GetSystemDateInfo(BSTR* dateStamp, BSTR* timeStamp, VARIANT_BOOL useShortDate,
                                    VARIANT_BOOL* result) override {
         if (!dateStamp || !timeStamp || !result) return E_POINTER;
+        PumpOnNextYield();
         std::wstring date, time;
         bool ok = dates_.GetSystemDateInfo(date, time, useShortDate != VARIANT_FALSE);
         return HandBack(ok, date, time, dateStamp, timeStamp, result);
@@ -49,12 +51,14 @@ public:
     STDMETHODIMP GetPathFileDateInfo(BSTR* dateStamp, BSTR* timeStamp, VARIANT_BOOL useShortDate,
                                      enumDATE_PROPERTIES field, VARIANT_BOOL* result) override {
         if (!dateStamp || !timeStamp || !result) return E_POINTER;
+        PumpOnNextYield();
         std::wstring date, time;
         bool ok = dates_.GetPathFileDateInfo(date, time, useShortDate != VARIANT_FALSE, field);
         return HandBack(ok, date, time, dateStamp, timeStamp, result);
     }
     STDMETHODIMP SetPathFileDate(VARIANT_BOOL* result) override {
         if (!result) return E_POINTER;
+        PumpOnNextYield();
         *result = BoolOf(dates_.SetPathFileDate());
         return S_OK;
     }
