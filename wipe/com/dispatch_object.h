@@ -94,6 +94,19 @@ protected:
     // The interface pointer for an extra interface, or null.
     virtual void* QueryExtra(REFIID) { return nullptr; }
 
+    // Holds a reference to the object for as long as it lives. A call that raises events keeps
+    // one for its whole length: a handler may give up the caller's last reference meanwhile.
+    class SelfReference {
+    public:
+        explicit SelfReference(DispatchObject& object) : object_(object) { object_.AddRef(); }
+        ~SelfReference() { object_.Release(); }
+        SelfReference(const SelfReference&) = delete;
+        SelfReference& operator=(const SelfReference&) = delete;
+
+    private:
+        DispatchObject& object_;
+    };
+
     REFIID dualIid() const { return dualIid_; }
 
 private:

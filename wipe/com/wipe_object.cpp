@@ -79,6 +79,7 @@ STDMETHODIMP WipeObject::get_WipeMethod(LONG* v) { return Read(opts().WipeMethod
 STDMETHODIMP WipeObject::BeginProcessing(VARIANT avntList, VARIANT_BOOL* result) {
     if (!result) return E_POINTER;
     *result = VARIANT_FALSE;
+    const SelfReference alive(*this);  // the object may be released from an event handler
     return ComCall(dualIid(), L"BeginProcessing", [&] { *result = BoolOf(wipe::BeginProcessing(*state_, avntList)); });
 }
 STDMETHODIMP WipeObject::WipeTheFreeSpace(BSTR, VARIANT_BOOL, VARIANT_BOOL*) {

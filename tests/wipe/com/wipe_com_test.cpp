@@ -429,6 +429,28 @@ TEST_F(EventsTest, AHandlerThatSetsStopProcessingEndsTheRun) {
     EXPECT_EQ(sink_.events.back(), L"7 l30");
 }
 
+// A handler may give up the caller's last reference while the call that raised its event runs: the
+// object stays until that call has returned, then goes.
+TEST_F(EventsTest, ReleasingTheLastReferenceFromAHandlerEndsTheObjectAfterTheCall) {
+    _cWipe* dual = static_cast<_cWipe*>(object_);
+    bool released = false, aliveInHandler = false;
+    sink_.onEvent = [&](DISPID id, DISPPARAMS*) {
+        if (id != wipe::kEventWaitMsg || released) return;
+        released = true;
+        point_.reset();
+        wipe_.reset();  // the caller's last reference
+        aliveInHandler = !wipe::ServerCanUnload();
+    };
+    rt::UniqueVariant noList;
+    VARIANT_BOOL result = VARIANT_TRUE;
+    EXPECT_EQ(dual->BeginProcessing(noList, &result), S_OK);
+    EXPECT_EQ(result, VARIANT_FALSE);
+    ASSERT_TRUE(released);
+    EXPECT_TRUE(aliveInHandler) << "the object went while its call still ran";
+    EXPECT_TRUE(wipe::ServerCanUnload()) << "the object went when its call ended";
+    EXPECT_EQ(sink_.refs(), 1u) << "and gave the sink back";
+}
+
 TEST_F(EventsTest, ClassInformationNamesTheEventInterface) {
     auto info = wipe_.As<IProvideClassInfo2>(IID_IProvideClassInfo2);
     ASSERT_TRUE(info);
