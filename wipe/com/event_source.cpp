@@ -3,21 +3,16 @@
 #include <oleauto.h>
 #include <olectl.h>
 #include <new>
+#include <stdexcept>
 
 namespace wipe {
 
-EventArgs::~EventArgs() {
-    for (VARIANT& v : args_) ::VariantClear(&v);
+VARIANT& EventParams::Push() {
+    if (count_ == kMaxArguments) throw std::length_error("more event arguments than any event has");
+    return args_[count_++];
 }
 
-VARIANT& EventArgs::Push() {
-    VARIANT v;
-    ::VariantInit(&v);
-    args_.push_back(v);
-    return args_.back();
-}
-
-EventArgs& EventArgs::Text(std::wstring_view text) {
+EventParams& EventParams::Text(std::wstring_view text) {
     VARIANT& v = Push();
     v.bstrVal = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     if (!v.bstrVal) throw std::bad_alloc();
@@ -25,36 +20,36 @@ EventArgs& EventArgs::Text(std::wstring_view text) {
     return *this;
 }
 
-EventArgs& EventArgs::Long(int32_t value) {
+EventParams& EventParams::Long(int32_t value) {
     VARIANT& v = Push();
     v.lVal = value;
     v.vt = VT_I4;
     return *this;
 }
 
-EventArgs& EventArgs::Bool(bool value) {
+EventParams& EventParams::Bool(bool value) {
     VARIANT& v = Push();
     v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
     v.vt = VT_BOOL;
     return *this;
 }
 
-EventArgs& EventArgs::Amount(int64_t whole) {
+EventParams& EventParams::Amount(int64_t whole) {
     VARIANT& v = Push();
     v.cyVal.int64 = whole * 10000;
     v.vt = VT_CY;
     return *this;
 }
 
-DISPPARAMS EventArgs::Params() {
-    reversed_.assign(args_.rbegin(), args_.rend());
+DISPPARAMS EventParams::Params() {
+    for (size_t i = 0; i < count_; ++i) reversed_[i] = args_[count_ - 1 - i];
     DISPPARAMS p{};
-    p.rgvarg = reversed_.empty() ? nullptr : reversed_.data();
-    p.cArgs = static_cast<UINT>(reversed_.size());
+    p.rgvarg = count_ == 0 ? nullptr : reversed_.data();
+    p.cArgs = static_cast<UINT>(count_);
     return p;
 }
 
-void EventSource::Raise(DISPID id, EventArgs& args) {
+void EventSource::Raise(DISPID id, EventParams& args) {
     if (sinks_.empty()) return;
     DISPPARAMS params = args.Params();
     // A handler may connect or disconnect sinks while it runs: call the ones connected now.
@@ -62,10 +57,8 @@ void EventSource::Raise(DISPID id, EventArgs& args) {
     targets.reserve(sinks_.size());
     for (const Sink& s : sinks_) targets.push_back(s.target);
     for (const auto& target : targets) {
-        VARIANT result;
-        ::VariantInit(&result);
+        rt::UniqueVariant result;
         target->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
-        ::VariantClear(&result);
     }
 }
 

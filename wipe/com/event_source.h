@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <ocidl.h>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,25 +13,27 @@
 
 namespace wipe {
 
-// The arguments of one event, first argument first.
-class EventArgs {
+// The arguments of one raised event, first argument first (at most the six of CountTotals).
+class EventParams {
 public:
-    EventArgs() = default;
-    ~EventArgs();
-    EventArgs(const EventArgs&) = delete;
-    EventArgs& operator=(const EventArgs&) = delete;
-    EventArgs& Text(std::wstring_view text);
-    EventArgs& Long(int32_t value);
-    EventArgs& Bool(bool value);
+    static constexpr size_t kMaxArguments = 6;
+    EventParams() = default;
+    EventParams(const EventParams&) = delete;
+    EventParams& operator=(const EventParams&) = delete;
+    EventParams& Text(std::wstring_view text);
+    EventParams& Long(int32_t value);
+    EventParams& Bool(bool value);
     // A whole amount carried as CURRENCY.
-    EventArgs& Amount(int64_t whole);
-    // Argument order as IDispatch::Invoke takes it: last argument first.
+    EventParams& Amount(int64_t whole);
+    // Argument order as IDispatch::Invoke takes it: last argument first. The values stay owned
+    // here; the parameters only borrow them.
     DISPPARAMS Params();
 private:
-    // A new empty argument at the end (the caller gives it its value and type).
+    // The next empty argument (the caller gives it its value and type).
     VARIANT& Push();
-    std::vector<VARIANT> args_;      // owns the values, first argument first
-    std::vector<VARIANT> reversed_;  // the same values for Invoke
+    std::array<rt::UniqueVariant, kMaxArguments> args_;  // first argument first
+    size_t count_ = 0;
+    std::array<VARIANT, kMaxArguments> reversed_{};      // shallow copies for Invoke
 };
 
 class EventSource : public IConnectionPoint {
@@ -40,7 +43,7 @@ public:
     EventSource& operator=(const EventSource&) = delete;
 
     // Calls event `id` on every sink; a sink that fails is skipped.
-    void Raise(DISPID id, EventArgs& args);
+    void Raise(DISPID id, EventParams& args);
     size_t sinkCount() const { return sinks_.size(); }
     REFIID eventIid() const { return iid_; }
 

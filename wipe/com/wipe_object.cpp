@@ -116,7 +116,7 @@ template <typename Fill>
 void WipeObject::RaiseEvent(DISPID id, Fill fill) {
     if (events_.sinkCount() == 0) return;
     try {
-        EventArgs args;
+        EventParams args;
         fill(args);
         events_.Raise(id, args);
     } catch (const std::bad_alloc&) {
@@ -125,42 +125,42 @@ void WipeObject::RaiseEvent(DISPID id, Fill fill) {
 
 void WipeObject::CountTotals(std::wstring_view pathFile, int64_t fileCount, int64_t byteCount, int64_t fileSize,
                              bool countOnly, bool tempFiles) {
-    RaiseEvent(kEventCountTotals, [&](EventArgs& a) {
+    RaiseEvent(kEventCountTotals, [&](EventParams& a) {
         a.Text(pathFile).Amount(fileCount).Amount(byteCount).Amount(fileSize).Bool(countOnly).Bool(tempFiles);
     });
 }
 void WipeObject::CurrentProgress(int64_t byteCount, int64_t maxAmount) {
-    RaiseEvent(kEventCurrentProgress, [&](EventArgs& a) { a.Amount(byteCount).Amount(maxAmount); });
+    RaiseEvent(kEventCurrentProgress, [&](EventParams& a) { a.Amount(byteCount).Amount(maxAmount); });
 }
 void WipeObject::OverallProgress(int64_t byteCount, int64_t maxAmount) {
-    RaiseEvent(kEventOverallProgress, [&](EventArgs& a) { a.Amount(byteCount).Amount(maxAmount); });
+    RaiseEvent(kEventOverallProgress, [&](EventParams& a) { a.Amount(byteCount).Amount(maxAmount); });
 }
 void WipeObject::CountPasses(int32_t currentPass, int32_t maxPasses) {
-    RaiseEvent(kEventCountPasses, [&](EventArgs& a) { a.Long(currentPass).Long(maxPasses); });
+    RaiseEvent(kEventCountPasses, [&](EventParams& a) { a.Long(currentPass).Long(maxPasses); });
 }
 void WipeObject::WaitMsg(std::wstring_view message) {
-    RaiseEvent(kEventWaitMsg, [&](EventArgs& a) { a.Text(message); });
+    RaiseEvent(kEventWaitMsg, [&](EventParams& a) { a.Text(message); });
 }
 void WipeObject::FileProgress(int32_t percent) {
-    RaiseEvent(kEventFileProgress, [&](EventArgs& a) { a.Long(percent); });
+    RaiseEvent(kEventFileProgress, [&](EventParams& a) { a.Long(percent); });
 }
 void WipeObject::TotalProgress(int32_t percent) {
-    RaiseEvent(kEventTotalProgress, [&](EventArgs& a) { a.Long(percent); });
+    RaiseEvent(kEventTotalProgress, [&](EventParams& a) { a.Long(percent); });
 }
 void WipeObject::ElapsedTime(std::wstring_view elapsed) {
-    RaiseEvent(kEventElapsedTime, [&](EventArgs& a) { a.Text(elapsed); });
+    RaiseEvent(kEventElapsedTime, [&](EventParams& a) { a.Text(elapsed); });
 }
 void WipeObject::TimeRemaining(std::wstring_view remaining, std::wstring_view transferRate) {
-    RaiseEvent(kEventTimeRemaining, [&](EventArgs& a) { a.Text(remaining).Text(transferRate); });
+    RaiseEvent(kEventTimeRemaining, [&](EventParams& a) { a.Text(remaining).Text(transferRate); });
 }
 void WipeObject::UpdateLogData(std::wstring_view logRecord) {
-    RaiseEvent(kEventUpdateLogData, [&](EventArgs& a) { a.Text(logRecord); });
+    RaiseEvent(kEventUpdateLogData, [&](EventParams& a) { a.Text(logRecord); });
 }
 void WipeObject::WipingFolders(bool started) {
-    RaiseEvent(kEventWipingFolders, [&](EventArgs& a) { a.Bool(started); });
+    RaiseEvent(kEventWipingFolders, [&](EventParams& a) { a.Bool(started); });
 }
 void WipeObject::CurrentPattern(std::wstring_view pattern) {
-    RaiseEvent(kEventCurrentPattern, [&](EventArgs& a) { a.Text(pattern); });
+    RaiseEvent(kEventCurrentPattern, [&](EventParams& a) { a.Text(pattern); });
 }
 
 HRESULT CreateWipeObject(REFIID riid, void** out) { return CreateObject<WipeObject>(riid, out); }
