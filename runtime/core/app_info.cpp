@@ -1,6 +1,8 @@
 #include "runtime/core/app_info.h"
 
 #include <windows.h>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace rt {
@@ -31,6 +33,34 @@ std::wstring ProgramName() {
     std::wstring name = slash == std::wstring::npos ? p : p.substr(slash + 1);
     size_t dot = name.find_last_of(L'.');
     return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+namespace {
+
+// The first version resource of the program's own module.
+BOOL CALLBACK TakeFirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+    *reinterpret_cast<LPCWSTR*>(found) = name;
+    return FALSE;
+}
+
+}  // namespace
+
+VersionNumbers ProgramVersion() {
+    HMODULE self = ::GetModuleHandleW(nullptr);
+    LPCWSTR name = nullptr;
+    ::EnumResourceNamesW(self, RT_VERSION, &TakeFirstName, reinterpret_cast<LONG_PTR>(&name));
+    HRSRC found = name ? ::FindResourceW(self, name, RT_VERSION) : nullptr;
+    HGLOBAL loaded = found ? ::LoadResource(self, found) : nullptr;
+    const auto* data = static_cast<const uint8_t*>(loaded ? ::LockResource(loaded) : nullptr);
+    const DWORD size = found ? ::SizeofResource(self, found) : 0;
+    // The block starts with three WORDs and the key "VS_VERSION_INFO"; the fixed part follows on
+    // the next 32-bit boundary.
+    const size_t fixedAt = (3 * sizeof(WORD) + sizeof(L"VS_VERSION_INFO") + 3) & ~size_t(3);
+    if (!data || size < fixedAt + sizeof(VS_FIXEDFILEINFO)) return {};
+    VS_FIXEDFILEINFO fixed;
+    std::memcpy(&fixed, data + fixedAt, sizeof fixed);
+    if (fixed.dwSignature != 0xFEEF04BDu) return {};
+    return VersionNumbers{HIWORD(fixed.dwFileVersionMS), LOWORD(fixed.dwFileVersionMS), LOWORD(fixed.dwFileVersionLS)};
 }
 
 std::wstring ProgramTitle() { return g_title.empty() ? ProgramName() : g_title; }

@@ -12,5 +12,13 @@ std::wstring ProgramName();    // file name without extension
 std::wstring ProgramTitle();
 void SetProgramTitle(std::wstring title);
 
+// The running program's version numbers from its version resource; all 0 when it has none.
+struct VersionNumbers {
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+VersionNumbers ProgramVersion();
+
 }  // namespace rt
 #endif

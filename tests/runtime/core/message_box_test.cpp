@@ -39,4 +39,11 @@ TEST(AppInfo, NameFolderAndTitle) {
     EXPECT_EQ(rt::ProgramTitle(), L"message_box_test");
 }
 
+TEST(AppInfo, NoVersionResourceMeansVersionZero) {
+    const rt::VersionNumbers v = rt::ProgramVersion();
+    EXPECT_EQ(v.major, 0);
+    EXPECT_EQ(v.minor, 0);
+    EXPECT_EQ(v.revision, 0);
+}
+
 }  // namespace

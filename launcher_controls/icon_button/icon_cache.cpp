@@ -1,0 +1,39 @@
+#include "launcher_controls/icon_button/icon_cache.h"
+
+#include "imaging/image32.h"
+
+namespace launcher_controls::icon_button {
+
+namespace {
+constexpr int32_t kIconSize = 256;  // picks among the images of an icon file
+}
+
+IconCache::IconCache() = default;
+IconCache::~IconCache() = default;
+
+bool IconCache::Key::operator==(const Key& o) const {
+    return path == o.path && written.dwLowDateTime == o.written.dwLowDateTime &&
+           written.dwHighDateTime == o.written.dwHighDateTime && size == o.size;
+}
+
+cImage32* IconCache::Get(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    if (path.empty() || !::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &facts) ||
+        (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        image_.reset();
+        held_ = false;
+        return nullptr;
+    }
+    Key key{path, facts.ftLastWriteTime, (uint64_t(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow};
+    if (held_ && key == key_) return image_.get();
+    auto image = std::make_unique<cImage32>();
+    ++decodes_;
+    const bool loaded = image->LoadPicture_File(path, kIconSize, kIconSize, false) && image->Width() > 0 &&
+                        image->Height() > 0;
+    image_ = loaded ? std::move(image) : nullptr;
+    key_ = std::move(key);
+    held_ = true;
+    return image_.get();
+}
+
+}  // namespace launcher_controls::icon_button
