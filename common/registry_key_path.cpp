@@ -20,17 +20,39 @@ KeyPathParts SplitKeyPath(std::wstring_view path) {
     return parts;
 }
 
+namespace {
+
+// The system's error numbers the registry calls answer with (this file also builds without the
+// system headers).
+enum RegistryError : long {
+    kFileNotFound = 2,
+    kTooManyOpenFiles = 4,
+    kAccessDenied = 5,
+    kNotEnoughMemory = 8,
+    kOutOfMemory = 14,
+    kInvalidParameter = 87,
+    kMoreData = 234,
+    kBadDatabase = 1009,
+    kBadKey = 1010,
+    kCantOpen = 1011,
+    kCantRead = 1012,
+    kCantWrite = 1013,
+    kRegistryCorrupt = 1015,
+};
+
+}  // namespace
+
 std::wstring GetErrorMsg(long code) {
     switch (code) {
-        case 2: case 1010: return L"Bad Key Name";
-        case 4: case 1012: return L"Can't Read Key";
-        case 5: return L"Access To this key Is Denied";
-        case 8: case 14: return L"Out Of memory";
-        case 87: return L"Invalid Parameter";
-        case 234: return L"There Is More Data Than The Buffer Has Been Allocated To Hold";
-        case 1009: case 1015: return L"The Registry Database Is Corrupt!";
-        case 1011: return L"Can't Open Key";
-        case 1013: return L"Can't Write Key";
+        case kFileNotFound: case kBadKey: return L"Bad Key Name";
+        case kTooManyOpenFiles: case kCantRead: return L"Can't Read Key";
+        case kAccessDenied: return L"Access To this key Is Denied";
+        case kNotEnoughMemory: case kOutOfMemory: return L"Out Of memory";
+        case kInvalidParameter: return L"Invalid Parameter";
+        case kMoreData: return L"There Is More Data Than The Buffer Has Been Allocated To Hold";
+        case kBadDatabase: case kRegistryCorrupt: return L"The Registry Database Is Corrupt!";
+        case kCantOpen: return L"Can't Open Key";
+        case kCantWrite: return L"Can't Write Key";
         default: break;
     }
     // A number as text carries a leading blank where a minus sign would stand.

@@ -79,11 +79,11 @@ struct Painter {
         struct Copy { int dx, dy; };
         const Copy diagonals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         switch (s.captionEffects) {
-            case 1: DrawCaptionText(out.captionRect, ShiftColor(B, 0.14), -1, -1); break;
-            case 2: DrawCaptionText(out.captionRect, ShiftColor(B, 0.14), 1, 1); break;
-            case 3: DrawCaptionText(out.captionRect, kSilhouetteGrey, 1, 1); break;
-            case 4: for (const Copy& c : diagonals) DrawCaptionText(out.captionRect, ShiftColor(B, 0.1), c.dx, c.dy); break;
-            case 5: for (const Copy& c : diagonals) DrawCaptionText(out.captionRect, ShiftColor(B, -0.1), c.dx, c.dy); break;
+            case kLightUpLeft: DrawCaptionText(out.captionRect, ShiftColor(B, 0.14), -1, -1); break;
+            case kLightDownRight: DrawCaptionText(out.captionRect, ShiftColor(B, 0.14), 1, 1); break;
+            case kGreyShadow: DrawCaptionText(out.captionRect, kSilhouetteGrey, 1, 1); break;
+            case kLightOutline: for (const Copy& c : diagonals) DrawCaptionText(out.captionRect, ShiftColor(B, 0.1), c.dx, c.dy); break;
+            case kDarkOutline: for (const Copy& c : diagonals) DrawCaptionText(out.captionRect, ShiftColor(B, -0.1), c.dx, c.dy); break;
             default: break;
         }
         DrawCaptionText(out.captionRect, CaptionColour(s.foreColor), 0, 0);
@@ -136,44 +136,44 @@ const rt::Picture* PictureForFace(const ButtonSettings& s, Face face) {
     return s.pictureNormal.get();
 }
 
-bool HasDropDown(const ButtonSettings& s) { return s.dropDownSymbol != 0 || s.dropDownSeparator; }
+bool HasDropDown(const ButtonSettings& s) { return s.dropDownSymbol != kNoDropDownSymbol || s.dropDownSeparator; }
 
 RECT PlaceCaption(RECT r, int w, int h, int picW, int picH, const ButtonSettings& s) {
     const bool dropDown = HasDropDown(s);
     switch (s.captionAlign) {
-        case 0: MoveRect(r, 2, (h - r.bottom) / 2); break;
-        case 1:
+        case kCaptionLeft: MoveRect(r, 2, (h - r.bottom) / 2); break;
+        case kCaptionCentre:
             MoveRect(r, (w + picW - r.right) / 2, (h - r.bottom) / 2);
             if (dropDown) MoveRect(r, -8, 0);
-            if (s.pictureAlign >= 5 && s.pictureAlign <= 8) MoveRect(r, -(picW / 2), 0);
+            if (s.pictureAlign >= kPictureTopEdge && s.pictureAlign <= kPictureBelowCaption) MoveRect(r, -(picW / 2), 0);
             break;
-        case 2: MoveRect(r, w - r.right - 4, (h - r.bottom) / 2); break;
+        case kCaptionRight: MoveRect(r, w - r.right - 4, (h - r.bottom) / 2); break;
         default: break;
     }
-    if (s.pictureNormal && s.pictureAlign >= 0 && s.pictureAlign <= 8) {
+    if (s.pictureNormal && s.pictureAlign >= kPictureLeftEdge && s.pictureAlign <= kPictureBelowCaption) {
         switch (s.pictureAlign) {
-            case 2: case 3:
+            case kPictureRightEdge: case kPictureRightOfCaption:
                 if (r.right > w - picW - 4) {
                     r.right = w - picW - 4;
                     r.left = r.left - picW - 4;
                 }
-                if (s.captionAlign == 1) MoveRect(r, -12, 0);
+                if (s.captionAlign == kCaptionCentre) MoveRect(r, -12, 0);
                 break;
-            case 4:
-                if (s.captionAlign == 1) MoveRect(r, -16, 0);
+            case kPictureCentred:
+                if (s.captionAlign == kCaptionCentre) MoveRect(r, -16, 0);
                 break;
-            case 5: case 6: MoveRect(r, 0, picH / 2); break;
-            case 7: case 8: MoveRect(r, 0, -(picH / 2)); break;
-            default:  // 0 and 1
-                if (s.captionAlign != 1 && r.left < picW + 4) {
+            case kPictureTopEdge: case kPictureAboveCaption: MoveRect(r, 0, picH / 2); break;
+            case kPictureBottomEdge: case kPictureBelowCaption: MoveRect(r, 0, -(picH / 2)); break;
+            default:  // the left edge, or left of the caption
+                if (s.captionAlign != kCaptionCentre && r.left < picW + 4) {
                     r.left = picW + 4;
                     r.right = r.right + picW + 4;
                 }
                 break;
         }
     }
-    if (s.captionAlign == 2 && dropDown) MoveRect(r, -16, 0);
-    if (s.buttonStyle == 13) {
+    if (s.captionAlign == kCaptionRight && dropDown) MoveRect(r, -16, 0);
+    if (s.buttonStyle == 13) {  // the visual-styles look
         if (r.left < 4) r.left = 4;
         if (r.right > w - 4) r.right = w - 4;
         if (r.top < 4) r.top = 4;
@@ -186,23 +186,23 @@ POINT PlacePicture(POINT p, const RECT& c, int w, int h, int picW, int picH, con
     if (!s.pictureNormal) return p;
     const bool dropDown = HasDropDown(s);
     const int centreX = (w - picW) / 2 - (dropDown ? 8 : 0);
-    if (IsBlank(s.caption) || s.pictureAlign == 4) return POINT{centreX, (h - picH) / 2};
+    if (IsBlank(s.caption) || s.pictureAlign == kPictureCentred) return POINT{centreX, (h - picH) / 2};
     const int middleY = (h - picH) / 2;
     switch (s.pictureAlign) {
-        case 0: return POINT{3, middleY};
-        case 1: return POINT{c.left - picW - 4, middleY};
-        case 2: {
+        case kPictureLeftEdge: return POINT{3, middleY};
+        case kPictureLeftOfCaption: return POINT{c.left - picW - 4, middleY};
+        case kPictureRightEdge: {
             int x = w - picW - 3 - (dropDown ? 16 : 0);
             return POINT{x < c.right + 2 ? c.right + 2 : x, middleY};
         }
-        case 3: {
+        case kPictureRightOfCaption: {
             int x = c.right + 4 - (dropDown ? 16 : 0);
             return POINT{x < c.right + 2 ? c.right + 2 : x, middleY};
         }
-        case 5: return POINT{centreX, 4};
-        case 6: return POINT{centreX, c.top - picH - 2};
-        case 7: return POINT{centreX, h - picH - 4};
-        case 8: return POINT{centreX, c.bottom + 2};
+        case kPictureTopEdge: return POINT{centreX, 4};
+        case kPictureAboveCaption: return POINT{centreX, c.top - picH - 2};
+        case kPictureBottomEdge: return POINT{centreX, h - picH - 4};
+        case kPictureBelowCaption: return POINT{centreX, c.bottom + 2};
         default: return p;
     }
 }
@@ -211,9 +211,9 @@ PictureStyle PictureStyleFor(const ButtonSettings& s, Face face, bool isIcon) {
     PictureStyle style;
     if (s.enabled) {
         style.opacity = face == Face::Hot ? s.pictureOpacityOnOver : s.pictureOpacity;
-    } else if (s.disabledPictureMode == 0) {
+    } else if (s.disabledPictureMode == kDisabledFaded) {
         style.opacity = 52;
-    } else if (s.disabledPictureMode == 1) {
+    } else if (s.disabledPictureMode == kDisabledGrey) {
         style.opacity = static_cast<uint8_t>(RoundHalfEven(s.pictureOpacity * 0.75));
         style.grey = true;
     } else {
@@ -237,12 +237,12 @@ void LayoutCaptionAndPicture(const LayoutInput& in, CaptionLayout& out) {
     out.picH = out.picture ? rt::HimetricToPixelsX(out.picture->HeightHimetric()) : 0;
 
     const bool dropDown = HasDropDown(s);
-    const int limit = !dropDown ? W - 8 : (s.pictureAlign == 2 || s.pictureAlign == 3) ? W - 24 : W - 16;
+    const int limit = !dropDown ? W - 8 : (s.pictureAlign == kPictureRightEdge || s.pictureAlign == kPictureRightOfCaption) ? W - 24 : W - 16;
     RECT measured{0, 0, limit, H};
     DrawCaption(in.dc, s.caption, measured, paint.TextFormat(DT_CALCRECT | DT_WORDBREAK), in.unicodeText);
     out.captionRect = PlaceCaption(measured, W, H, out.picW, out.picH, s);
     out.pictureOrigin = PlacePicture(out.pictureOrigin, out.captionRect, W, H, out.picW, out.picH, s);
-    if (s.dropDownSymbol != 0)
+    if (s.dropDownSymbol != kNoDropDownSymbol)
         out.glyphRect = RECT{W - 15, RoundHalfEven(H / 2.0 - 7), W, RoundHalfEven(H / 2.0 + 8)};
     if (s.dropDownSeparator && W - 8 > out.captionRect.right) paint.DrawSeparator();
 
@@ -261,10 +261,10 @@ void LayoutCaptionAndPicture(const LayoutInput& in, CaptionLayout& out) {
         paint.DrawPictureAt(out.pictureOrigin, kPictureItself);
     }
     if (s.pictureShadow && !lifted) paint.DrawPictureShadow();
-    if (s.captionEffects != 0) paint.DrawCaptionEffects();
+    if (s.captionEffects != kNoCaptionEffect) paint.DrawCaptionEffects();
     paint.DrawCaptionText(out.captionRect, paint.CaptionColour(in.face == Face::Hot ? s.foreColorHover : s.foreColor), 0, 0);
 
-    if (s.dropDownSymbol != 0) {
+    if (s.dropDownSymbol != kNoDropDownSymbol) {
         if (in.face == Face::Down && GlyphShiftsTwiceWhenPressed(s.buttonStyle)) MoveRect(out.glyphRect, 1, 1);
         ::SetTextColor(in.dc, paint.CaptionColour(s.foreColor));
         paint.DrawDropDownGlyph();

@@ -13,7 +13,7 @@ constexpr int32_t kPictureItself = -1;
 
 struct PictureStyle {
     uint8_t opacity = 255;
-    int32_t effect = kNoEffect;
+    PictureEffect effect = kNoEffect;
     bool grey = false;
     int32_t solid = kPictureItself;  // otherwise a COLORREF: the silhouette's colour
     bool useMask = true;

@@ -7,14 +7,14 @@ PopupPlacement PlacePopup(int32_t alignment, int w, int h, uint32_t flags) {
     p.show = true;
     p.flags = flags;
     switch (alignment) {
-        case 0: p.y = h; break;
-        case 1: p.flags = kMenuBottomAlign; break;
-        case 2: p.flags |= kMenuRightAlign; break;
-        case 3: p.x = w; break;
-        case 4: p.flags = kMenuBottomAlign | kMenuRightAlign; break;
-        case 5: p.y = h; p.flags |= kMenuRightAlign; break;
-        case 6: p.x = w; p.flags = kMenuBottomAlign; break;
-        case 7: p.x = w; p.y = h; break;
+        case kMenuBelow: p.y = h; break;
+        case kMenuAbove: p.flags = kMenuBottomAlign; break;
+        case kMenuLeft: p.flags |= kMenuRightAlign; break;
+        case kMenuRight: p.x = w; break;
+        case kMenuAboveLeft: p.flags = kMenuBottomAlign | kMenuRightAlign; break;
+        case kMenuBelowLeft: p.y = h; p.flags |= kMenuRightAlign; break;
+        case kMenuAboveRight: p.x = w; p.flags = kMenuBottomAlign; break;
+        case kMenuBelowRight: p.x = w; p.y = h; break;
         default: return PopupPlacement{};
     }
     return p;

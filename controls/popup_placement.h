@@ -14,9 +14,21 @@ struct PopupPlacement {
     uint32_t flags = 0;
 };
 
-// For a w by h button: 0 below, 1 above, 2 left, 3 right (left edges or top edges together),
-// 4 above-left, 5 below-left, 6 above-right, 7 below-right. Alignments 1, 4 and 6 replace the
-// flags; 2 and 5 add right alignment to them.
+// Where the menu opens beside the button: below, above, left and right with left or top edges
+// together, then the four corners.
+enum MenuAlign : int32_t {
+    kMenuBelow = 0,
+    kMenuAbove = 1,
+    kMenuLeft = 2,
+    kMenuRight = 3,
+    kMenuAboveLeft = 4,
+    kMenuBelowLeft = 5,
+    kMenuAboveRight = 6,
+    kMenuBelowRight = 7,
+};
+
+// For a w by h button. Above, above-left and above-right replace the flags; left and below-left
+// add right alignment to them.
 PopupPlacement PlacePopup(int32_t alignment, int w, int h, uint32_t flags);
 
 }  // namespace controls

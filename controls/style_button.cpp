@@ -128,7 +128,8 @@ void StyleButton::InitProperties() {
     PropertyChanged(L"Font");
     WatchFontChanges();
     settings_.pictureOpacity = settings_.pictureOpacityOnOver = 255;
-    settings_.pictureAlign = settings_.captionAlign = 1;
+    settings_.pictureAlign = kPictureLeftOfCaption;
+    settings_.captionAlign = kCaptionCentre;
     settings_.useMaskColor = true;
     settings_.maskColor = 0xE0E0E0;
     w_ = surface.PixelWidth();
@@ -152,13 +153,13 @@ void StyleButton::Terminate() {
 
 void StyleButton::SetBackColor(rt::OleColor colour) {
     settings_.backColor = colour;
-    if (settings_.buttonStyle != 4) settings_.colorScheme = 3;
+    if (settings_.buttonStyle != 4) settings_.colorScheme = kUserScheme;  // look 4 keeps its scheme
     PropertyChanged(L"BackColor");
     RedrawButton();
 }
 
 void StyleButton::SetColorScheme(int32_t scheme) {
-    settings_.colorScheme = scheme;
+    settings_.colorScheme = static_cast<ColorScheme>(scheme);
     PropertyChanged(L"ColorScheme");
     ApplyStyleColors(settings_);
     RedrawButton();
@@ -182,8 +183,8 @@ void StyleButton::SetHandPointer(bool on) {
 }
 
 void StyleButton::SetMode(int32_t mode) {
-    settings_.mode = mode;
-    if (mode == 0) flags_.face = Face::Normal;
+    settings_.mode = static_cast<ButtonMode>(mode);
+    if (settings_.mode == kPushMode) flags_.face = Face::Normal;
     RedrawButton();
     PropertyChanged(L"Value");
     PropertyChanged(L"Mode");
@@ -314,7 +315,7 @@ void StyleButton::CreateTooltip() {
     (void)registered;
     const HWND self = hWnd();
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    const DWORD style = TTS_ALWAYSTIP | TTS_NOPREFIX | (settings_.toolTipType == 1 ? TTS_BALLOON : 0);
+    const DWORD style = TTS_ALWAYSTIP | TTS_NOPREFIX | (settings_.toolTipType == kBalloonTip ? TTS_BALLOON : 0);
     tooltip_.reset(::CreateWindowExW(settings_.tooltipRtl ? WS_EX_LAYOUTRTL : 0, TOOLTIPS_CLASSW, nullptr, style,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, self, nullptr,
                                      instance, nullptr));

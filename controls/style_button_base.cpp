@@ -159,7 +159,7 @@ void StyleButtonBase::SetEnabled(bool enabled) {
 }
 
 void StyleButtonBase::SetValue(bool value) {
-    if (settings_.mode == 0) {
+    if (settings_.mode == kPushMode) {
         flags_.face = Face::Normal;
         RedrawButton();
         return;
@@ -178,12 +178,15 @@ void StyleButtonBase::SetButtonStyle(int32_t style) {
     RedrawButton();
 }
 
-void StyleButtonBase::SetCaptionAlign(int32_t align) { StoreSetting(&ButtonSettings::captionAlign, align, L"CaptionAlign"); }
+void StyleButtonBase::SetCaptionAlign(int32_t align) {
+    StoreSetting(&ButtonSettings::captionAlign, static_cast<CaptionAlign>(align), L"CaptionAlign");
+}
 
 void StyleButtonBase::SetMaskColor(rt::OleColor colour) { StoreSetting(&ButtonSettings::maskColor, colour, L"MaskColor"); }
 
 void StyleButtonBase::SetPictureAlign(int32_t align) {
-    StoreSetting(&ButtonSettings::pictureAlign, align, L"PictureAlign", settings_.pictureNormal != nullptr);
+    StoreSetting(&ButtonSettings::pictureAlign, static_cast<PictureAlign>(align), L"PictureAlign",
+                 settings_.pictureNormal != nullptr);
 }
 
 void StyleButtonBase::SetUseMaskColor(bool on) {
@@ -247,9 +250,9 @@ bool StyleButtonBase::ReleasedInside(float x, float y) const {
 }
 
 void StyleButtonBase::ClickValueStep() {
-    if (settings_.mode == 1) {
+    if (settings_.mode == kCheckMode) {
         settings_.value = !settings_.value;
-    } else if (settings_.mode == 2) {
+    } else if (settings_.mode == kOptionMode) {
         ClearOptionGroup();
         settings_.value = true;
     }
@@ -307,7 +310,7 @@ void StyleButtonBase::MouseUp(int16_t button, int16_t shift, float x, float y) {
         flags_.mouseHeld = false;
         if (ReleasedInside(x, y)) {
             ClickValueStep();
-            if (settings_.mode == 1) RedrawButton();
+            if (settings_.mode == kCheckMode) RedrawButton();
             SetFace(Face::Normal, true);
             RaiseEvent(L"Click");
         }
@@ -411,13 +414,13 @@ void StyleButtonBase::AccessKeyPress(int16_t& keyAscii) {
         flags_.spaceHeld = false;
         flags_.mouseHeld = false;
     }
-    const bool enterOrEscape = keyAscii == 13 || keyAscii == 27;
-    if (settings_.mode == 1) {
+    const bool enterOrEscape = keyAscii == VK_RETURN || keyAscii == VK_ESCAPE;
+    if (settings_.mode == kCheckMode) {
         if (enterOrEscape) return;
         settings_.value = !settings_.value;
         if (!settings_.value) flags_.face = Face::Normal;
         RedrawButton();
-    } else if (settings_.mode == 2) {
+    } else if (settings_.mode == kOptionMode) {
         if (enterOrEscape) return;
         ClearOptionGroup();
         settings_.value = true;

@@ -6,11 +6,53 @@
 #include <memory>
 #include <string>
 #include "controls/faces/face_painter.h"
+#include "controls/picture_blend.h"
 #include "runtime/forms/font_object.h"
 #include "runtime/forms/ole_color.h"
 #include "runtime/forms/picture_object.h"
 
 namespace controls {
+
+// Mode: how a click changes Value.
+enum ButtonMode : int32_t { kPushMode = 0, kCheckMode = 1, kOptionMode = 2 };
+
+// CaptionAlign: the caption's horizontal place.
+enum CaptionAlign : int32_t { kCaptionLeft = 0, kCaptionCentre = 1, kCaptionRight = 2 };
+
+// PictureAlign: where the picture goes, at an edge of the button or beside the caption.
+enum PictureAlign : int32_t {
+    kPictureLeftEdge = 0,
+    kPictureLeftOfCaption = 1,
+    kPictureRightEdge = 2,
+    kPictureRightOfCaption = 3,
+    kPictureCentred = 4,
+    kPictureTopEdge = 5,
+    kPictureAboveCaption = 6,
+    kPictureBottomEdge = 7,
+    kPictureBelowCaption = 8,
+};
+
+// CaptionEffects: copies of the caption drawn under it.
+enum CaptionEffect : int32_t {
+    kNoCaptionEffect = 0,
+    kLightUpLeft = 1,      // a lighter copy up and to the left
+    kLightDownRight = 2,   // a lighter copy down and to the right
+    kGreyShadow = 3,       // a grey copy down and to the right
+    kLightOutline = 4,     // lighter copies on the four diagonals
+    kDarkOutline = 5,      // darker copies on the four diagonals
+};
+
+// DisabledPictureMode: how the picture of a disabled button looks.
+enum DisabledPictureMode : int32_t { kDisabledFaded = 0, kDisabledGrey = 1 };
+
+// ToolTipType: the tooltip window's look.
+enum ToolTipType : int32_t { kStandardTip = 0, kBalloonTip = 1 };
+
+// PictureSize of the builds with fixed picture sizes.
+enum PictureSize : int32_t { kPictureOwnSize = 0, kPicture16 = 1, kPicture24 = 2, kPicture32 = 3 };
+
+// DropDownSymbol: a character of the symbol font, or none.
+constexpr int32_t kNoDropDownSymbol = 0;
 
 // Values of the public properties (the pointer shape and icon live on the surface).
 struct ButtonSettings {
@@ -18,39 +60,39 @@ struct ButtonSettings {
     rt::OleColor backColor = 0;
     rt::OleColor foreColor = 0;
     rt::OleColor foreColorHover = 0;
-    int32_t colorScheme = 0;
+    ColorScheme colorScheme = kScheme0;
     std::wstring caption;
-    int32_t captionAlign = 1;
-    int32_t captionEffects = 0;
+    CaptionAlign captionAlign = kCaptionCentre;
+    CaptionEffect captionEffects = kNoCaptionEffect;
     std::shared_ptr<rt::Font> font;
     bool enabled = true;
-    int32_t mode = 0;  // 0 push, 1 check, 2 option
+    ButtonMode mode = kPushMode;
     bool value = false;
     bool showFocusRect = false;
     bool handPointer = false;
     std::shared_ptr<rt::Picture> pictureNormal, pictureHot, pictureDown;
-    int32_t pictureAlign = 1;
-    int32_t pictureSize = 0;  // builds with fixed picture sizes: 0 own size, 1 16, 2 24, 3 32 pixels
+    PictureAlign pictureAlign = kPictureLeftOfCaption;
+    PictureSize pictureSize = kPictureOwnSize;
     bool pictureShadow = false;
-    int32_t pictureEffectOnOver = 0;
-    int32_t pictureEffectOnDown = 0;
+    PictureEffect pictureEffectOnOver = kNoEffect;
+    PictureEffect pictureEffectOnDown = kNoEffect;
     bool picturePushOnHover = false;
     uint8_t pictureOpacity = 255;
     uint8_t pictureOpacityOnOver = 255;
-    int32_t disabledPictureMode = 0;
+    DisabledPictureMode disabledPictureMode = kDisabledFaded;
     rt::OleColor maskColor = 0xE0E0E0;
     bool useMaskColor = true;
     int32_t dropDownSymbol = 0;
     bool dropDownSeparator = false;
     std::wstring toolTip, tooltipTitle;
     int32_t toolTipIcon = 0;
-    int32_t toolTipType = 0;
+    ToolTipType toolTipType = kStandardTip;
     rt::OleColor tooltipBackColor = 0;
     bool captionRtl = false;
     bool tooltipRtl = false;
 
     // The button keeps a pressed state and it is on.
-    bool Checked() const { return mode != 0 && value; }
+    bool Checked() const { return mode != kPushMode && value; }
 };
 
 // Input, focus and popup state.

@@ -6,15 +6,15 @@ namespace controls {
 
 void ResetColorScheme(ButtonSettings& s) {
     switch (s.buttonStyle) {
-        case 0: case 1: case 2: case 4: case 6: case 7: case 8: case 10: s.colorScheme = 0; break;
-        case 3: case 9: s.colorScheme = 2; break;
+        case 0: case 1: case 2: case 4: case 6: case 7: case 8: case 10: s.colorScheme = kScheme0; break;
+        case 3: case 9: s.colorScheme = kScheme2; break;
         default: break;
     }
 }
 
 namespace {
 
-// One row of the colour table: the face colour of schemes 0, 1 and 2.
+// One row of the colour table: the face colour of the built-in schemes 0, 1 and 2.
 struct SchemeColors {
     COLORREF scheme[3];
 };
@@ -39,7 +39,7 @@ void ApplyStyleColors(ButtonSettings& s) {
             break;
         default: {
             SchemeColors row;
-            if (SchemeColorsFor(s.buttonStyle, row) && s.colorScheme >= 0 && s.colorScheme <= 2)
+            if (SchemeColorsFor(s.buttonStyle, row) && s.colorScheme >= kScheme0 && s.colorScheme <= kScheme2)
                 s.backColor = TranslateColorRef(row.scheme[s.colorScheme]);
             break;
         }

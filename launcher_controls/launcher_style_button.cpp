@@ -56,8 +56,8 @@ controls::SettingTable LauncherSettings() {
     pictureSize.writtenAs = L"pictureSize";
     // Check-box mode is the common button's check mode; push mode otherwise.
     SettingRow checkBoxMode{L"CheckBoxMode", SettingTable::Constant(false), SettingTable::Constant(false),
-                            [](const B& b) { return PropertyValue(b.Settings().mode == 1); },
-                            [](B& b, const PropertyValue& v) { b.MutableSettings().mode = v.AsBool() ? 1 : 0; },
+                            [](const B& b) { return PropertyValue(b.Settings().mode == controls::kCheckMode); },
+                            [](B& b, const PropertyValue& v) { b.MutableSettings().mode = v.AsBool() ? controls::kCheckMode : controls::kPushMode; },
                             SettingTable::Through(&StyleButton::SetCheckBoxMode)};
     return SettingTable(
         {
@@ -115,7 +115,8 @@ void StyleButton::InitProperties() {
     rt::Surface& surface = GetSurface();
     surface.SetFontName(L"Tahoma");
     settings_.font = surface.GetFont();
-    settings_.pictureAlign = settings_.captionAlign = 1;
+    settings_.pictureAlign = controls::kPictureLeftOfCaption;
+    settings_.captionAlign = controls::kCaptionCentre;
     settings_.useMaskColor = false;
     settings_.maskColor = 0xE0E0E0;
     w_ = surface.PixelWidth();
@@ -176,7 +177,7 @@ RECT StyleButton::FocusRect(const RECT& standard) {
 void StyleButton::SetBackColor(rt::OleColor colour) { StoreSetting(&ButtonSettings::backColor, colour, L"BackColor"); }
 
 void StyleButton::SetCheckBoxMode(bool on) {
-    settings_.mode = on ? 1 : 0;
+    settings_.mode = on ? controls::kCheckMode : controls::kPushMode;
     if (!on) flags_.face = Face::Normal;
     RedrawButton();
     PropertyChanged(L"Value");
@@ -227,16 +228,18 @@ void StyleButton::SetPictureHover(std::shared_ptr<rt::Picture> picture) {
     RedrawOrResize(set);
 }
 
-void StyleButton::SetPictureSize(int32_t size) { StoreSetting(&ButtonSettings::pictureSize, size, L"PictureSize"); }
+void StyleButton::SetPictureSize(int32_t size) {
+    StoreSetting(&ButtonSettings::pictureSize, static_cast<controls::PictureSize>(size), L"PictureSize");
+}
 
 void StyleButton::About() {
     rt::ShowMessageBox(hWnd(), L"StyleButton\r\nThe launcher's owner-drawn button with a hover picture and a check-box mode.",
                        L"About", MB_OK | MB_ICONINFORMATION);
 }
 
-void StyleButton::zSubclass_Proc(bool before, bool& handled, LRESULT& result, HWND lng_hWnd, UINT uMsg,
+void StyleButton::zSubclass_Proc(bool before, bool& handled, LRESULT& result, HWND hwnd, UINT message,
                                  WPARAM wParam, LPARAM lParam) {
-    OnSubclassMessage(before, handled, result, lng_hWnd, uMsg, wParam, lParam);
+    OnSubclassMessage(before, handled, result, hwnd, message, wParam, lParam);
 }
 
 // --- input ---

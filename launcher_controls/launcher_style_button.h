@@ -18,13 +18,13 @@ public:
     // --- methods ---
     void About();
     // The window hook: messages of the watched windows arrive here.
-    void zSubclass_Proc(bool before, bool& handled, LRESULT& result, HWND lng_hWnd, UINT uMsg, WPARAM wParam,
+    void zSubclass_Proc(bool before, bool& handled, LRESULT& result, HWND hwnd, UINT message, WPARAM wParam,
                         LPARAM lParam);
 
     // --- properties (the ones both builds share are in StyleButtonBase) ---
     void SetBackColor(rt::OleColor colour);
     void SetCheckBoxMode(bool on);
-    bool CheckBoxMode() const { return settings_.mode == 1; }
+    bool CheckBoxMode() const { return settings_.mode == controls::kCheckMode; }
     void SetForeColor(rt::OleColor colour);
     void SetHandPointer(bool on);
     void SetMouseIcon(std::shared_ptr<rt::Picture> icon);

@@ -11,11 +11,11 @@ namespace launcher_controls {
 
 using controls::Face;
 
-SIZE LegacyPictureSize(const rt::Picture* picture, int32_t pictureSize) {
+SIZE LegacyPictureSize(const rt::Picture* picture, controls::PictureSize pictureSize) {
     switch (pictureSize) {
-        case 1: return SIZE{16, 16};
-        case 2: return SIZE{24, 24};
-        case 3: return SIZE{32, 32};
+        case controls::kPicture16: return SIZE{16, 16};
+        case controls::kPicture24: return SIZE{24, 24};
+        case controls::kPicture32: return SIZE{32, 32};
         default:
             if (!picture) return SIZE{0, 0};
             return SIZE{rt::HimetricToPixelsX(picture->WidthHimetric()), rt::HimetricToPixelsY(picture->HeightHimetric())};
@@ -30,31 +30,31 @@ LegacyPlacement PlaceLegacyCaptionAndPicture(const LegacyPlacementInput& in) {
     const int centreCx = W / 2 - tw / 2;
     const int middleCy = H / 2 - th / 2;
     switch (in.pictureAlign) {
-        case 0: px = 4; py = middleY; cx = std::max(W / 2 - tw / 2 + pw / 2, pw + 8); cy = middleCy; break;
-        case 1:
+        case controls::kPictureLeftEdge: px = 4; py = middleY; cx = std::max(W / 2 - tw / 2 + pw / 2, pw + 8); cy = middleCy; break;
+        case controls::kPictureLeftOfCaption:
             px = std::max((W - pw - tw) / 2, 4);
             py = middleY;
             cx = std::max(W / 2 - tw / 2 + pw / 2 + 3, pw + 8);
             cy = middleCy;
             break;
-        case 2: px = W - pw - 4; py = middleY; cx = W - tw - pw - 4; cy = middleCy; break;
-        case 3:
+        case controls::kPictureRightEdge: px = W - pw - 4; py = middleY; cx = W - tw - pw - 4; cy = middleCy; break;
+        case controls::kPictureRightOfCaption:
             px = std::min((W - pw + tw) / 2, W - pw - 4);
             py = middleY;
             cx = W / 2 - tw / 2 - pw / 2 - 3;
             if (cx < 0) cx = W - tw - pw - 4;
             cy = middleCy;
             break;
-        case 4: px = (W - pw) / 2; py = middleY; cx = centreCx; cy = middleCy; break;
-        case 5: px = (W - pw) / 2; py = 4; cx = centreCx; cy = ph / 2 + H / 2 - th / 2 + 2; break;
-        case 6:
+        case controls::kPictureCentred: px = (W - pw) / 2; py = middleY; cx = centreCx; cy = middleCy; break;
+        case controls::kPictureTopEdge: px = (W - pw) / 2; py = 4; cx = centreCx; cy = ph / 2 + H / 2 - th / 2 + 2; break;
+        case controls::kPictureAboveCaption:
             px = (W - pw) / 2;
             py = std::max((H - ph - th) / 2, 4);
             cx = centreCx;
             cy = ph / 2 + H / 2 - th / 2 + 2;
             break;
-        case 7: px = (W - pw) / 2; py = H - ph - 4; cx = centreCx; cy = H / 2 - ph / 2 - th / 2 - 2; break;
-        case 8:
+        case controls::kPictureBottomEdge: px = (W - pw) / 2; py = H - ph - 4; cx = centreCx; cy = H / 2 - ph / 2 - th / 2 - 2; break;
+        case controls::kPictureBelowCaption:
             px = (W - pw) / 2;
             py = std::min((H - ph + th) / 2, H - ph - 4);
             cx = centreCx;
@@ -69,31 +69,31 @@ LegacyPlacement PlaceLegacyCaptionAndPicture(const LegacyPlacementInput& in) {
 
     if (!in.hasPicture) {
         switch (in.captionAlign) {
-            case 0: cx = 4; break;
-            case 1: cx = centreCx; break;
-            case 2: cx = W - tw - 4; break;
+            case controls::kCaptionLeft: cx = 4; break;
+            case controls::kCaptionCentre: cx = centreCx; break;
+            case controls::kCaptionRight: cx = W - tw - 4; break;
             default: break;
         }
         px = py = 0;
         cy = middleCy;
-    } else if (in.captionAlign == 0) {
+    } else if (in.captionAlign == controls::kCaptionLeft) {
         switch (in.pictureAlign) {
-            case 0: cx = pw + 8; break;
-            case 1: cx = pw + 8; px = 4; break;
-            case 2: cx = cx > 3 ? 4 : W - tw - pw - 4; break;
-            case 3: px = tw + 4; cx = 4; break;
-            case 4: case 5: case 6: case 7: case 8: cx = 4; break;
+            case controls::kPictureLeftEdge: cx = pw + 8; break;
+            case controls::kPictureLeftOfCaption: cx = pw + 8; px = 4; break;
+            case controls::kPictureRightEdge: cx = cx > 3 ? 4 : W - tw - pw - 4; break;
+            case controls::kPictureRightOfCaption: px = tw + 4; cx = 4; break;
+            case controls::kPictureCentred: case controls::kPictureTopEdge: case controls::kPictureAboveCaption: case controls::kPictureBottomEdge: case controls::kPictureBelowCaption: cx = 4; break;
             default: break;
         }
-    } else if (in.captionAlign == 1) {
-        if (in.pictureAlign == 2) cx = cx < 0 ? W - tw - pw - 4 : centreCx;
-    } else if (in.captionAlign == 2) {
+    } else if (in.captionAlign == controls::kCaptionCentre) {
+        if (in.pictureAlign == controls::kPictureRightEdge) cx = cx < 0 ? W - tw - pw - 4 : centreCx;
+    } else if (in.captionAlign == controls::kCaptionRight) {
         switch (in.pictureAlign) {
-            case 0: cx = std::max(W - tw - 4, pw + 4); break;
-            case 1: cx = W - tw - 4; px = cx - pw - 4; break;
-            case 2: cx = W - tw - pw - 4; break;
-            case 3: px = W - pw - 4; cx = W - tw - pw - 4; break;
-            case 4: case 5: case 6: case 7: case 8: cx = W - tw - 4; break;
+            case controls::kPictureLeftEdge: cx = std::max(W - tw - 4, pw + 4); break;
+            case controls::kPictureLeftOfCaption: cx = W - tw - 4; px = cx - pw - 4; break;
+            case controls::kPictureRightEdge: cx = W - tw - pw - 4; break;
+            case controls::kPictureRightOfCaption: px = W - pw - 4; cx = W - tw - pw - 4; break;
+            case controls::kPictureCentred: case controls::kPictureTopEdge: case controls::kPictureAboveCaption: case controls::kPictureBottomEdge: case controls::kPictureBelowCaption: cx = W - tw - 4; break;
             default: break;
         }
     }

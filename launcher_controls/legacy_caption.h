@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "controls/faces/face_painter.h"
+#include "controls/style_button_model.h"
 #include "runtime/forms/picture_object.h"
 
 namespace launcher_controls {
@@ -14,8 +15,8 @@ struct LegacyPlacementInput {
     int tw = 0, th = 0;  // caption extent in the surface font
     int pw = 0, ph = 0;  // picture size chosen by PictureSize
     bool hasPicture = false;
-    int32_t pictureAlign = 1;
-    int32_t captionAlign = 1;
+    controls::PictureAlign pictureAlign = controls::kPictureLeftOfCaption;
+    controls::CaptionAlign captionAlign = controls::kCaptionCentre;
     bool hasAccessKey = false;
     int32_t style = 0;
     controls::Face face = controls::Face::Normal;
@@ -35,7 +36,7 @@ struct LegacyPlacement {
 LegacyPlacement PlaceLegacyCaptionAndPicture(const LegacyPlacementInput& in);
 
 // The picture's size in pixels for PictureSize 0 (its own), 1 (16), 2 (24) or 3 (32).
-SIZE LegacyPictureSize(const rt::Picture* picture, int32_t pictureSize);
+SIZE LegacyPictureSize(const rt::Picture* picture, controls::PictureSize pictureSize);
 
 struct LegacyDrawInput {
     HDC dc = nullptr;

@@ -15,7 +15,6 @@ constexpr uint32_t kPollMilliseconds = 5;
 constexpr rt::OleColor kButtonText = 0x80000012;
 constexpr rt::OleColor kButtonFace = 0x8000000F;
 
-bool ValidPointer(int32_t p) { return (p >= 0 && p <= 15) || p == 99; }
 
 }  // namespace
 
@@ -71,7 +70,7 @@ const rt::StoredProperties<LinkLabel>& LinkLabel::Table() {
         {L"BackStyle", P::Constant(1), P::Constant(1), [](const L& l) { return V(l.backStyle_); },
          [](L& l, const V& v) {
              const int32_t style = v.AsLong();
-             l.backStyle_ = style == 0 || style == 1 ? style : 1;
+             l.backStyle_ = style == rt::kBackTransparent ? rt::kBackTransparent : rt::kBackOpaque;
          },
          P::Through(&L::SetBackStyle)},
         {L"Caption", ambientName, ambientName, [](const L& l) { return V(l.text_.caption); },
@@ -105,7 +104,9 @@ const rt::StoredProperties<LinkLabel>& LinkLabel::Table() {
         {L"Alignment", P::Constant(0), P::Constant(0), [](const L& l) { return V(l.text_.alignment); },
          [](L& l, const V& v) {
              const int32_t alignment = v.AsLong();
-             l.text_.alignment = static_cast<int16_t>(alignment >= 0 && alignment <= 2 ? alignment : 0);
+             l.text_.alignment = alignment >= rt::kAlignLeft && alignment <= rt::kAlignCenter
+                                     ? static_cast<rt::TextAlign>(alignment)
+                                     : rt::kAlignLeft;
          },
          P::Through(&L::SetAlignment)},
         {L"Enabled", P::Constant(true), P::Constant(true), [](const L& l) { return V(l.enabled_); },
@@ -126,7 +127,7 @@ const rt::StoredProperties<LinkLabel>& LinkLabel::Table() {
         {L"OLEDropMode", P::Constant(0), P::Constant(0), [](const L& l) { return V(l.text_.oleDropMode); },
          [](L& l, const V& v) {
              const int32_t drop = v.AsLong();
-             l.text_.oleDropMode = static_cast<int16_t>(drop == 0 || drop == 1 ? drop : 0);
+             l.text_.oleDropMode = drop == rt::kOleDropManual ? rt::kOleDropManual : rt::kOleDropNone;
          },
          P::Through(&L::SetOLEDropMode)},
         // The container keeps a stored "ToolTipText" as its extender's; it is the text's tip here.
@@ -139,7 +140,7 @@ const rt::StoredProperties<LinkLabel>& LinkLabel::Table() {
         {L"MousePointer", P::Constant(0), P::Constant(0), [](const L& l) { return V(l.GetSurface().MousePointer()); },
          [](L& l, const V& v) {
              const int32_t pointer = v.AsLong();
-             l.GetSurface().SetMousePointer(static_cast<int16_t>(ValidPointer(pointer) ? pointer : 0));
+             l.GetSurface().SetMousePointer(static_cast<int16_t>(rt::IsPointerShape(pointer) ? pointer : rt::kPointerDefault));
          },
          P::Through(&L::SetMousePointer)},
     });
@@ -192,7 +193,7 @@ void LinkLabel::Paint() {
     rt::Surface& s = GetSurface();
     HDC dc = s.Dc();
     if (!dc) return;
-    if (backStyle_ == 0) {
+    if (backStyle_ == rt::kBackTransparent) {
         s.PaintContainerBackground();
     } else {
         s.SetBackColor(backColor_);
@@ -200,7 +201,7 @@ void LinkLabel::Paint() {
     }
     RECT r{0, 0, static_cast<int>(text_.width / rt::TwipsPerPixelX()),
            static_cast<int>(text_.height / rt::TwipsPerPixelY())};
-    UINT format = text_.alignment == 1 ? DT_RIGHT : text_.alignment == 2 ? DT_CENTER : DT_LEFT;
+    UINT format = text_.alignment == rt::kAlignRight ? DT_RIGHT : text_.alignment == rt::kAlignCenter ? DT_CENTER : DT_LEFT;
     if (text_.wordWrap) format |= DT_WORDBREAK;
     if (!text_.useMnemonic) format |= DT_NOPREFIX;
     const int mode = ::SetBkMode(dc, TRANSPARENT);
@@ -225,8 +226,8 @@ void LinkLabel::SetBackColor(rt::OleColor colour) {
 }
 
 bool LinkLabel::SetBackStyle(int32_t style) {
-    if (style != 0 && style != 1) return false;
-    backStyle_ = style;
+    if (style != rt::kBackTransparent && style != rt::kBackOpaque) return false;
+    backStyle_ = static_cast<rt::Background>(style);
     PropertyChanged(L"BackStyle");
     Redraw();
     return true;
@@ -269,8 +270,8 @@ void LinkLabel::SetForeColor(rt::OleColor colour) {
 }
 
 bool LinkLabel::SetAlignment(int32_t alignment) {
-    if (alignment < 0 || alignment > 2) return false;
-    text_.alignment = static_cast<int16_t>(alignment);
+    if (alignment < rt::kAlignLeft || alignment > rt::kAlignCenter) return false;
+    text_.alignment = static_cast<rt::TextAlign>(alignment);
     PropertyChanged(L"Alignment");
     Redraw();
     return true;
@@ -316,8 +317,8 @@ void LinkLabel::SetAutoSize(bool on) {
 }
 
 bool LinkLabel::SetOLEDropMode(int32_t mode) {
-    if (mode != 0 && mode != 1) return false;
-    text_.oleDropMode = static_cast<int16_t>(mode);
+    if (mode != rt::kOleDropNone && mode != rt::kOleDropManual) return false;
+    text_.oleDropMode = static_cast<rt::OleDropMode>(mode);
     PropertyChanged(L"OLEDropMode");
     return true;
 }
@@ -334,7 +335,7 @@ void LinkLabel::SetMouseIcon(std::shared_ptr<rt::Picture> icon) {
 }
 
 bool LinkLabel::SetMousePointer(int32_t pointer) {
-    if (!ValidPointer(pointer)) return false;
+    if (!rt::IsPointerShape(pointer)) return false;
     GetSurface().SetMousePointer(static_cast<int16_t>(pointer));
     PropertyChanged(L"MousePointer");
     return true;

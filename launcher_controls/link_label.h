@@ -20,11 +20,11 @@ struct LinkText {
     std::wstring caption;
     std::shared_ptr<rt::Font> font;
     rt::OleColor foreColor = 0x80000012;
-    int16_t alignment = 0;  // 0 left, 1 right, 2 centre
+    rt::TextAlign alignment = rt::kAlignLeft;
     bool useMnemonic = true;
     bool wordWrap = false;
     bool autoSize = false;
-    int16_t oleDropMode = 0;
+    rt::OleDropMode oleDropMode = rt::kOleDropNone;
     std::wstring toolTipText;
     double width = 0, height = 0;  // twips, at the control's top-left corner
 };
@@ -63,7 +63,7 @@ public:
 
     const LinkText& Text() const { return text_; }
     rt::OleColor BackColor() const { return backColor_; }
-    int32_t BackStyle() const { return backStyle_; }
+    rt::Background BackStyle() const { return backStyle_; }
     bool Enabled() const { return enabled_; }
     bool OverUnderline() const { return overUnderline_; }
     bool OverBold() const { return overBold_; }
@@ -109,7 +109,7 @@ private:
     std::shared_ptr<rt::Font> designerFont_;
     std::shared_ptr<rt::Font> loadingFont_;  // the text's font while ReadProperties builds it
     rt::OleColor backColor_ = 0x8000000F;
-    int32_t backStyle_ = 1;
+    rt::Background backStyle_ = rt::kBackOpaque;
     bool enabled_ = true;
     bool overUnderline_ = false;
     bool overBold_ = false;

@@ -2,10 +2,15 @@
 // functions of (DC, size, state, colours): a test can call one on a memory DC.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 
 namespace controls {
 
 enum class Face : int { Normal = 0, Hot = 1, Down = 2 };
+
+// ColorScheme: the palettes of the schemed looks; 3 takes the button's own BackColor. Other
+// numbers are kept and drawn as the painters say for an unknown scheme.
+enum ColorScheme : int32_t { kScheme0 = 0, kScheme1 = 1, kScheme2 = 2, kUserScheme = 3 };
 
 struct FaceInput {
     HDC dc = nullptr;
@@ -16,7 +21,7 @@ struct FaceInput {
     Face face = Face::Normal;
     COLORREF back = 0;  // the button's base colour, translated ("B")
     COLORREF containerBack = 0;  // the container's background colour, translated
-    int colorScheme = 0;
+    ColorScheme colorScheme = kScheme0;
     bool enabled = true;
     bool checked = false;  // the button keeps a state and it is on
     bool focused = false;

@@ -11,12 +11,12 @@ namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
 
-bool KnownScheme(int scheme) { return scheme >= 0 && scheme <= 3; }
+bool KnownScheme(ColorScheme scheme) { return scheme >= kScheme0 && scheme <= kUserScheme; }
 
 void NormalGradients(const FaceInput& in) {
     const int W = in.w, H = in.h;
     const COLORREF B = in.back;
-    if (in.colorScheme == 2) {
+    if (in.colorScheme == kScheme2) {
         const int half = RoundHalfEven(H / 2.0);
         DrawGradient(in.dc, 0, 0, W, half, ShiftColor(B, 0.22), B, kTopToBottom);
         DrawGradient(in.dc, 0, half, W, half, ShiftColor(B, -0.01), ShiftColor(B, -0.15), kTopToBottom);
@@ -28,7 +28,7 @@ void NormalGradients(const FaceInput& in) {
 
 void NormalLines(const FaceInput& in) {
     const int W = in.w, H = in.h;
-    if (in.colorScheme == 2) {
+    if (in.colorScheme == kScheme2) {
         PaintLine(in.dc, W - 2, 2, W - 2, H - 2, kWhite);
         PaintLine(in.dc, 1, 1, 1, H - 2, kWhite);
     } else if (KnownScheme(in.colorScheme)) {
@@ -39,7 +39,7 @@ void NormalLines(const FaceInput& in) {
 void DownFace(const FaceInput& in, FaceHooks& hooks) {
     const int W = in.w, H = in.h;
     const COLORREF B = in.back;
-    if (in.colorScheme == 2) {
+    if (in.colorScheme == kScheme2) {
         DrawGradient(in.dc, 0, 0, W, H - 6, ShiftColor(B, -0.2), ShiftColor(B, 0.05), kTopToBottom);
         DrawGradient(in.dc, 0, H - 6, W, H - 1, ShiftColor(B, 0.08), kWhite, kTopToBottom);
         hooks.Layout();
@@ -88,7 +88,7 @@ void HoverRim(const FaceInput& in) {
 
 void FocusRim(const FaceInput& in) {
     const int W = in.w, H = in.h;
-    if (in.colorScheme == 1) {
+    if (in.colorScheme == kScheme1) {
         const COLORREF side = RGB(160, 200, 104);
         PaintLine(in.dc, 1, 2, W - 2, 2, RGB(194, 209, 143));
         PaintLine(in.dc, 1, 1, W - 2, 1, RGB(177, 203, 128));
@@ -99,7 +99,7 @@ void FocusRim(const FaceInput& in) {
         PaintLine(in.dc, 2, H - 3, W - 2, H - 3, side);
         PaintLine(in.dc, 2, H - 2, W - 2, H - 2, RGB(168, 167, 102));
     } else if (KnownScheme(in.colorScheme)) {
-        const COLORREF inner = in.colorScheme == 2 ? kWhite : RGB(184, 209, 244);
+        const COLORREF inner = in.colorScheme == kScheme2 ? kWhite : RGB(184, 209, 244);
         PaintLine(in.dc, 1, 2, W - 2, 2, RGB(188, 212, 246));
         PaintLine(in.dc, 1, 1, W - 2, 1, RGB(206, 231, 255));
         PaintLine(in.dc, 1, 1, 1, H - 2, RGB(142, 175, 230));
@@ -113,7 +113,7 @@ void FocusRim(const FaceInput& in) {
 
 void OuterFrame(const FaceInput& in) {
     if (!KnownScheme(in.colorScheme)) return;
-    const COLORREF frame = in.colorScheme == 1 ? RGB(55, 98, 6) : RGB(0, 60, 116);
+    const COLORREF frame = in.colorScheme == kScheme1 ? RGB(55, 98, 6) : RGB(0, 60, 116);
     FrameBox(in.dc, 0, 0, in.w, in.h, frame);
     SetCornerPixels(in.dc, in.w, in.h, ShiftColor(frame, 0.3));
 }

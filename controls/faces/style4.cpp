@@ -10,10 +10,10 @@ void PaintStyle4(const FaceInput& in, FaceHooks& hooks) {
     const COLORREF B = in.back;
     COLORREF fill = 0, frame = 0;  // unknown schemes draw black
     switch (in.colorScheme) {
-        case 0: fill = RGB(193, 210, 238); frame = RGB(49, 106, 197); break;
-        case 1: fill = RGB(212, 214, 186); frame = RGB(147, 160, 112); break;
-        case 2: fill = RGB(224, 223, 227); frame = RGB(178, 180, 191); break;
-        case 3: fill = B; frame = ShiftColor(B, -0.12); break;
+        case kScheme0: fill = RGB(193, 210, 238); frame = RGB(49, 106, 197); break;
+        case kScheme1: fill = RGB(212, 214, 186); frame = RGB(147, 160, 112); break;
+        case kScheme2: fill = RGB(224, 223, 227); frame = RGB(178, 180, 191); break;
+        case kUserScheme: fill = B; frame = ShiftColor(B, -0.12); break;
         default: break;
     }
     const RECT whole{0, 0, W, H};

@@ -21,7 +21,7 @@ void Gradients(const FaceInput& in) {
 
 void PaintLauncherStyle2(const FaceInput& face, FaceHooks& hooks) {
     FaceInput in = face;
-    in.colorScheme = 0;  // this build has no colour schemes: rims and frame are those of scheme 0
+    in.colorScheme = controls::kScheme0;  // this build has no colour schemes: rims and frame are those of scheme 0
     const int W = in.w, H = in.h;
     const COLORREF B = in.back;
     if (!in.enabled) {

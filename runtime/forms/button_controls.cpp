@@ -26,7 +26,7 @@ void ButtonControl::ShowCheck(WPARAM state) {
 CheckBox::CheckBox(Form& form, const ControlSpec& spec) : ButtonControl(form, spec) {
     Properties().AddChecked(L"Value", [this] { return PropertyValue(value_); }, [this](const PropertyValue& v) {
         int32_t n = v.AsLong();
-        if (n < 0 || n > 2) return false;
+        if (n < kUnchecked || n > kGrayed) return false;
         SetValue(static_cast<int16_t>(n));
         return true;
     });
@@ -38,13 +38,13 @@ void CheckBox::CreateWindows(HWND parent) {
 }
 
 void CheckBox::SetValue(int16_t value) {
-    if (value < 0 || value > 2 || value == value_) return;
-    value_ = value;
+    if (value < kUnchecked || value > kGrayed || value == value_) return;
+    value_ = static_cast<CheckState>(value);
     ShowCheck(static_cast<WPARAM>(value_));
     Raise(L"Click");
 }
 
-void CheckBox::OnUserClick() { SetValue(value_ == 1 ? 0 : 1); }
+void CheckBox::OnUserClick() { SetValue(value_ == kChecked ? kUnchecked : kChecked); }
 
 OptionButton::OptionButton(Form& form, const ControlSpec& spec) : ButtonControl(form, spec) {
     Properties().Add(L"Value", [this] { return PropertyValue(value_); }, [this](const PropertyValue& v) { SetValue(v.AsBool()); });

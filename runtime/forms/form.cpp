@@ -36,21 +36,21 @@ HWND HiddenOwner() {
     return owner;
 }
 
-DWORD StyleFor(int16_t border, bool controlBox, bool minButton, bool maxButton) {
+DWORD StyleFor(BorderStyle border, bool controlBox, bool minButton, bool maxButton) {
     // No WS_CLIPCHILDREN: transparent labels and images show the form's background behind them.
     DWORD style = 0;
     switch (border) {
-        case 0: style |= WS_POPUP; break;
-        case 1: style |= WS_CAPTION | WS_BORDER; break;
-        case 2: style |= WS_CAPTION | WS_THICKFRAME; break;
-        case 3: style |= WS_CAPTION | WS_DLGFRAME; break;
-        case 4: style |= WS_CAPTION; break;
+        case kBorderNone: style |= WS_POPUP; break;
+        case kBorderFixedSingle: style |= WS_CAPTION | WS_BORDER; break;
+        case kBorderSizable: style |= WS_CAPTION | WS_THICKFRAME; break;
+        case kBorderFixedDialog: style |= WS_CAPTION | WS_DLGFRAME; break;
+        case kBorderFixedToolWindow: style |= WS_CAPTION; break;
         default: style |= WS_CAPTION | WS_THICKFRAME; break;
     }
-    if (border != 0 && controlBox) {
+    if (border != kBorderNone && controlBox) {
         style |= WS_SYSMENU;
         // Fixed dialogs and tool windows have no minimise or maximise box.
-        if (border == 1 || border == 2) {
+        if (border == kBorderFixedSingle || border == kBorderSizable) {
             if (minButton) style |= WS_MINIMIZEBOX;
             if (maxButton) style |= WS_MAXIMIZEBOX;
         }
@@ -148,7 +148,7 @@ const StoredProperties<Form>& Form::Properties() {
         {L"Enabled", nullptr, nullptr, [](const Form& f) { return V(f.Enabled()); },
          [](Form& f, const V& v) { f.initiallyEnabled_ = v.AsBool(); }, P::Through(&Form::SetEnabled)},
         {L"WindowState", nullptr, nullptr, [](const Form& f) { return V(f.WindowState()); },
-         [](Form& f, const V& v) { f.initialWindowState_ = v.AsInteger(); }, P::Through(&Form::SetWindowState)},
+         [](Form& f, const V& v) { f.initialWindowState_ = ValueAs<FormWindowState>(v); }, P::Through(&Form::SetWindowState)},
         bound(L"Left", &TwipsRect::left, P::Through(&Form::SetLeft)),
         bound(L"Top", &TwipsRect::top, P::Through(&Form::SetTop)),
         bound(L"Width", &TwipsRect::width, resize(&TwipsRect::width)),
@@ -164,7 +164,7 @@ const StoredProperties<Form>& Form::Properties() {
         {L"ScaleWidth", nullptr, nullptr, [](const Form& f) { return V(f.ScaleWidth()); }},
         {L"ScaleHeight", nullptr, nullptr, [](const Form& f) { return V(f.ScaleHeight()); }},
         {L"ScaleMode", nullptr, nullptr, [](const Form& f) { return V(f.scaleMode_); },
-         [](Form& f, const V& v) { f.scaleMode_ = v.AsInteger(); }},
+         [](Form& f, const V& v) { f.scaleMode_ = ValueAs<ScaleUnit>(v); }},
         {L"BackColor", nullptr, nullptr, [](const Form& f) { return V(f.backColor_); },
          [](Form& f, const V& v) { f.backColor_ = v.AsColor(); }, P::Through(&Form::SetBackColor)},
         {L"ForeColor", nullptr, nullptr, [](const Form& f) { return V(f.foreColor_); },
@@ -205,7 +205,7 @@ void Form::CreateFormWindow() {
     static const bool registered = RegisterRuntimeClass(kFormClass, &Form::WindowProc, CS_DBLCLKS);
     (void)registered;
     DWORD style = StyleFor(borderStyle_, controlBox_, minButton_, maxButton_);
-    DWORD exStyle = (borderStyle_ == 4 || borderStyle_ == 5) ? WS_EX_TOOLWINDOW : 0;
+    DWORD exStyle = (borderStyle_ == kBorderFixedToolWindow || borderStyle_ == kBorderSizableToolWindow) ? WS_EX_TOOLWINDOW : 0;
     RECT outer = TwipsRectToPixels(bounds_);
     int w = outer.right - outer.left, h = outer.bottom - outer.top;
     if (clientSizeGiven_) {
@@ -248,7 +248,9 @@ void Form::Show() {
         everShown_ = true;
         PlaceInitially();
     }
-    int cmd = pendingWindowState_ == 1 ? SW_SHOWMINIMIZED : pendingWindowState_ == 2 ? SW_SHOWMAXIMIZED : SW_SHOW;
+    int cmd = pendingWindowState_ == kWindowMinimized   ? SW_SHOWMINIMIZED
+              : pendingWindowState_ == kWindowMaximized ? SW_SHOWMAXIMIZED
+                                                        : SW_SHOW;
     ::ShowWindow(hwnd_.get(), cmd);
     for (auto* c : order_) c->OnFormShown(true);
 }
@@ -258,12 +260,12 @@ void Form::PlaceInitially() {
     ::GetWindowRect(hwnd_.get(), &wr);
     int w = wr.right - wr.left, h = wr.bottom - wr.top;
     RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    if (startUpPosition_ == 1) {
+    if (startUpPosition_ == kStartCenterOwner) {
         // Centre of the owner: the active form of this program, else the screen.
         HWND active = ::GetActiveWindow();
         if (active && active != hwnd_.get()) ::GetWindowRect(active, &area);
     }
-    if (startUpPosition_ == 1 || startUpPosition_ == 2) {
+    if (startUpPosition_ == kStartCenterOwner || startUpPosition_ == kStartCenterScreen) {
         int x = area.left + (area.right - area.left - w) / 2;
         int y = area.top + (area.bottom - area.top - h) / 2;
         ::SetWindowPos(hwnd_.get(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -492,19 +494,21 @@ double Form::ScaleWidth() const { return PixelsToScaleX(ClientPixels().cx); }
 
 double Form::ScaleHeight() const { return PixelsToScaleY(ClientPixels().cy); }
 
-int16_t Form::WindowState() const {
+FormWindowState Form::WindowState() const {
     if (!IsLoaded()) return pendingWindowState_;
     if (!::IsWindowVisible(hwnd_.get())) return pendingWindowState_;
-    if (::IsIconic(hwnd_.get())) return 1;
-    if (::IsZoomed(hwnd_.get())) return 2;
-    return 0;
+    if (::IsIconic(hwnd_.get())) return kWindowMinimized;
+    if (::IsZoomed(hwnd_.get())) return kWindowMaximized;
+    return kWindowNormal;
 }
 
 void Form::SetWindowState(int16_t state) {
     Load();
-    pendingWindowState_ = state;
+    pendingWindowState_ = static_cast<FormWindowState>(state);
     if (!IsVisible()) return;  // takes effect when the form is shown
-    ::ShowWindow(hwnd_.get(), state == 1 ? SW_MINIMIZE : state == 2 ? SW_MAXIMIZE : SW_RESTORE);
+    ::ShowWindow(hwnd_.get(), state == kWindowMinimized   ? SW_MINIMIZE
+                              : state == kWindowMaximized ? SW_MAXIMIZE
+                                                          : SW_RESTORE);
 }
 
 bool Form::Enabled() const { return IsLoaded() ? ::IsWindowEnabled(hwnd_.get()) != FALSE : initiallyEnabled_; }
@@ -547,11 +551,11 @@ void Form::SetDefaultControl(Control* control) {
 }
 
 float Form::PixelsToScaleX(int pixels) const {
-    return scaleMode_ == 3 ? static_cast<float>(pixels) : static_cast<float>(PixelsToTwipsX(pixels));
+    return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(pixels) : static_cast<float>(PixelsToTwipsX(pixels));
 }
 
 float Form::PixelsToScaleY(int pixels) const {
-    return scaleMode_ == 3 ? static_cast<float>(pixels) : static_cast<float>(PixelsToTwipsY(pixels));
+    return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(pixels) : static_cast<float>(PixelsToTwipsY(pixels));
 }
 
 // --- window ---

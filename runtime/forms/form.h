@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 #include "runtime/forms/control.h"
+#include "runtime/forms/control_values.h"
 #include "runtime/forms/event_listeners.h"
 #include "runtime/forms/font_object.h"
 #include "runtime/core/handles.h"
@@ -161,9 +162,8 @@ public:
     // Client size in the form's ScaleMode units.
     double ScaleWidth() const;
     double ScaleHeight() const;
-    int16_t ScaleMode() const { return scaleMode_; }
-    // 0 normal, 1 minimised, 2 maximised.
-    int16_t WindowState() const;
+    ScaleUnit ScaleMode() const { return scaleMode_; }
+    FormWindowState WindowState() const;
     void SetWindowState(int16_t state);
     void SetVisible(bool visible) { visible ? Show() : Hide(); }
     bool Enabled() const;
@@ -267,12 +267,12 @@ private:
     bool clientSizeGiven_ = false;
     int32_t clientWidth_ = 0, clientHeight_ = 0;
     bool positionGiven_ = false;
-    int16_t borderStyle_ = 2;
+    BorderStyle borderStyle_ = kBorderSizable;
     bool controlBox_ = true, minButton_ = true, maxButton_ = true, showInTaskbar_ = true;
-    int16_t startUpPosition_ = 3;
-    int16_t initialWindowState_ = 0;
-    int16_t pendingWindowState_ = 0;
-    int16_t scaleMode_ = 1;
+    StartUpPosition startUpPosition_ = kStartWindowsDefault;
+    FormWindowState initialWindowState_ = kWindowNormal;
+    FormWindowState pendingWindowState_ = kWindowNormal;
+    ScaleUnit scaleMode_ = ScaleUnit::Twips;
     bool initiallyEnabled_ = true;
     OleColor backColor_ = SystemColor(COLOR_BTNFACE);
     OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 #include "runtime/forms/control.h"
+#include "runtime/forms/control_values.h"
 #include "runtime/forms/font_object.h"
 #include "runtime/forms/form.h"
 #include "runtime/core/handles.h"
@@ -53,8 +54,8 @@ public:
     void SetFont(std::shared_ptr<Font> font);
 
     // 0 default, 99 custom (MouseIcon), others as the system cursors of Surface::SetMousePointer.
-    int16_t MousePointer() const { return mousePointer_; }
-    void SetMousePointer(int16_t pointer) { mousePointer_ = pointer; }
+    PointerShape MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int16_t pointer) { mousePointer_ = static_cast<PointerShape>(pointer); }
     const std::shared_ptr<Picture>& MouseIcon() const { return mouseIcon_; }
     void SetMouseIcon(std::shared_ptr<Picture> icon) { mouseIcon_ = std::move(icon); }
 
@@ -88,7 +89,7 @@ private:
     FontWatch fontWatch_;
     bool ownFont_ = false;
     UniqueBrush backBrush_;
-    int16_t mousePointer_ = 0;
+    PointerShape mousePointer_ = kPointerDefault;
     std::shared_ptr<Picture> mouseIcon_;
     std::unique_ptr<MouseState> mouse_;
 };
@@ -99,27 +100,27 @@ public:
     const std::wstring& Caption() const { return caption_; }
     // Raises Change, before returning, when the text differs from the current one.
     void SetCaption(std::wstring caption);
-    int16_t Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
+    TextAlign Alignment() const { return alignment_; }
     void SetAlignment(int16_t alignment);
-    int16_t BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
+    Background BackStyle() const { return backStyle_; }
     void SetBackStyle(int16_t style);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
     void CreateWindows(HWND parent) override;
 
 protected:
-    bool Transparent() const override { return backStyle_ == 0; }
+    bool Transparent() const override { return backStyle_ == kBackTransparent; }
 
 private:
     DWORD Style() const;
     void FitToText();
     std::wstring caption_;
-    int16_t alignment_ = 0;
-    int16_t backStyle_ = 1;
+    TextAlign alignment_ = kAlignLeft;
+    Background backStyle_ = kBackOpaque;
     bool autoSize_ = false;
     bool wordWrap_ = false;
     bool useMnemonic_ = true;
-    int16_t borderStyle_ = 0;
+    BorderStyle borderStyle_ = kBorderNone;
 };
 
 class TextBox : public WindowedControl {
@@ -140,8 +141,8 @@ private:
     bool multiLine_ = false;
     bool locked_ = false;
     int32_t maxLength_ = 0;
-    int16_t alignment_ = 0;
-    int16_t borderStyle_ = 1;
+    TextAlign alignment_ = kAlignLeft;
+    BorderStyle borderStyle_ = kBorderFixedSingle;
 };
 
 // Check box, option button and command button share the BUTTON window.
@@ -164,8 +165,7 @@ protected:
 class CheckBox : public ButtonControl {
 public:
     CheckBox(Form& form, const ControlSpec& spec);
-    // 0 unchecked, 1 checked, 2 greyed.
-    int16_t Value() const { return value_; }
+    CheckState Value() const { return value_; }
     // Raises Click when the value changes.
     void SetValue(int16_t value);
     void CreateWindows(HWND parent) override;
@@ -175,7 +175,7 @@ protected:
     void OnUserClick() override;
 
 private:
-    int16_t value_ = 0;
+    CheckState value_ = kUnchecked;
 };
 
 class OptionButton : public ButtonControl {
@@ -235,7 +235,7 @@ protected:
 
 private:
     bool stretch_ = false;
-    int16_t borderStyle_ = 0;
+    BorderStyle borderStyle_ = kBorderNone;
 };
 
 class PictureBox : public PaintedControl {
@@ -249,7 +249,7 @@ protected:
     bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    int16_t borderStyle_ = 1;
+    BorderStyle borderStyle_ = kBorderFixedSingle;
 };
 
 class Frame : public PaintedControl {
@@ -266,7 +266,7 @@ protected:
 
 private:
     std::wstring caption_;
-    int16_t borderStyle_ = 1;
+    BorderStyle borderStyle_ = kBorderFixedSingle;
 };
 
 class Shape : public PaintedControl {
@@ -282,13 +282,13 @@ protected:
 
 private:
     void UpdateRegion();
-    int16_t shape_ = 0;         // 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square
+    ShapeKind shape_ = kShapeRectangle;
     OleColor borderColor_ = SystemColor(COLOR_WINDOWTEXT);
     int16_t borderWidth_ = 1;
-    int16_t borderStyle_ = 1;   // 0 transparent, 1 solid
+    BorderLine borderStyle_ = kLineSolid;  // the dashed line styles are drawn solid
     OleColor fillColor_ = 0;
-    int16_t fillStyle_ = 1;     // 0 solid, 1 transparent
-    int16_t backStyle_ = 0;     // 0 transparent, 1 opaque
+    FillStyle fillStyle_ = kFillTransparent;
+    Background backStyle_ = kBackTransparent;
 };
 
 // The window's own messages for its items (CB_ or LB_ family).
@@ -336,7 +336,7 @@ protected:
     void OnCommand(WORD code) override;
 
 private:
-    int16_t style_ = 0;  // 0 drop-down combo, 1 simple combo, 2 drop-down list
+    ComboStyle style_ = kDropDownCombo;
     std::wstring text_;
 };
 

@@ -8,13 +8,13 @@ Label::Label(Form& form, const ControlSpec& spec) : WindowedControl(form, spec) 
     p.Add(L"Caption", [this] { return PropertyValue(caption_); }, [this](const PropertyValue& v) { SetCaption(v.AsString()); });
     p.AddChecked(L"Alignment", [this] { return PropertyValue(alignment_); }, [this](const PropertyValue& v) {
         int32_t a = v.AsLong();
-        if (a < 0 || a > 2) return false;
+        if (a < kAlignLeft || a > kAlignCenter) return false;
         SetAlignment(static_cast<int16_t>(a));
         return true;
     });
     p.AddChecked(L"BackStyle", [this] { return PropertyValue(backStyle_); }, [this](const PropertyValue& v) {
         int32_t s = v.AsLong();
-        if (s < 0 || s > 1) return false;
+        if (s != kBackTransparent && s != kBackOpaque) return false;
         SetBackStyle(static_cast<int16_t>(s));
         return true;
     });
@@ -25,18 +25,18 @@ Label::Label(Form& form, const ControlSpec& spec) : WindowedControl(form, spec) 
         if (Hwnd()) ::SetWindowLongPtrW(Hwnd(), GWL_STYLE, (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & ~0xFFFF) | Style());
         Repaint();
     });
-    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = v.AsInteger(); });
+    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = ValueAs<BorderStyle>(v); });
 }
 
 DWORD Label::Style() const {
     DWORD s = SS_NOTIFY;
-    s |= alignment_ == 1 ? SS_RIGHT : alignment_ == 2 ? SS_CENTER : SS_LEFT;
+    s |= alignment_ == kAlignRight ? SS_RIGHT : alignment_ == kAlignCenter ? SS_CENTER : SS_LEFT;
     if (!useMnemonic_) s |= SS_NOPREFIX;
     return s;
 }
 
 void Label::CreateWindows(HWND parent) {
-    MakeWindow(parent, L"STATIC", Style() | (borderStyle_ == 1 ? WS_BORDER : 0), 0, caption_, true);
+    MakeWindow(parent, L"STATIC", Style() | (borderStyle_ == kBorderFixedSingle ? WS_BORDER : 0), 0, caption_, true);
     FitToText();
 }
 
@@ -50,13 +50,13 @@ void Label::SetCaption(std::wstring caption) {
 }
 
 void Label::SetAlignment(int16_t alignment) {
-    alignment_ = alignment;
+    alignment_ = static_cast<TextAlign>(alignment);
     if (Hwnd()) ::SetWindowLongPtrW(Hwnd(), GWL_STYLE, (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & ~0xFFFF) | Style());
     Repaint();
 }
 
 void Label::SetBackStyle(int16_t style) {
-    backStyle_ = style;
+    backStyle_ = static_cast<Background>(style);
     Repaint();
 }
 

@@ -48,10 +48,10 @@ ComboBox::ComboBox(Form& form, const ControlSpec& spec)
     AddColorAndFontProperties();
     AddListProperties();
     auto& p = Properties();
-    p.Add(L"Style", [this] { return PropertyValue(style_); }, [this](const PropertyValue& v) { style_ = v.AsInteger(); });
+    p.Add(L"Style", [this] { return PropertyValue(style_); }, [this](const PropertyValue& v) { style_ = ValueAs<ComboStyle>(v); });
     p.AddChecked(L"Text", [this] { return PropertyValue(Text()); }, [this](const PropertyValue& v) {
         std::wstring t = v.AsString();
-        if (style_ != 2) {
+        if (style_ != kDropDownList) {
             SetText(std::move(t));
             return true;
         }
@@ -63,14 +63,14 @@ ComboBox::ComboBox(Form& form, const ControlSpec& spec)
 
 void ComboBox::CreateWindows(HWND parent) {
     DWORD style = WS_TABSTOP | WS_VSCROLL |
-                  (style_ == 2 ? CBS_DROPDOWNLIST : style_ == 1 ? CBS_SIMPLE : (CBS_DROPDOWN | CBS_AUTOHSCROLL));
+                  (style_ == kDropDownList ? CBS_DROPDOWNLIST : style_ == kSimpleCombo ? CBS_SIMPLE : (CBS_DROPDOWN | CBS_AUTOHSCROLL));
     HWND h = MakeWindow(parent, L"COMBOBOX", style, 0, L"", false);
     if (!h) return;
     // The window's height includes the dropped list.
     RECT r = PixelBounds();
     ::SetWindowPos(h, nullptr, 0, 0, r.right - r.left, (r.bottom - r.top) + 160, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     FillWindow();
-    if (style_ != 2 && listIndex_ < 0) ::SetWindowTextW(h, text_.c_str());
+    if (style_ != kDropDownList && listIndex_ < 0) ::SetWindowTextW(h, text_.c_str());
 }
 
 void ComboBox::AddItem(std::wstring item, int32_t index) {
@@ -96,7 +96,7 @@ void ComboBox::Clear() {
 }
 
 std::wstring ComboBox::Text() const {
-    if (style_ == 2 || (listIndex_ >= 0 && !Hwnd())) return List(listIndex_);
+    if (style_ == kDropDownList || (listIndex_ >= 0 && !Hwnd())) return List(listIndex_);
     return Hwnd() ? WindowText() : text_;
 }
 

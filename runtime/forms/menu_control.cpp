@@ -92,8 +92,8 @@ void Form::PopupMenu(Menu& menu, uint32_t flags, std::optional<float> x, std::op
     if (!IsLoaded()) return;
     POINT p{};
     if (x && y) {
-        p.x = scaleMode_ == 3 ? static_cast<LONG>(*x) : TwipsToPixelsX(*x);
-        p.y = scaleMode_ == 3 ? static_cast<LONG>(*y) : TwipsToPixelsY(*y);
+        p.x = scaleMode_ == ScaleUnit::Pixels ? static_cast<LONG>(*x) : TwipsToPixelsX(*x);
+        p.y = scaleMode_ == ScaleUnit::Pixels ? static_cast<LONG>(*y) : TwipsToPixelsY(*y);
         ::ClientToScreen(hwnd_.get(), &p);
     } else {
         ::GetCursorPos(&p);

@@ -1,27 +1,28 @@
 #include "runtime/forms/mouse_events.h"
 
 #include <windowsx.h>
+#include "runtime/forms/control_values.h"
 
 namespace rt {
 namespace {
 
 int16_t ButtonOf(UINT message) {
     switch (message) {
-        case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return 1;
-        case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return 2;
-        case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return 4;
+        case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return kLeftButton;
+        case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return kRightButton;
+        case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return kMiddleButton;
         default: return 0;
     }
 }
 
 int16_t HeldButtons(WPARAM keys) {
-    return static_cast<int16_t>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
-                                ((keys & MK_MBUTTON) ? 4 : 0));
+    return static_cast<int16_t>(((keys & MK_LBUTTON) ? kLeftButton : 0) | ((keys & MK_RBUTTON) ? kRightButton : 0) |
+                                ((keys & MK_MBUTTON) ? kMiddleButton : 0));
 }
 
 int16_t ShiftOf(WPARAM keys) {
-    return static_cast<int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
-                                ((::GetKeyState(VK_MENU) < 0) ? 4 : 0));
+    return static_cast<int16_t>(((keys & MK_SHIFT) ? kShiftMask : 0) | ((keys & MK_CONTROL) ? kCtrlMask : 0) |
+                                ((::GetKeyState(VK_MENU) < 0) ? kAltMask : 0));
 }
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -29,8 +30,9 @@ POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 }  // namespace
 
 int16_t CurrentShiftState() {
-    return static_cast<int16_t>(((::GetKeyState(VK_SHIFT) < 0) ? 1 : 0) | ((::GetKeyState(VK_CONTROL) < 0) ? 2 : 0) |
-                                ((::GetKeyState(VK_MENU) < 0) ? 4 : 0));
+    return static_cast<int16_t>(((::GetKeyState(VK_SHIFT) < 0) ? kShiftMask : 0) |
+                                ((::GetKeyState(VK_CONTROL) < 0) ? kCtrlMask : 0) |
+                                ((::GetKeyState(VK_MENU) < 0) ? kAltMask : 0));
 }
 
 bool MouseTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -43,21 +45,21 @@ bool MouseTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             int16_t b = ButtonOf(message);
             if (held_ == 0) ::SetCapture(hwnd);
             held_ |= b;
-            if (b == 1) clickArmed_ = true;
+            if (b == kLeftButton) clickArmed_ = true;
             sink_.OnMouseDown(b, ShiftOf(wParam), PointOf(lParam));
             return true;
         }
         case WM_LBUTTONDBLCLK:
             if (held_ == 0) ::SetCapture(hwnd);
-            held_ |= 1;
+            held_ |= kLeftButton;
             clickArmed_ = false;
             sink_.OnDblClick();
             return true;
         case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: {
             int16_t b = ButtonOf(message);
             // Decided before the capture goes: releasing it reports a capture change.
-            bool click = b == 1 && clickArmed_;
-            if (b == 1) clickArmed_ = false;
+            bool click = b == kLeftButton && clickArmed_;
+            if (b == kLeftButton) clickArmed_ = false;
             held_ &= static_cast<int16_t>(~b);
             if (held_ == 0 && ::GetCapture() == hwnd) ::ReleaseCapture();
             POINT at = PointOf(lParam);

@@ -74,12 +74,12 @@ Image::Image(Form& form, const ControlSpec& spec) : PaintedControl(form, spec) {
     auto& p = Properties();
     p.Add(L"Picture", [this] { return PropertyValue(picture_); }, [this](const PropertyValue& v) { SetPicture(v.AsPicture()); });
     p.Add(L"Stretch", [this] { return PropertyValue(stretch_); }, [this](const PropertyValue& v) { SetStretch(v.AsBool()); });
-    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = v.AsInteger(); });
+    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = ValueAs<BorderStyle>(v); });
     p.Add(L"MousePointer", [this] { return PropertyValue(MousePointer()); }, [this](const PropertyValue& v) { SetMousePointer(v.AsInteger()); });
     p.Add(L"MouseIcon", [this] { return PropertyValue(MouseIcon()); }, [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
 }
 
-void Image::CreateWindows(HWND parent) { MakePaintedWindow(parent, borderStyle_ == 1 ? WS_BORDER : 0, true); }
+void Image::CreateWindows(HWND parent) { MakePaintedWindow(parent, borderStyle_ == kBorderFixedSingle ? WS_BORDER : 0, true); }
 
 void Image::SetStretch(bool on) {
     stretch_ = on;
@@ -98,12 +98,12 @@ PictureBox::PictureBox(Form& form, const ControlSpec& spec) : PaintedControl(for
     AddColorAndFontProperties();
     auto& p = Properties();
     p.Add(L"Picture", [this] { return PropertyValue(picture_); }, [this](const PropertyValue& v) { SetPicture(v.AsPicture()); });
-    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = v.AsInteger(); });
+    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = ValueAs<BorderStyle>(v); });
 }
 
 void PictureBox::CreateWindows(HWND parent) {
     HWND h = MakePaintedWindow(parent, 0, true);
-    if (h && borderStyle_ == 1) {
+    if (h && borderStyle_ == kBorderFixedSingle) {
         ::SetWindowLongPtrW(h, GWL_EXSTYLE, ::GetWindowLongPtrW(h, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
         ::SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     }
@@ -125,7 +125,7 @@ Frame::Frame(Form& form, const ControlSpec& spec) : PaintedControl(form, spec) {
     AddColorAndFontProperties();
     auto& p = Properties();
     p.Add(L"Caption", [this] { return PropertyValue(caption_); }, [this](const PropertyValue& v) { SetCaption(v.AsString()); });
-    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = v.AsInteger(); Repaint(); });
+    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = ValueAs<BorderStyle>(v); Repaint(); });
 }
 
 void Frame::CreateWindows(HWND parent) { MakePaintedWindow(parent, 0, true); }
@@ -140,7 +140,7 @@ void Frame::PaintContent(HDC dc, const RECT& client) {
     ScopedSelect font(dc, GetFont()->Handle());
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc, &tm);
-    if (borderStyle_ != 0) {
+    if (borderStyle_ != kBorderNone) {
         RECT edge = client;
         edge.top = tm.tmHeight / 2;
         ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
@@ -167,9 +167,9 @@ bool Frame::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 Shape::Shape(Form& form, const ControlSpec& spec) : PaintedControl(form, spec) {
     SetBackColor(SystemColor(COLOR_WINDOW));
     auto& p = Properties();
-    auto number = [this, &p](const wchar_t* name, int16_t* field) {
+    auto number = [this, &p](const wchar_t* name, auto* field) {
         p.Add(name, [field] { return PropertyValue(*field); }, [this, field](const PropertyValue& v) {
-            *field = v.AsInteger();
+            *field = ValueAs<std::remove_pointer_t<decltype(field)>>(v);
             UpdateRegion();
             Repaint();
         });
@@ -204,9 +204,9 @@ void Shape::Move(const TwipsRect& bounds) {
 namespace {
 
 // The outline of shape kind `kind` inside w x h, shrunk by `inset` on every side.
-UniqueRegion ShapeRegion(int16_t kind, int w, int h, int inset) {
+UniqueRegion ShapeRegion(ShapeKind kind, int w, int h, int inset) {
     int x = 0, y = 0;
-    if (kind == 1 || kind == 3 || kind == 5) {  // square kinds: centred, side = the shorter edge
+    if (kind == kShapeSquare || kind == kShapeCircle || kind == kShapeRoundedSquare) {  // centred, side = the shorter edge
         int side = std::min(w, h);
         x = (w - side) / 2;
         y = (h - side) / 2;
@@ -214,8 +214,8 @@ UniqueRegion ShapeRegion(int16_t kind, int w, int h, int inset) {
     }
     int l = x + inset, t = y + inset, r = x + w - inset, b = y + h - inset;
     if (r <= l || b <= t) return UniqueRegion(::CreateRectRgn(0, 0, 0, 0));
-    if (kind == 2 || kind == 3) return UniqueRegion(::CreateEllipticRgn(l, t, r + 1, b + 1));
-    if (kind == 4 || kind == 5) {
+    if (kind == kShapeOval || kind == kShapeCircle) return UniqueRegion(::CreateEllipticRgn(l, t, r + 1, b + 1));
+    if (kind == kShapeRoundedRectangle || kind == kShapeRoundedSquare) {
         int round = std::min(w, h) / 4;
         return UniqueRegion(::CreateRoundRectRgn(l, t, r + 1, b + 1, round, round));
     }
@@ -230,8 +230,8 @@ void Shape::UpdateRegion() {
     ::GetClientRect(Hwnd(), &c);
     UniqueRegion outer = ShapeRegion(shape_, c.right, c.bottom, 0);
     // With nothing drawn inside, only the outline is part of the window, so what lies behind shows.
-    if (fillStyle_ == 1 && backStyle_ == 0) {
-        UniqueRegion inner = ShapeRegion(shape_, c.right, c.bottom, borderStyle_ == 0 ? 0 : std::max<int>(borderWidth_, 1));
+    if (fillStyle_ == kFillTransparent && backStyle_ == kBackTransparent) {
+        UniqueRegion inner = ShapeRegion(shape_, c.right, c.bottom, borderStyle_ == kLineTransparent ? 0 : std::max<int>(borderWidth_, 1));
         ::CombineRgn(outer.get(), outer.get(), inner.get(), RGN_DIFF);
     }
     // The window owns the region from here on.
@@ -239,13 +239,13 @@ void Shape::UpdateRegion() {
 }
 
 void Shape::PaintContent(HDC dc, const RECT& client) {
-    if (backStyle_ == 1) FillColor(dc, client, BackColor());
-    if (fillStyle_ == 0) {
+    if (backStyle_ == kBackOpaque) FillColor(dc, client, BackColor());
+    if (fillStyle_ == kFillSolid) {
         UniqueRegion fill = ShapeRegion(shape_, client.right, client.bottom, 0);
         UniqueBrush b(::CreateSolidBrush(TranslateOleColor(fillColor_)));
         ::FillRgn(dc, fill.get(), b.get());
     }
-    if (borderStyle_ == 0) return;
+    if (borderStyle_ == kLineTransparent) return;
     // The border is the band between the outline and the outline shrunk by the border width.
     UniqueRegion band = ShapeRegion(shape_, client.right, client.bottom, 0);
     UniqueRegion inner = ShapeRegion(shape_, client.right, client.bottom, std::max<int>(borderWidth_, 1));

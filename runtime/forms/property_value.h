@@ -28,6 +28,9 @@ public:
     template <typename I, typename = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> &&
                                                       sizeof(I) <= sizeof(int32_t)>>
     PropertyValue(I n) : v_(static_cast<int32_t>(n)) {}
+    // A named setting number is the Long it stands for.
+    template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>, typename = void>
+    PropertyValue(E e) : PropertyValue(static_cast<std::underlying_type_t<E>>(e)) {}
     PropertyValue(double d) : v_(d) {}
     PropertyValue(float f) : v_(static_cast<double>(f)) {}
     PropertyValue(std::wstring s) : v_(std::move(s)) {}
@@ -68,8 +71,11 @@ private:
 };
 
 // The value as a setting of type T takes it: the conversion of T's kind (a colour is a uint32_t,
-// a byte setting keeps the low bits of the Long).
-template <typename T> T ValueAs(const PropertyValue& v);
+// a byte setting keeps the low bits of the Long, a named setting number is its Long).
+template <typename T> T ValueAs(const PropertyValue& v) {
+    static_assert(std::is_enum_v<T>, "no conversion to this setting type");
+    return static_cast<T>(ValueAs<std::underlying_type_t<T>>(v));
+}
 template <> inline bool ValueAs<bool>(const PropertyValue& v) { return v.AsBool(); }
 template <> inline int32_t ValueAs<int32_t>(const PropertyValue& v) { return v.AsLong(); }
 template <> inline int16_t ValueAs<int16_t>(const PropertyValue& v) { return v.AsInteger(); }

@@ -24,17 +24,17 @@ TextBox::TextBox(Form& form, const ControlSpec& spec) : WindowedControl(form, sp
         if (Hwnd()) ::SendMessageW(Hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
     });
     p.Add(L"MultiLine", [this] { return PropertyValue(multiLine_); }, [this](const PropertyValue& v) { multiLine_ = v.AsBool(); });
-    p.Add(L"Alignment", [this] { return PropertyValue(alignment_); }, [this](const PropertyValue& v) { alignment_ = v.AsInteger(); });
-    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = v.AsInteger(); });
+    p.Add(L"Alignment", [this] { return PropertyValue(alignment_); }, [this](const PropertyValue& v) { alignment_ = ValueAs<TextAlign>(v); });
+    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = ValueAs<BorderStyle>(v); });
 }
 
 void TextBox::CreateWindows(HWND parent) {
-    DWORD style = WS_TABSTOP | (alignment_ == 1 ? ES_RIGHT : alignment_ == 2 ? ES_CENTER : ES_LEFT);
+    DWORD style = WS_TABSTOP | (alignment_ == kAlignRight ? ES_RIGHT : alignment_ == kAlignCenter ? ES_CENTER : ES_LEFT);
     style |= multiLine_ ? (ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN) : ES_AUTOHSCROLL;
     if (!passwordChar_.empty()) style |= ES_PASSWORD;
     if (locked_) style |= ES_READONLY;
     settingText_ = true;
-    HWND h = MakeWindow(parent, L"EDIT", style, borderStyle_ == 1 ? WS_EX_CLIENTEDGE : 0, text_, false);
+    HWND h = MakeWindow(parent, L"EDIT", style, borderStyle_ == kBorderFixedSingle ? WS_EX_CLIENTEDGE : 0, text_, false);
     settingText_ = false;
     if (!h) return;
     if (!passwordChar_.empty()) ::SendMessageW(h, EM_SETPASSWORDCHAR, passwordChar_[0], 0);

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "runtime/forms/control_values.h"
 #include "runtime/forms/font_object.h"
 #include "runtime/core/dib_surface.h"
 #include "runtime/core/handles.h"
@@ -34,13 +35,6 @@ class Control;
 class Form;
 class Menu;
 class UserControlHost;
-
-// Mouse buttons and shift state as the mouse and key notifications carry them.
-enum : int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
-enum : int16_t { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
-
-// Units of a drawing surface; the numbers are the runtime's ScaleMode values.
-enum class ScaleUnit : int16_t { Twips = 1, Points = 2, Pixels = 3, Himetric = 8 };
 
 // The control's own window and drawing surface. Dc() is a persistent back buffer: a 32-bit
 // top-down DIB section the size of the client area, kept between paints (drawing persists, as
@@ -95,11 +89,9 @@ public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
 
-    // Pointer shape: 0 default, 1 arrow, 2 cross, 3 I-beam, 5 size all, 6 NE-SW, 7 N-S, 8 NW-SE,
-    // 9 W-E, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and hourglass, 14 arrow and question
-    // mark, 15 size all, 99 custom (MouseIcon, an icon or cursor picture).
-    int16_t MousePointer() const { return mousePointer_; }
-    void SetMousePointer(int16_t pointer) { mousePointer_ = pointer; }
+    // Pointer shape (PointerShape); kPointerCustom shows MouseIcon, an icon or cursor picture.
+    PointerShape MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int16_t pointer) { mousePointer_ = static_cast<PointerShape>(pointer); }
     const std::shared_ptr<Picture>& MouseIcon() const { return mouseIcon_; }
     void SetMouseIcon(std::shared_ptr<Picture> icon) { mouseIcon_ = std::move(icon); }
 
@@ -142,7 +134,7 @@ private:
     std::shared_ptr<Font> font_;
     FontWatch fontWatch_;
     bool enabled_ = true;
-    int16_t mousePointer_ = 0;
+    PointerShape mousePointer_ = kPointerDefault;
     std::shared_ptr<Picture> mouseIcon_;
     std::wstring accessKeys_;
 };

@@ -16,21 +16,21 @@ bool IsExtenderSetting(std::wstring_view key) {
     return NamesEqual(key, L"Visible") || NamesEqual(key, L"ToolTipText") || NamesEqual(key, L"Default");
 }
 
-LPCWSTR SystemCursorFor(int16_t pointer) {
+LPCWSTR SystemCursorFor(PointerShape pointer) {
     switch (pointer) {
-        case 1: return IDC_ARROW;
-        case 2: return IDC_CROSS;
-        case 3: return IDC_IBEAM;
-        case 5: case 15: return IDC_SIZEALL;
-        case 6: return IDC_SIZENESW;
-        case 7: return IDC_SIZENS;
-        case 8: return IDC_SIZENWSE;
-        case 9: return IDC_SIZEWE;
-        case 10: return IDC_UPARROW;
-        case 11: return IDC_WAIT;
-        case 12: return IDC_NO;
-        case 13: return IDC_APPSTARTING;
-        case 14: return IDC_HELP;
+        case kPointerArrow: return IDC_ARROW;
+        case kPointerCross: return IDC_CROSS;
+        case kPointerIBeam: return IDC_IBEAM;
+        case kPointerSize: case kPointerSizeAll: return IDC_SIZEALL;
+        case kPointerSizeNeSw: return IDC_SIZENESW;
+        case kPointerSizeNS: return IDC_SIZENS;
+        case kPointerSizeNwSe: return IDC_SIZENWSE;
+        case kPointerSizeWE: return IDC_SIZEWE;
+        case kPointerUpArrow: return IDC_UPARROW;
+        case kPointerHourglass: return IDC_WAIT;
+        case kPointerNoDrop: return IDC_NO;
+        case kPointerArrowHourglass: return IDC_APPSTARTING;
+        case kPointerArrowQuestion: return IDC_HELP;
         default: return nullptr;
     }
 }
@@ -354,8 +354,8 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             break;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT) {
-                int16_t pointer = surface_.MousePointer();
-                if (pointer == 99 && surface_.MouseIcon() && surface_.MouseIcon()->Icon()) {
+                const PointerShape pointer = surface_.MousePointer();
+                if (pointer == kPointerCustom && surface_.MouseIcon() && surface_.MouseIcon()->Icon()) {
                     ::SetCursor(surface_.MouseIcon()->Icon());
                     return TRUE;
                 }

@@ -71,7 +71,7 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
 }
 
 bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && mousePointer_ == 99 && mouseIcon_ && mouseIcon_->Icon()) {
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && mousePointer_ == kPointerCustom && mouseIcon_ && mouseIcon_->Icon()) {
         ::SetCursor(mouseIcon_->Icon());
         result = TRUE;
         return true;
@@ -182,7 +182,7 @@ void WindowedControl::AddColorAndFontProperties() {
     p.Add(L"FontBold", [this] { return PropertyValue(GetFont()->Bold()); }, [this](const PropertyValue& v) { GetFont()->SetBold(v.AsBool()); });
     p.Add(L"FontItalic", [this] { return PropertyValue(GetFont()->Italic()); }, [this](const PropertyValue& v) { GetFont()->SetItalic(v.AsBool()); });
     p.Add(L"FontUnderline", [this] { return PropertyValue(GetFont()->Underline()); }, [this](const PropertyValue& v) { GetFont()->SetUnderline(v.AsBool()); });
-    p.Add(L"MousePointer", [this] { return PropertyValue(mousePointer_); }, [this](const PropertyValue& v) { mousePointer_ = v.AsInteger(); });
+    p.Add(L"MousePointer", [this] { return PropertyValue(mousePointer_); }, [this](const PropertyValue& v) { mousePointer_ = ValueAs<PointerShape>(v); });
     p.Add(L"MouseIcon", [this] { return PropertyValue(mouseIcon_); }, [this](const PropertyValue& v) { mouseIcon_ = v.AsPicture(); });
 }
 

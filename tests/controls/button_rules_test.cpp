@@ -46,7 +46,7 @@ TEST(StyleColors, SchemeAndFaceColourFollowTheStyle) {
         SCOPED_TRACE(r.style);
         ButtonSettings s;
         s.buttonStyle = r.style;
-        s.colorScheme = r.schemeBefore;
+        s.colorScheme = static_cast<controls::ColorScheme>(r.schemeBefore);
         s.backColor = RGB(1, 2, 3);
         s.showFocusRect = !r.focusRect;
         controls::ResetColorScheme(s);

@@ -72,8 +72,8 @@ TEST(CaptionLayout, CaptionAndPicturePlaces) {
          }) {
         SCOPED_TRACE(r.name);
         ButtonSettings s;
-        s.captionAlign = r.captionAlign;
-        s.pictureAlign = r.pictureAlign;
+        s.captionAlign = static_cast<controls::CaptionAlign>(r.captionAlign);
+        s.pictureAlign = static_cast<controls::PictureAlign>(r.pictureAlign);
         s.buttonStyle = r.style;
         s.caption = L"Caption";
         if (r.picture) s.pictureNormal = Picture16();
@@ -90,7 +90,7 @@ TEST(CaptionLayout, CaptionAndPicturePlaces) {
 TEST(CaptionLayout, BlankCaptionCentresThePicture) {
     ButtonSettings s;
     s.pictureNormal = Picture16();
-    s.pictureAlign = 1;
+    s.pictureAlign = controls::kPictureLeftOfCaption;
     s.caption = L"   ";
     const RECT c{10, 8, 50, 21};
     POINT p = controls::PlacePicture(POINT{}, c, 100, 30, 16, 16, s);
@@ -98,7 +98,7 @@ TEST(CaptionLayout, BlankCaptionCentresThePicture) {
     EXPECT_EQ(p.y, 7);
     s.dropDownSeparator = true;
     EXPECT_EQ(controls::PlacePicture(POINT{}, c, 100, 30, 16, 16, s).x, 34);
-    s.pictureAlign = 9;
+    s.pictureAlign = controls::PictureAlign(9);
     s.caption = L"X";
     EXPECT_EQ(controls::PlacePicture(POINT{5, 6}, c, 100, 30, 16, 16, s).x, 5) << "unknown alignment keeps the place";
 }
@@ -115,7 +115,7 @@ TEST(CaptionLayout, PictureOfEachFace) {
     EXPECT_EQ(controls::PictureForFace(s, Face::Normal), normal.get());
     s.pictureDown = down;
     EXPECT_EQ(controls::PictureForFace(s, Face::Down), down.get());
-    s.mode = 1;
+    s.mode = controls::kCheckMode;
     s.value = true;
     EXPECT_EQ(controls::PictureForFace(s, Face::Normal), down.get()) << "a checked button shows its pressed picture";
     EXPECT_EQ(controls::PictureForFace(ButtonSettings{}, Face::Normal), nullptr);

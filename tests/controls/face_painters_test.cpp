@@ -164,7 +164,7 @@ TEST(FacePainters, Style2SchemesRimsAndFrame) {
           {1, 1, corner0}, {38, 18, corner0}, {39, 19, frame0}},
          1, 1},
         // H = 21: Round(10.5) = 10 rows each; B(+0.22) = (256.1 -> 255, 156, 106).
-        {"scheme 2 Normal, H = 21", With(Base(2, Face::Normal), [](FaceInput& i) { i.colorScheme = 2; i.h = 21; }),
+        {"scheme 2 Normal, H = 21", With(Base(2, Face::Normal), [](FaceInput& i) { i.colorScheme = controls::ColorScheme(2); i.h = 21; }),
          {{20, 1, RGB(249, 150, 100)},  // 255 + (-55) \ 9 = 249; 156 + (-56) \ 9 = 150; 106 - 6
           {20, 9, kB},                  // last row of the upper block
           {20, 10, RGB(197, 97, 47)},   // B(-0.01)
@@ -173,7 +173,7 @@ TEST(FacePainters, Style2SchemesRimsAndFrame) {
          1, 1},
         // Upper block B(-0.2) = (149, 49, 0) -> B(+0.05) = (213, 113, 63) over 14 rows, n = 13; lower block
         // B(+0.08) = (220, 120, 70) -> white from row 14, n = 18.
-        {"scheme 2 Down", With(Base(2, Face::Down), [](FaceInput& i) { i.colorScheme = 2; }),
+        {"scheme 2 Down", With(Base(2, Face::Down), [](FaceInput& i) { i.colorScheme = controls::ColorScheme(2); }),
          {{20, 5, RGB(173, 73, 24)},    // 149 + 64 * 5 \ 13 = 149 + 24; 0 + 63 * 5 \ 13 = 24
           {20, 14, RGB(220, 120, 70)},
           {20, 16, RGB(223, 135, 90)},  // 220 + 35 * 2 \ 18 = 223; 120 + 135 * 2 \ 18 = 135; 70 + 20
@@ -186,19 +186,19 @@ TEST(FacePainters, Style2SchemesRimsAndFrame) {
           {20, 10, RGB(209, 109, 59)}, {1, 1, corner0}}},
         // Scheme 1 frame RGB(55, 98, 6)(+0.3): 131.5, 174.5, 82.5 -> (132, 174, 82).
         {"scheme 1 Normal with the focused look: green rim", With(Base(2, Face::Normal), [](FaceInput& i) {
-             i.colorScheme = 1; i.focused = i.ownerActive = true; }),
+             i.colorScheme = controls::ColorScheme(1); i.focused = i.ownerActive = true; }),
          {{20, 1, RGB(177, 203, 128)}, {20, 2, RGB(194, 209, 143)}, {1, 10, RGB(160, 200, 104)},
           {20, 17, RGB(160, 200, 104)}, {20, 18, RGB(168, 167, 102)}, {20, 16, RGB(197, 97, 47)},
           {0, 10, RGB(55, 98, 6)}, {1, 1, RGB(132, 174, 82)}},
          1, 1},
         {"scheme 3 Normal focused but owner inactive: no rim", With(Base(2, Face::Normal), [](FaceInput& i) {
-             i.colorScheme = 3; i.focused = true; }),
+             i.colorScheme = controls::ColorScheme(3); i.focused = true; }),
          {{20, 1, RGB(224, 124, 74)},  // top block row 1: 226 + (-6) \ 3 = 224
           {1, 10, RGB(228, 178, 152)}, {0, 10, frame0}},
          1, 1},
-        {"scheme 4: neither fill nor caption", With(Base(2, Face::Normal), [](FaceInput& i) { i.colorScheme = 4; }),
+        {"scheme 4: neither fill nor caption", With(Base(2, Face::Normal), [](FaceInput& i) { i.colorScheme = controls::ColorScheme(4); }),
          {{20, 10, kCleared}, {0, 0, kCleared}, {1, 10, kCleared}}, 0, 1},
-        {"scheme 4 Hot: hover rim alone", With(Base(2, Face::Hot), [](FaceInput& i) { i.colorScheme = 4; }),
+        {"scheme 4 Hot: hover rim alone", With(Base(2, Face::Hot), [](FaceInput& i) { i.colorScheme = controls::ColorScheme(4); }),
          {{20, 1, RGB(255, 240, 207)}, {20, 10, kCleared}, {0, 0, kCleared}}, 0, 0},
         // Mix(button face (245, 245, 245), B(+0.1) = (226, 126, 76)): 235.5, 185.5, 160.5 -> (236, 186, 160);
         // frame and corners B(-0.1): 174.5, 74.5, 24.5 -> (174, 74, 24).
@@ -276,9 +276,9 @@ TEST(FacePainters, Style4FlatSchemes) {
         {"checked, pointer over: F(-0.01)", With(With(Base(4, Face::Down), Checked), Inside),  // 190.45, 207.45, 235.45
          {{20, 10, RGB(190, 207, 235)}, {0, 0, c0}}},
         // Scheme 3: F = B, C = B(-0.12) = (169.4, 69.4, 19.4); Hot B(+0.03) = (208, 108, 58).
-        {"scheme 3 Hot", With(Base(4, Face::Hot), [](FaceInput& i) { i.colorScheme = 3; }),
+        {"scheme 3 Hot", With(Base(4, Face::Hot), [](FaceInput& i) { i.colorScheme = controls::ColorScheme(3); }),
          {{20, 10, RGB(208, 108, 58)}, {0, 0, RGB(169, 69, 19)}}},
-        {"unknown scheme Hot: black shifted by +0.03 = 7.65", With(Base(4, Face::Hot), [](FaceInput& i) { i.colorScheme = 7; }),
+        {"unknown scheme Hot: black shifted by +0.03 = 7.65", With(Base(4, Face::Hot), [](FaceInput& i) { i.colorScheme = controls::ColorScheme(7); }),
          {{20, 10, RGB(8, 8, 8)}, {0, 0, kBlack}}},
         {"disabled looks like its face", With(Base(4, Face::Hot), Disabled), {{20, 10, RGB(201, 218, 246)}, {0, 0, c0}}},
     });

@@ -32,7 +32,7 @@ TEST(PictureBlend, PixelRules) {
     auto style = [](uint8_t opacity, int effect, bool grey, int32_t solid) {
         PictureStyle s;
         s.opacity = opacity;
-        s.effect = effect;
+        s.effect = static_cast<controls::PictureEffect>(effect);
         s.grey = grey;
         s.solid = solid;
         return s;
@@ -149,7 +149,7 @@ TEST(PictureBlend, StylePerFaceAndState) {
          }) {
         SCOPED_TRACE(r.name);
         s.enabled = r.enabled;
-        s.disabledPictureMode = r.disabledMode;
+        s.disabledPictureMode = static_cast<controls::DisabledPictureMode>(r.disabledMode);
         PictureStyle style = controls::PictureStyleFor(s, r.face, false);
         EXPECT_EQ(style.opacity, r.opacity);
         EXPECT_EQ(style.effect, r.effect);

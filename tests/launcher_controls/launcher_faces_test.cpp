@@ -240,8 +240,8 @@ TEST(LegacyCaption, PlacesByAlignments) {
         in.th = 13;
         in.pw = in.ph = 16;
         in.hasPicture = c.picture;
-        in.pictureAlign = c.pictureAlign;
-        in.captionAlign = c.captionAlign;
+        in.pictureAlign = static_cast<controls::PictureAlign>(c.pictureAlign);
+        in.captionAlign = static_cast<controls::CaptionAlign>(c.captionAlign);
         in.hasAccessKey = c.accessKey;
         in.style = c.style;
         in.face = c.face;
@@ -273,7 +273,7 @@ TEST(LegacyCaption, FocusRectangleKeptWhilePressedAndPictureClipped) {
     in.w = 20;
     in.face = Face::Normal;
     in.hasPicture = true;
-    in.pictureAlign = 2;
+    in.pictureAlign = controls::kPictureRightEdge;
     in.pw = in.ph = 32;
     at = launcher_controls::PlaceLegacyCaptionAndPicture(in);
     EXPECT_EQ(at.px, 1);

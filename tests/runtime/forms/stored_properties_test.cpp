@@ -2,6 +2,7 @@
 // written defaults, loading one design value, and access by name with refusals.
 #include <gtest/gtest.h>
 #include "runtime/core/text.h"
+#include "runtime/forms/control_values.h"
 #include "runtime/forms/stored_properties.h"
 
 namespace {
@@ -116,6 +117,16 @@ TEST(StoredProperties, AccessByNameAndItsRefusals) {
     EXPECT_EQ(rt::ToUtf8(g.label), "valve");
     EXPECT_FALSE(exposed.Set(L"Level", -5));
     EXPECT_EQ(exposed.Get(L"Sets")->AsLong(), 2);
+}
+
+TEST(StoredProperties, NamedNumbersCrossAsTheirLongs) {
+    const PropertyValue border(rt::kBorderFixedDialog);
+    EXPECT_EQ(border.type(), PropertyValue::Type::Long);
+    EXPECT_EQ(border, PropertyValue(3));
+    EXPECT_EQ(PropertyValue(rt::ScaleUnit::Pixels).AsLong(), 3);
+    EXPECT_EQ(rt::ValueAs<rt::ComboStyle>(PropertyValue(L"2")), rt::kDropDownList);
+    // A number without a name is kept as it was stored, as before it had names.
+    EXPECT_EQ(static_cast<int>(rt::ValueAs<rt::FormWindowState>(PropertyValue(7))), 7);
 }
 
 }  // namespace
