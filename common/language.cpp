@@ -1,6 +1,5 @@
 #include "common/language.h"
 
-#include <optional>
 #include <vector>
 #include "common/language_file.h"
 
@@ -8,7 +7,7 @@
 #include <windows.h>
 #include "common/advanced_registry.h"
 #include "runtime/core/app_info.h"
-#include "runtime/core/handles.h"
+#include "runtime/core/file_bytes.h"
 #include "runtime/core/text.h"
 #endif
 
@@ -23,30 +22,6 @@ std::vector<std::wstring>& Table() {
 #ifdef _WIN32
 const wchar_t kProductKey[] = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillmoor\\Tidewell 6";
 const wchar_t kDefaultLanguageFile[] = L"English.lng";
-
-// The whole file, or nothing when it is not a readable file of a sensible size.
-std::optional<std::string> ReadLanguageFile(const std::wstring& path) {
-    DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
-    rt::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-        static_cast<uint64_t>(size.QuadPart) > kMaxLanguageFileBytes)
-        return std::nullopt;
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr))
-            return std::nullopt;
-        if (got == 0) break;  // the file shrank while we read it
-        done += got;
-    }
-    bytes.resize(done);
-    return bytes;
-}
 #endif
 
 }  // namespace
@@ -76,9 +51,9 @@ int16_t LoadLanguageBytes(std::string_view bytes, LineDecoder decode) {
 #ifdef _WIN32
 int16_t LoadLanguage(const std::wstring& path) {
     if (path.empty()) return 1;
-    std::optional<std::string> bytes = ReadLanguageFile(path);
-    if (!bytes) return 1;
-    return LoadLanguageBytes(*bytes, &rt::FromAnsi);
+    std::vector<uint8_t> bytes;
+    if (!rt::ReadWholeFile(path, bytes, kMaxLanguageFileBytes)) return 1;
+    return LoadLanguageBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &rt::FromAnsi);
 }
 
 void LoadStartupLanguageFrom(const std::wstring& keyPath, const std::wstring& installFolder) {

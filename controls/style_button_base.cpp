@@ -5,6 +5,7 @@
 #include "controls/visual_styles.h"
 #include "runtime/forms/control.h"
 #include "runtime/core/do_events.h"
+#include "runtime/core/windows_version.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/property_table.h"
 
@@ -20,10 +21,9 @@ StyleButtonBase::~StyleButtonBase() = default;
 
 void StyleButtonBase::Initialize() {
     GetSurface().SetScaleMode(rt::ScaleUnit::Pixels);
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof(version);
     // Captions and tooltips go to the system as UTF-16 on the NT family, else as ANSI.
-    flags_.unicodeText = ::GetVersionExA(&version) && (version.dwPlatformId & 2) == 2;
+    const std::optional<rt::WindowsVersion> version = rt::RunningWindowsVersion();
+    flags_.unicodeText = version && (version->platformId & VER_PLATFORM_WIN32_NT) != 0;
 }
 
 void StyleButtonBase::ReadProperties(const rt::PropertyBag& bag) {

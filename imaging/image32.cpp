@@ -3,20 +3,16 @@
 
 #include "imaging/reader_chain.h"
 #include "runtime/core/dib_info.h"
+#include "runtime/core/file_bytes.h"
+#include "runtime/core/windows_version.h"
 
 namespace imaging {
 
 int32_t DetectPlatformCode() {
-    OSVERSIONINFOEXA info{};
-    info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
-    BOOL ok = ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info));
-    if (!ok) {
-        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-        ok = ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info));
-    }
-    if (!ok || info.dwPlatformId != VER_PLATFORM_WIN32_WINDOWS) return 0;
-    const int16_t build = int16_t(info.dwBuildNumber & 0xffff);
-    return (info.dwMinorVersion >= 10 || build >= 3000) ? 3 : 1;
+    const std::optional<rt::WindowsVersion> version = rt::RunningWindowsVersion();
+    if (!version || version->platformId != VER_PLATFORM_WIN32_WINDOWS) return 0;
+    const int16_t build = int16_t(version->build & 0xffff);
+    return (version->minor >= 10 || build >= 3000) ? 3 : 1;
 }
 
 BITMAPINFO Dib32Info(int32_t width, int32_t height) {
@@ -32,19 +28,9 @@ namespace {
 // The smallest source any reader is offered.
 constexpr int64_t kSmallestSource = 57;
 
-bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes) {
-    rt::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > INT32_MAX) return false;
-    try {
-        bytes.resize(size_t(size.QuadPart));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    DWORD read = 0;
-    return bytes.empty() ||
-           (::ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size());
+// A picture file is read whole only up to the largest source the readers take.
+bool ReadPictureFile(const std::wstring& path, std::vector<uint8_t>& bytes) {
+    return rt::ReadWholeFile(path, bytes, INT32_MAX);
 }
 
 }  // namespace
@@ -135,13 +121,13 @@ bool cImage32::LoadPictureCore(const std::wstring& fileName, const std::vector<u
                                int32_t iconCy, int32_t start, int32_t length, bool saveFormat) {
     std::vector<uint8_t> fileBytes;
     const imaging::ReaderBytes source{bytes, start, length, iconCx < 0 ? 0 : iconCx, iconCy < 0 ? 0 : iconCy};
-    if (imaging::LoadThroughReaders(fileName, source, *this, ReadWholeFile, fileBytes) != imaging::Refusal::None)
+    if (imaging::LoadThroughReaders(fileName, source, *this, ReadPictureFile, fileBytes) != imaging::Refusal::None)
         return false;
     if (saveFormat) {
         std::vector<uint8_t> kept;
         if (!fileName.empty() && fileBytes.empty()) {
             // The reader read the file by itself.
-            if (!ReadWholeFile(fileName, kept)) kept.clear();
+            if (!ReadPictureFile(fileName, kept)) kept.clear();
         } else {
             kept = fileName.empty() ? bytes : std::move(fileBytes);
         }

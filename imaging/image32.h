@@ -87,7 +87,7 @@ private:
 };
 
 namespace imaging {
-// The platform code of the running system, from GetVersionExA.
+// The platform code of the running system, from its version facts (rt::RunningWindowsVersion).
 int32_t DetectPlatformCode();
 // Header of a bottom-up 32-bit BI_RGB image of this size (the height taken as positive).
 BITMAPINFO Dib32Info(int32_t width, int32_t height);

@@ -11,6 +11,7 @@
 #include "controls/shell_open.h"
 #include "controls/style_button.h"
 #include "face_test_support.h"
+#include "runtime/core/windows_version.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/intrinsic_controls.h"
@@ -206,6 +207,24 @@ TEST(StyleButtonMembers, CaptionByNameSetsTheAccessKeyAndMarksTheChange) {
     EXPECT_EQ(rt::ToUtf8(host.GetSurface().AccessKeys()), "g");
     EXPECT_EQ(host.ChangedProperties(), std::vector<std::wstring>{L"Caption"});
     EXPECT_EQ(rt::ToUtf8(host.GetProperty(L"Caption")->AsString()), "&Go");
+}
+
+TEST(StyleButtonMembers, TextGoesToTheSystemAsUtf16OnlyOnTheNtFamily) {
+    struct Case {
+        const char* what;
+        std::optional<rt::WindowsVersion> version;
+        bool unicode;
+    } cases[] = {
+        {"NT family", rt::WindowsVersion{VER_PLATFORM_WIN32_NT, 5, 1, 2600}, true},
+        {"9x family", rt::WindowsVersion{VER_PLATFORM_WIN32_WINDOWS, 4, 10, 2222}, false},
+        {"no answer", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        rt::FixedVersionFacts facts(c.version);
+        rt::ScopedVersionFacts seam(facts);
+        Fixture f({Button(L"B", 0)});
+        EXPECT_EQ(f.Get(L"B").Flags().unicodeText, c.unicode) << c.what;
+    }
 }
 
 TEST(StyleButtonMembers, PlainSettingsByNameStoreTheirValueAndMarkTheChange) {

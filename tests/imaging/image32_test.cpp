@@ -4,6 +4,7 @@
 #include "runtime/core/dib_surface.h"
 #include "harness/harness.h"
 #include "runtime/core/message_box.h"
+#include "runtime/core/windows_version.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,28 @@ TEST(Image32, InitializeDIB) {
         EXPECT_EQ(image.handle(), nullptr);
         EXPECT_EQ(image.BitsPointer(), nullptr);
         EXPECT_EQ(image.Width(), 0);
+    }
+}
+
+TEST(Image32, PlatformCodeFromTheSystemsVersion) {
+    struct Case {
+        const char* what;
+        std::optional<rt::WindowsVersion> version;
+        int32_t code;
+    } cases[] = {
+        {"NT family", rt::WindowsVersion{VER_PLATFORM_WIN32_NT, 5, 1, 2600}, 0},
+        {"no answer", std::nullopt, 0},
+        {"Windows 95", rt::WindowsVersion{VER_PLATFORM_WIN32_WINDOWS, 4, 0, 950}, 1},
+        {"9x minor 10", rt::WindowsVersion{VER_PLATFORM_WIN32_WINDOWS, 4, 10, 1998}, 3},
+        // Only the low word of a 9x build number counts; a negative one is below 3000.
+        {"build 3000 in the low word", rt::WindowsVersion{VER_PLATFORM_WIN32_WINDOWS, 4, 0, 0x04000BB8}, 3},
+        {"low word negative", rt::WindowsVersion{VER_PLATFORM_WIN32_WINDOWS, 4, 0, 0x0000C000}, 1},
+    };
+    for (const Case& c : cases) {
+        rt::FixedVersionFacts facts(c.version);
+        rt::ScopedVersionFacts seam(facts);
+        EXPECT_EQ(imaging::DetectPlatformCode(), c.code) << c.what;
+        EXPECT_EQ(cImage32().platformCode(), c.code) << c.what;
     }
 }
 
