@@ -15,9 +15,10 @@ void ColorRamp(std::vector<RampEntry>& ramp, int32_t n, RampEntry start, RampEnt
     const float dg = SafeDivide(static_cast<float>(end.green - start.green), static_cast<float>(n));
     const float dr = SafeDivide(static_cast<float>(end.red - start.red), static_cast<float>(n));
     // The step is single precision; the product with the index is taken in double, as the ramp's
-    // integer index widens it.
+    // integer index widens it. lrint rounds halves to even like nearbyint, without the cost of
+    // saving and restoring the floating-point state on every call.
     auto channel = [](uint8_t from, float step, int32_t i) {
-        const double v = std::nearbyint(from + static_cast<double>(step) * i);
+        const double v = static_cast<double>(std::lrint(from + static_cast<double>(step) * i));
         return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
     };
     for (int32_t i = 0; i <= n; ++i) {
@@ -28,7 +29,7 @@ void ColorRamp(std::vector<RampEntry>& ramp, int32_t n, RampEntry start, RampEnt
 namespace {
 
 // Rows go to GDI in bands, so a block of any size needs a bounded buffer.
-constexpr size_t kBandBytes = size_t(1) << 18;
+constexpr size_t kBandPixels = size_t(1) << 16;
 
 }  // namespace
 
@@ -38,25 +39,23 @@ bool DrawGradientFourColour(HDC dc, int32_t left, int32_t top, int32_t width, in
     std::vector<RampEntry> leftRamp, rightRamp, row;
     ColorRamp(leftRamp, height, EntryOf(topLeft), EntryOf(bottomLeft));
     ColorRamp(rightRamp, height, EntryOf(topRight), EntryOf(bottomRight));
-    // Rows of a 24-bit DIB are padded to whole 4-byte words.
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
-    const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(kBandBytes / stride, 1, static_cast<size_t>(height)));
-    std::vector<uint8_t> band(stride * static_cast<size_t>(bandRows));
+    // 32-bit rows: whole words, so no row padding to get wrong, and the surfaces' own format.
+    const size_t stride = static_cast<size_t>(width);
+    const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(kBandPixels / stride, 1, static_cast<size_t>(height)));
+    std::vector<uint32_t> band(stride * static_cast<size_t>(bandRows));
     for (int32_t first = 0; first < height; first += bandRows) {
         const int32_t rows = std::min(bandRows, height - first);
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t y = first + r;
             ColorRamp(row, width, leftRamp[static_cast<size_t>(y)], rightRamp[static_cast<size_t>(y)]);
             // Bottom-up: the band's first row is its last in memory.
-            uint8_t* out = band.data() + stride * static_cast<size_t>(rows - 1 - r);
-            for (int32_t x = 0; x < width; ++x, out += 3) {
+            uint32_t* out = band.data() + stride * static_cast<size_t>(rows - 1 - r);
+            for (int32_t x = 0; x < width; ++x) {
                 const RampEntry& e = row[static_cast<size_t>(x)];
-                out[0] = e.blue;
-                out[1] = e.green;
-                out[2] = e.red;
+                out[x] = (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
             }
         }
-        const BITMAPINFO info = rt::DibInfo(width, rows, 24);
+        const BITMAPINFO info = rt::DibInfo(width, rows);
         ::SetDIBitsToDevice(dc, left, top + first, static_cast<DWORD>(width), static_cast<DWORD>(rows), 0, 0, 0,
                             static_cast<UINT>(rows), band.data(), &info, DIB_RGB_COLORS);
     }
