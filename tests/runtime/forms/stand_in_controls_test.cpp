@@ -1,6 +1,6 @@
 // The stand-ins for the memory window's third-party controls: progress gauge, slider, tab strip.
 #include <gtest/gtest.h>
-#include "runtime/core/dib_info.h"
+#include "runtime/core/dib_surface.h"
 #include "runtime/core/handles.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
@@ -14,31 +14,6 @@ namespace {
 
 using formtest::EventLog;
 
-// A 32-bit memory surface to run a painter on.
-class Canvas {
-public:
-    Canvas(int w, int h) : w_(w) {
-        BITMAPINFO bi = rt::DibInfo(w, -h);
-        bitmap_.reset(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
-        dc_.reset(::CreateCompatibleDC(nullptr));
-        old_ = ::SelectObject(dc_.get(), bitmap_.get());
-    }
-    ~Canvas() { ::SelectObject(dc_.get(), old_); }
-    HDC dc() const { return dc_.get(); }
-    COLORREF At(int x, int y) const {
-        ::GdiFlush();
-        uint32_t p = bits_[y * w_ + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-
-private:
-    int w_;
-    uint32_t* bits_ = nullptr;
-    rt::UniqueBitmap bitmap_;
-    rt::UniqueMemoryDC dc_;
-    HGDIOBJ old_ = nullptr;
-};
-
 TEST(ProgressGaugeTest, FillsItsShareAndDrawsEmptyWithoutAMaximum) {
     const COLORREF white = RGB(255, 255, 255), frame = RGB(128, 128, 128);
     struct Case {
@@ -49,13 +24,13 @@ TEST(ProgressGaugeTest, FillsItsShareAndDrawsEmptyWithoutAMaximum) {
                           {0, 5, 0},     {-10, 5, 0},      {100, -3, 0}, {INT32_MAX, INT32_MAX - 1, 97}};
     for (int16_t look : {0, 1, 2}) {
         for (const Case& c : cases) {
-            Canvas canvas(100, 10);
-            rt::PaintGauge(canvas.dc(), SIZE{100, 10}, rt::GaugeSettings{c.max, c.value, look});
-            EXPECT_EQ(canvas.At(0, 5), frame);
-            EXPECT_EQ(canvas.At(99, 5), frame);
-            EXPECT_EQ(canvas.At(50, 0), frame);
+            rt::DibSurface canvas = rt::DibSurface::Create(100, 10);
+            rt::PaintGauge(canvas.Dc(), SIZE{100, 10}, rt::GaugeSettings{c.max, c.value, look});
+            EXPECT_EQ(canvas.Color(0, 5), frame);
+            EXPECT_EQ(canvas.Color(99, 5), frame);
+            EXPECT_EQ(canvas.Color(50, 0), frame);
             for (int x = 1; x < 99; ++x)
-                ASSERT_EQ(canvas.At(x, 5), x <= c.filled ? rt::GaugeLookColor(look) : white)
+                ASSERT_EQ(canvas.Color(x, 5), x <= c.filled ? rt::GaugeLookColor(look) : white)
                     << c.max << "/" << c.value << " look " << look << " x " << x;
         }
     }
