@@ -1,0 +1,28 @@
+// CpuUsageControl: the processor-load control of the memory window. Placeholder until its sampling
+// and drawing arrive: it keeps its Caption and draws nothing.
+#pragma once
+#include <string>
+#include "runtime/forms/user_control.h"
+#include "runtime/forms/user_control_host.h"
+
+namespace monitor {
+
+class CpuUsageControl : public rt::UserControl {
+public:
+    CpuUsageControl();
+    void StartMonitor() {}
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring caption);
+
+protected:
+    void InitProperties() override { caption_ = L"50"; }
+    void ReadProperties(const rt::PropertyBag& bag) override;
+    void WriteProperties(rt::PropertyBag& bag) override;
+
+private:
+    std::wstring caption_ = L"50";
+};
+
+inline const rt::ControlKind kCpuUsageControl = rt::UserControlKind<CpuUsageControl>(L"CpuUsageControl");
+
+}  // namespace monitor
