@@ -2,6 +2,7 @@
 // and drawing arrive: it keeps its Caption and draws nothing.
 #pragma once
 #include <string>
+#include "runtime/forms/stored_properties.h"
 #include "runtime/forms/user_control.h"
 #include "runtime/forms/user_control_host.h"
 
@@ -9,17 +10,17 @@ namespace monitor {
 
 class CpuUsageControl : public rt::UserControl {
 public:
-    CpuUsageControl();
+    CpuUsageControl() { ExposeStoredProperties(Table()); }
     void StartMonitor() {}
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(std::wstring caption);
 
 protected:
-    void InitProperties() override { caption_ = L"50"; }
-    void ReadProperties(const rt::PropertyBag& bag) override;
-    void WriteProperties(rt::PropertyBag& bag) override;
+    void ReadProperties(const rt::PropertyBag& bag) override { Table().Read(*this, bag); }
+    void WriteProperties(rt::PropertyBag& bag) override { Table().Write(*this, bag); }
 
 private:
+    static const rt::StoredProperties<CpuUsageControl>& Table();
     std::wstring caption_ = L"50";
 };
 

@@ -54,8 +54,8 @@ const ControlSpec kControls[] = {
     {rt::kPictureBox,     L"SSTab1Page1",      {120, 960, 6960, 6240},    L"",    {{L"BorderStyle", 1}, {L"BackColor", 0xFFFFFF}}},
     {rt::kPictureBox,     L"SSTab1Page2",      {120, 960, 6960, 6240},    L"",    {{L"BorderStyle", 1}, {L"BackColor", 0xFFFFFF}}},
     {rt::kTabControl,     L"SSTab1",           {120, 600, 6960, 360},     L"",
-     {{L"Tabs", 3}, {L"TabCaption0", L"Current Ram"}, {L"TabCaption1", L" Options"},
-      {L"TabCaption2", L"Current Processes"}, {L"Pages", L"SSTab1Page0,SSTab1Page1,SSTab1Page2"}}},
+     {{L"Tabs", 3}, {L"TabCaptions", L"Current Ram| Options|Current Processes"},
+      {L"Pages", L"SSTab1Page0|SSTab1Page1|SSTab1Page2"}}},
     {kStyleButton,        L"StyleButton1",     {120, 120, 1560, 375},     L"1748", {{L"Caption", L"Memory"}, {L"Mode", 1}, {L"Value", true}}},
     {kStyleButton,        L"StyleButton3",     {1800, 120, 1560, 375},    L"1749", {{L"Caption", L"Temperature"}, {L"Mode", 1}}},
     {kStyleButton,        L"X00PButton1",      {6705, 120, 375, 375},     L"",    {{L"Caption", L"X"}}},
@@ -266,7 +266,7 @@ void MainForm::OnMouseMove(int16_t button, int16_t, float, float) {
 void MainForm::Heartbeat() {
     PublishedFigures& figures = monitor_.Figures();
     if (rt::Checked<int16_t> cpu = rt::CInt(CpuUsage().Caption())) figures.cpuUsagePercent = cpu.value();
-    const rt::GaugeSettings& p = Gauge(L"p").Settings();
+    const rt::GaugeSettings p = Gauge(L"p").Settings();
     if (p.max != 0) {
         const double share = std::floor(static_cast<double>(p.value) / p.max * 100);
         if (share >= INT16_MIN && share <= INT16_MAX) figures.freeRamPercent = static_cast<int16_t>(share);

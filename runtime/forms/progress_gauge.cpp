@@ -32,45 +32,40 @@ void PaintGauge(HDC dc, SIZE size, const GaugeSettings& s) {
     ::FillRect(dc, &filled, bar.get());
 }
 
-ProgressGauge::ProgressGauge() {
-    ExposeProperty(L"Max", [this] { return PropertyValue(settings_.max); },
-                   [this](const PropertyValue& v) { SetMax(v.AsLong()); });
-    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
-                   [this](const PropertyValue& v) { SetValue(v.AsLong()); });
-    ExposeProperty(L"Look", [this] { return PropertyValue(settings_.look); },
-                   [this](const PropertyValue& v) { SetLook(v.AsInteger()); });
+ProgressGauge::ProgressGauge() { ExposeStoredProperties(Table()); }
+
+const StoredProperties<ProgressGauge>& ProgressGauge::Table() {
+    using P = StoredProperties<ProgressGauge>;
+    using G = ProgressGauge;
+    static const P table({
+        P::Field(L"Max", 100, &G::max_, P::Through(&G::SetMax)),
+        P::Field(L"Value", 0, &G::value_, P::Through(&G::SetValue)),
+        P::Field(L"Look", int16_t{1}, &G::look_, P::Through(&G::SetLook)),
+    });
+    return table;
 }
 
 void ProgressGauge::SetMax(int32_t max) {
-    settings_.max = max;
+    max_ = max;
     PropertyChanged(L"Max");
     Redraw();
 }
 
 void ProgressGauge::SetValue(int32_t value) {
-    settings_.value = value;
+    value_ = value;
     PropertyChanged(L"Value");
     Redraw();
 }
 
 void ProgressGauge::SetLook(int16_t look) {
-    settings_.look = look;
+    look_ = look;
     PropertyChanged(L"Look");
     Redraw();
 }
 
-void ProgressGauge::InitProperties() { settings_ = GaugeSettings{}; }
-
 void ProgressGauge::ReadProperties(const PropertyBag& bag) {
-    settings_.max = bag.ReadProperty(L"Max", 100).AsLong();
-    settings_.value = bag.ReadProperty(L"Value", 0).AsLong();
-    settings_.look = bag.ReadProperty(L"Look", 1).AsInteger();
-}
-
-void ProgressGauge::WriteProperties(PropertyBag& bag) {
-    bag.WriteProperty(L"Max", settings_.max, 100);
-    bag.WriteProperty(L"Value", settings_.value, 0);
-    bag.WriteProperty(L"Look", settings_.look, 1);
+    Table().Read(*this, bag);
+    Redraw();
 }
 
 bool ProgressGauge::WindowMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&) {
@@ -83,7 +78,7 @@ void ProgressGauge::Redraw() {
     if (!Sited()) return;
     Surface& s = GetSurface();
     if (!s.Dc()) return;
-    PaintGauge(s.Dc(), SIZE{s.PixelWidth(), s.PixelHeight()}, settings_);
+    PaintGauge(s.Dc(), SIZE{s.PixelWidth(), s.PixelHeight()}, Settings());
     s.Refresh();
 }
 

@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <cstdint>
+#include "runtime/forms/stored_properties.h"
 #include "runtime/forms/user_control.h"
 #include "runtime/forms/user_control_host.h"
 
@@ -27,22 +28,24 @@ void PaintGauge(HDC dc, SIZE size, const GaugeSettings& settings);
 class ProgressGauge : public UserControl {
 public:
     ProgressGauge();
-    const GaugeSettings& Settings() const { return settings_; }
+    GaugeSettings Settings() const { return {max_, value_, look_}; }
     void SetMax(int32_t max);
     void SetValue(int32_t value);
     void SetLook(int16_t look);
 
 protected:
-    void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
-    void WriteProperties(PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) override { Table().Write(*this, bag); }
     void Resize() override { Redraw(); }
     void Paint() override { Redraw(); }
     bool WindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    static const StoredProperties<ProgressGauge>& Table();
     void Redraw();
-    GaugeSettings settings_;
+    int32_t max_ = 100;
+    int32_t value_ = 0;
+    int16_t look_ = 1;
 };
 
 inline const ControlKind kProgressGauge = UserControlKind<ProgressGauge>(L"ProgressGauge");

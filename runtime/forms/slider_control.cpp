@@ -35,40 +35,43 @@ void PaintSlider(HDC dc, SIZE size, const SliderSettings& s) {
     ::DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
 }
 
-SliderControl::SliderControl() {
-    ExposeProperty(L"Max", [this] { return PropertyValue(settings_.max); },
-                   [this](const PropertyValue& v) { SetMax(v.AsLong()); });
-    ExposeProperty(L"Value", [this] { return PropertyValue(settings_.value); },
-                   [this](const PropertyValue& v) { SetValue(v.AsLong()); });
+SliderControl::SliderControl() { ExposeStoredProperties(Table()); }
+
+const StoredProperties<SliderControl>& SliderControl::Table() {
+    using P = StoredProperties<SliderControl>;
+    using S = SliderControl;
+    static const P table({
+        {L"Max", P::Constant(10), P::Constant(10), [](const S& s) { return PropertyValue(s.max_); },
+         [](S& s, const PropertyValue& v) { s.max_ = std::max(v.AsLong(), 0); }, P::Through(&S::SetMax)},
+        {L"Value", P::Constant(0), P::Constant(0), [](const S& s) { return PropertyValue(s.value_); },
+         [](S& s, const PropertyValue& v) { s.value_ = v.AsLong(); }, P::Through(&S::SetValue)},
+    });
+    return table;
 }
 
 void SliderControl::SetMax(int32_t max) {
-    settings_.max = std::max(max, 0);
+    max_ = std::max(max, 0);
     PropertyChanged(L"Max");
-    if (settings_.value > settings_.max) {
-        SetValue(settings_.max);
+    if (value_ > max_) {
+        SetValue(max_);
         return;
     }
     Redraw();
 }
 
 void SliderControl::SetValue(int32_t value) {
-    value = std::clamp(value, 0, settings_.max);
-    if (value == settings_.value) return;
-    settings_.value = value;
+    value = std::clamp(value, 0, max_);
+    if (value == value_) return;
+    value_ = value;
     PropertyChanged(L"Value");
     Redraw();
     RaiseEvent(L"Change");
 }
 
 void SliderControl::ReadProperties(const PropertyBag& bag) {
-    settings_.max = std::max(bag.ReadProperty(L"Max", 10).AsLong(), 0);
-    settings_.value = std::clamp(bag.ReadProperty(L"Value", 0).AsLong(), 0, settings_.max);
-}
-
-void SliderControl::WriteProperties(PropertyBag& bag) {
-    bag.WriteProperty(L"Max", settings_.max, 10);
-    bag.WriteProperty(L"Value", settings_.value, 0);
+    Table().Read(*this, bag);
+    value_ = std::clamp(value_, 0, max_);
+    Redraw();
 }
 
 void SliderControl::MouseDown(int16_t button, int16_t, float x, float) {
@@ -82,14 +85,14 @@ void SliderControl::MouseMove(int16_t button, int16_t, float x, float) {
 void SliderControl::FollowPointer(float x) {
     Surface& s = GetSurface();
     const int pixel = CLngPinned(Surface::ScaleX(x, s.ScaleMode(), ScaleUnit::Pixels));
-    SetValue(SliderValueAt(pixel, s.PixelWidth(), settings_.max));
+    SetValue(SliderValueAt(pixel, s.PixelWidth(), max_));
 }
 
 void SliderControl::Redraw() {
     if (!Sited()) return;
     Surface& s = GetSurface();
     if (!s.Dc()) return;
-    PaintSlider(s.Dc(), SIZE{s.PixelWidth(), s.PixelHeight()}, settings_);
+    PaintSlider(s.Dc(), SIZE{s.PixelWidth(), s.PixelHeight()}, Settings());
     s.Refresh();
 }
 

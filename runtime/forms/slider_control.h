@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <cstdint>
+#include "runtime/forms/stored_properties.h"
 #include "runtime/forms/user_control.h"
 #include "runtime/forms/user_control_host.h"
 
@@ -22,24 +23,25 @@ void PaintSlider(HDC dc, SIZE size, const SliderSettings& settings);
 class SliderControl : public UserControl {
 public:
     SliderControl();
-    const SliderSettings& Settings() const { return settings_; }
+    SliderSettings Settings() const { return {max_, value_}; }
     // A Max below 0 counts as 0; Value is kept inside 0..Max.
     void SetMax(int32_t max);
     void SetValue(int32_t value);
 
 protected:
-    void InitProperties() override { settings_ = SliderSettings{}; }
     void ReadProperties(const PropertyBag& bag) override;
-    void WriteProperties(PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) override { Table().Write(*this, bag); }
     void Resize() override { Redraw(); }
     void Paint() override { Redraw(); }
     void MouseDown(int16_t button, int16_t shift, float x, float y) override;
     void MouseMove(int16_t button, int16_t shift, float x, float y) override;
 
 private:
+    static const StoredProperties<SliderControl>& Table();
     void Redraw();
     void FollowPointer(float x);
-    SliderSettings settings_;
+    int32_t max_ = 10;
+    int32_t value_ = 0;
 };
 
 inline const ControlKind kSlider = UserControlKind<SliderControl>(L"Slider");

@@ -8,19 +8,24 @@
 namespace rt {
 namespace {
 
+constexpr int32_t kMostTabs = 32;
+
 std::vector<std::wstring> SplitList(const std::wstring& text) {
     std::vector<std::wstring> items;
-    size_t start = 0;
-    while (start <= text.size() && !text.empty()) {
-        size_t end = text.find(L',', start);
-        if (end == std::wstring::npos) end = text.size();
-        items.push_back(text.substr(start, end - start));
+    if (text.empty()) return items;
+    for (size_t start = 0;;) {
+        size_t end = text.find(L'|', start);
+        items.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) return items;
         start = end + 1;
     }
-    return items;
 }
 
-std::wstring CaptionKey(size_t i) { return L"TabCaption" + std::to_wstring(i); }
+std::wstring JoinList(const std::vector<std::wstring>& items) {
+    std::wstring text;
+    for (size_t i = 0; i < items.size(); ++i) text += (i ? L"|" : L"") + items[i];
+    return text;
+}
 
 }  // namespace
 
@@ -49,13 +54,34 @@ void PaintTabStrip(HDC dc, HFONT font, SIZE size, const TabStripSettings& s) {
     }
 }
 
-TabControl::TabControl() {
-    ExposePropertyChecked(L"Tab", [this] { return PropertyValue(settings_.tab); },
-                          [this](const PropertyValue& v) {
-                              std::optional<int32_t> tab = v.TryLong();
-                              return tab && *tab >= INT16_MIN && *tab <= INT16_MAX && SetTab(static_cast<int16_t>(*tab));
-                          });
-    ExposeProperty(L"Tabs", [this] { return PropertyValue(Tabs()); }, nullptr);
+TabControl::TabControl() { ExposeStoredProperties(Table()); }
+
+// Read in this order: the count first, so the captions and the tab fit it.
+const StoredProperties<TabControl>& TabControl::Table() {
+    using P = StoredProperties<TabControl>;
+    using T = TabControl;
+    using V = PropertyValue;
+    static const P table({
+        {L"Tabs", P::Constant(3), P::Constant(3), [](const T& t) { return V(t.Tabs()); },
+         [](T& t, const V& v) { t.settings_.captions.assign(static_cast<size_t>(std::clamp(v.AsLong(), 0, kMostTabs)), L""); },
+         nullptr},
+        {L"TabCaptions", P::Constant(L""), P::Constant(L""), [](const T& t) { return V(JoinList(t.settings_.captions)); },
+         [](T& t, const V& v) {
+             std::vector<std::wstring> captions = SplitList(v.AsString());
+             captions.resize(t.settings_.captions.size());
+             t.settings_.captions = std::move(captions);
+         },
+         nullptr},
+        {L"Tab", P::Constant(0), P::Constant(0), [](const T& t) { return V(t.settings_.tab); },
+         [](T& t, const V& v) { t.settings_.tab = static_cast<int16_t>(std::clamp<int32_t>(v.AsLong(), 0, std::max(t.Tabs() - 1, 0))); },
+         [](T& t, const V& v) {
+             std::optional<int32_t> tab = v.TryLong();
+             return tab && *tab >= 0 && *tab < t.Tabs() && t.SetTab(static_cast<int16_t>(*tab));
+         }},
+        {L"Pages", P::Constant(L""), P::Constant(L""), [](const T& t) { return V(JoinList(t.pages_)); },
+         [](T& t, const V& v) { t.pages_ = SplitList(v.AsString()); }, nullptr},
+    });
+    return table;
 }
 
 bool TabControl::SetTab(int16_t tab) {
@@ -72,24 +98,7 @@ bool TabControl::SetTab(int16_t tab) {
     return true;
 }
 
-void TabControl::ReadProperties(const PropertyBag& bag) {
-    const int32_t tabs = std::clamp(bag.ReadProperty(L"Tabs", 3).AsLong(), 0, 32);
-    settings_.captions.clear();
-    for (int32_t i = 0; i < tabs; ++i)
-        settings_.captions.push_back(bag.ReadProperty(CaptionKey(static_cast<size_t>(i)), L"").AsString());
-    settings_.tab = static_cast<int16_t>(std::clamp(bag.ReadProperty(L"Tab", 0).AsLong(), 0, std::max(tabs - 1, 0)));
-    pages_ = SplitList(bag.ReadProperty(L"Pages", L"").AsString());
-}
-
-void TabControl::WriteProperties(PropertyBag& bag) {
-    bag.WriteProperty(L"Tabs", Tabs(), 3);
-    for (size_t i = 0; i < settings_.captions.size(); ++i)
-        bag.WriteProperty(CaptionKey(i), settings_.captions[i], L"");
-    bag.WriteProperty(L"Tab", settings_.tab, 0);
-    std::wstring pages;
-    for (size_t i = 0; i < pages_.size(); ++i) pages += (i ? L"," : L"") + pages_[i];
-    bag.WriteProperty(L"Pages", pages, L"");
-}
+void TabControl::ReadProperties(const PropertyBag& bag) { Table().Read(*this, bag); }
 
 void TabControl::ShowSelectedPage() {
     if (!Sited()) return;

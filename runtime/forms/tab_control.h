@@ -1,6 +1,7 @@
 // Stand-in for the memory window's tabbed dialog: a strip of tab headers whose Tab property shows
 // one page container (a picture box or frame of the form, named in the stored "Pages" list) and
-// hides the others. A press on a header selects its tab; a change raises Click(previous tab).
+// hides the others. Stored lists ("TabCaptions", "Pages") separate their items with "|"; "Tabs"
+// gives the number of tabs. A press on a header selects its tab; a change raises Click(previous tab).
 // Pages declared before the strip in the form's table take their state at load, others when the
 // strip is first shown.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "runtime/forms/stored_properties.h"
 #include "runtime/forms/user_control.h"
 #include "runtime/forms/user_control_host.h"
 
@@ -34,13 +36,14 @@ public:
 
 protected:
     void ReadProperties(const PropertyBag& bag) override;
-    void WriteProperties(PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) override { Table().Write(*this, bag); }
     void Show() override { ShowSelectedPage(); }
     void Resize() override { Paint(); }
     void Paint() override;
     void MouseDown(int16_t button, int16_t shift, float x, float y) override;
 
 private:
+    static const StoredProperties<TabControl>& Table();
     void ShowSelectedPage();
     void Redraw();
     TabStripSettings settings_;

@@ -45,9 +45,12 @@ TEST_F(MainFormTest, LoadShowsTheWindowTopmostWithTheAutomaticOptionAtTenPercent
     EXPECT_EQ(Label(L"Label8").Caption(), L"1800");
     EXPECT_EQ(Check(L"CheckOptionRAM", 0).Value(), 0);
     EXPECT_FALSE(Control(L"XPButton1").GetProperty(L"Enabled")->AsBool());
-    EXPECT_EQ(Control(L"XPButton1").GetProperty(L"Caption")->AsString(), L"Optimize");
     EXPECT_EQ(Control<rt::Frame>(L"XPFrame2").Caption(), L"CPU");
-    // The caption pass, 20 ms after the load, gives the button its Tag's text and stops.
+    // The caption pass, 20 ms after the load (it may have come already), gives the button its
+    // Tag's text over the fixed caption, and stops.
+    Main().ApplyMainFormCaptions();
+    EXPECT_EQ(Control(L"XPButton1").GetProperty(L"Caption")->AsString(), L"Optimize");
+    Timer(L"Timer5").Underlying().SetEnabled(true);
     ASSERT_TRUE(Timer(L"Timer5").Fire());
     EXPECT_EQ(Control(L"XPButton1").GetProperty(L"Caption")->AsString(), L"Optimize Now");
     EXPECT_FALSE(Timer(L"Timer5").Fire());

@@ -74,7 +74,7 @@ protected:
     T& Control(const wchar_t* name, int index = -1) { return *Main().Find<T>(name, index); }
     rt::Label& Label(const wchar_t* name) { return Control<rt::Label>(name); }
     rt::TimerControl& Timer(const wchar_t* name) { return Control<rt::TimerControl>(name); }
-    const rt::GaugeSettings& Gauge(const wchar_t* name) {
+    rt::GaugeSettings Gauge(const wchar_t* name) {
         return Control<rt::UserControlHost>(name).Object<rt::ProgressGauge>().Settings();
     }
     rt::CheckBox& Check(const wchar_t* name, int index = -1) { return Control<rt::CheckBox>(name, index); }

@@ -53,7 +53,7 @@ const rt::ControlSpec kPanel[] = {
     {rt::kPictureBox, L"Page1", {0, 300, 3000, 1500}},
     {rt::kPictureBox, L"Page2", {0, 300, 3000, 1500}},
     {rt::kTabControl, L"Tabs", {0, 0, 3000, 300}, L"",
-     {{L"Tabs", 3}, {L"TabCaption0", L"Current Ram"}, {L"TabCaption1", L" Options"}, {L"Pages", L"Page0,Page1,Page2"}}},
+     {{L"Tabs", 3}, {L"TabCaptions", L"Current Ram| Options"}, {L"Pages", L"Page0|Page1|Page2"}}},
     {rt::kProgressGauge, L"p", {120, 120, 1500, 300}, L"", {}, L"Page0"},
     {rt::kProgressGauge, L"g", {120, 120, 1500, 300}, L"", {{L"Visible", false}, {L"Max", 10}}, L"Page0"},
     {rt::kSlider, L"Slider1", {120, 600, 1680, 300}, L"", {{L"Max", 20}}, L"Page0"},
@@ -87,6 +87,25 @@ TEST(TabControlTest, ShowsOnePageAndReportsTheChange) {
     EXPECT_EQ(log.Joined(), L"Tabs.Click Tabs.Click");
     EXPECT_TRUE(tabs->SetProperty(L"Tab", 1));  // no change, no event
     EXPECT_EQ(log.entries().size(), 2u);
+}
+
+TEST(StandInsTest, StoreOnlyWhatDiffersFromTheirDefaults) {
+    StandInForm form;
+    form.Load();
+    auto saved = [&](const wchar_t* name) {
+        std::wstring entries;
+        const rt::PropertyBag bag = form.Find<rt::UserControlHost>(name)->SaveProperties();
+        for (const auto& e : bag.Entries())
+            entries += e.key + L"=" + e.value.AsString() + L";";
+        return entries;
+    };
+    EXPECT_EQ(saved(L"p"), L"");
+    EXPECT_EQ(saved(L"g"), L"Max=10;");
+    EXPECT_EQ(saved(L"Slider1"), L"Max=20;");
+    EXPECT_EQ(saved(L"Tabs"), L"TabCaptions=Current Ram| Options|;Pages=Page0|Page1|Page2;");
+    auto* tabs = form.Find<rt::UserControlHost>(L"Tabs");
+    EXPECT_EQ(tabs->GetProperty(L"Tabs")->AsLong(), 3);
+    EXPECT_FALSE(tabs->SetProperty(L"Tabs", 4));  // fixed at design
 }
 
 TEST(ProgressGaugeTest, AGaugeShownOverAnotherIsTheOneSeen) {
