@@ -10,6 +10,7 @@ namespace monitor {
 
 class CpuUsageControl : public rt::UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"Change Click DblClick MouseDown MouseMove MouseUp Started Stopped";
     CpuUsageControl() { ExposeStoredProperties(Table()); }
     void StartMonitor() {}
     const std::wstring& Caption() const { return caption_; }

@@ -27,6 +27,7 @@ void PaintGauge(HDC dc, SIZE size, const GaugeSettings& settings);
 
 class ProgressGauge : public UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"";
     ProgressGauge();
     GaugeSettings Settings() const { return {max_, value_, look_}; }
     void SetMax(int32_t max);

@@ -22,6 +22,7 @@ void PaintSlider(HDC dc, SIZE size, const SliderSettings& settings);
 
 class SliderControl : public UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"Change";
     SliderControl();
     SliderSettings Settings() const { return {max_, value_}; }
     // A Max below 0 counts as 0; Value is kept inside 0..Max.

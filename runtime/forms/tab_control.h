@@ -27,6 +27,7 @@ void PaintTabStrip(HDC dc, HFONT font, SIZE size, const TabStripSettings& settin
 
 class TabControl : public UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"Click";
     TabControl();
     int16_t Tab() const { return settings_.tab; }
     // False (nothing changed) for a tab outside 0..Tabs-1.
