@@ -195,58 +195,45 @@ void IconButton::SetCaptionAlignment(int32_t alignment) {
 }
 
 void IconButton::SetIconAlignment(int32_t alignment) {
-    settings_.iconAlignment = alignment;
-    Changed(L"IconAlignment");
+    Store(&IconButtonSettings::iconAlignment, alignment, L"IconAlignment");
 }
 
 void IconButton::SetCaption(std::wstring caption) {
-    settings_.caption = std::move(caption);
-    Changed(L"Caption");
+    Store(&IconButtonSettings::caption, std::move(caption), L"Caption");
 }
 
 void IconButton::SetIconSource(std::wstring path) {
-    settings_.iconSource = std::move(path);
-    Changed(L"IconSource");
+    Store(&IconButtonSettings::iconSource, std::move(path), L"IconSource");
 }
 
-void IconButton::SetForeColor(rt::OleColor colour) {
-    settings_.foreColor = colour;
-    Changed(L"ForeColor");
-}
+void IconButton::SetForeColor(rt::OleColor colour) { Store(&IconButtonSettings::foreColor, colour, L"ForeColor"); }
 
 void IconButton::SetCaptionDisableColor(rt::OleColor colour) {
-    settings_.captionDisableColor = colour;
-    Changed(L"CaptionDisableColor");
+    Store(&IconButtonSettings::captionDisableColor, colour, L"CaptionDisableColor");
 }
 
 void IconButton::SetCaptionEffectColor(rt::OleColor colour) {
-    settings_.captionEffectColor = colour;
-    Changed(L"CaptionEffectColor");
+    Store(&IconButtonSettings::captionEffectColor, colour, L"CaptionEffectColor");
 }
 
 void IconButton::SetCaptionEffect(int32_t effect) {
-    settings_.captionEffect = effect;
-    Changed(L"CaptionEffect");
+    Store(&IconButtonSettings::captionEffect, effect, L"CaptionEffect");
 }
 
 void IconButton::SetCaptionOffsetX(int16_t offset) {
-    settings_.captionOffsetX = offset;
-    Changed(L"CaptionOffsetX");
+    Store(&IconButtonSettings::captionOffsetX, offset, L"CaptionOffsetX");
 }
 
 void IconButton::SetCaptionOffsetY(int16_t offset) {
-    settings_.captionOffsetY = offset;
-    Changed(L"CaptionOffsetY");
+    Store(&IconButtonSettings::captionOffsetY, offset, L"CaptionOffsetY");
 }
 
 void IconButton::SetShadowOffsetX(int16_t offset) {
-    settings_.shadowOffsetX = offset;
-    Changed(L"ShadowOffsetX");
+    Store(&IconButtonSettings::shadowOffsetX, offset, L"ShadowOffsetX");
 }
 
 void IconButton::SetShadowOffsetY(int16_t offset) {
-    settings_.shadowOffsetY = offset;
-    Changed(L"ShadowOffsetY");
+    Store(&IconButtonSettings::shadowOffsetY, offset, L"ShadowOffsetY");
 }
 
 void IconButton::SetTheme(int32_t theme) {
@@ -257,10 +244,7 @@ void IconButton::SetTheme(int32_t theme) {
     Changed(L"Theme");
 }
 
-void IconButton::SetFocusDottedRect(bool on) {
-    settings_.focusDottedRect = on;
-    Changed(L"FocusDottedRect");
-}
+void IconButton::SetFocusDottedRect(bool on) { Store(&IconButtonSettings::focusDottedRect, on, L"FocusDottedRect"); }
 
 void IconButton::SetEnabled(bool enabled) {
     settings_.enabled = enabled;
@@ -294,10 +278,7 @@ void IconButton::SetTransparencyICO(int16_t percent) {
     Changed(L"TransparencyICO");
 }
 
-void IconButton::SetRoundedValue(int32_t value) {
-    settings_.roundedValue = value;
-    Changed(L"RoundedValue");
-}
+void IconButton::SetRoundedValue(int32_t value) { Store(&IconButtonSettings::roundedValue, value, L"RoundedValue"); }
 
 bool IconButton::DrawGradientFourColour(HDC objectHdc, int32_t left, int32_t top, int32_t width, int32_t height,
                                         rt::OleColor topLeft, rt::OleColor topRight, rt::OleColor bottomLeft,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include "launcher_controls/icon_button/icon_cache.h"
 #include "runtime/forms/user_control.h"
 #include "runtime/forms/user_control_host.h"
@@ -113,6 +114,12 @@ private:
     static const rt::StoredProperties<IconButton>& Table();
     // Report (except while the stored settings load) and redraw: the tail of every assignment.
     void Changed(const wchar_t* name);
+    // A plain member's assignment: store, report, redraw.
+    template <typename T>
+    void Store(T IconButtonSettings::*field, T value, const wchar_t* name) {
+        settings_.*field = std::move(value);
+        Changed(name);
+    }
     void StartPollInRunMode();
     void PollTick();
     bool RaiseMouse(const wchar_t* name, int16_t button, int16_t shift, float x, float y);
