@@ -3,7 +3,6 @@
 #include <cstdio>
 #include "imaging/gdiplus_png.h"
 #include "imaging/image32.h"
-#include "runtime/core/text.h"
 #include "runtime/forms/form_test_support.h"
 
 namespace icontest {
@@ -24,20 +23,6 @@ IconForm::IconForm(std::vector<rt::ControlSpec> controls, bool show)
 }
 
 IconForm::~IconForm() { form.Unload(); }
-
-Events::Events(rt::Control& control, std::initializer_list<const wchar_t*> names,
-               std::function<std::string(const wchar_t*, rt::EventArgs&)> note)
-    : control_(control) {
-    for (const wchar_t* n : names) {
-        ids_.push_back(control.On(n, [this, n, note](rt::Control&, rt::EventArgs& args) {
-            log_ += (log_.empty() ? "" : " ") + rt::ToUtf8(n) + (note ? note(n, args) : "");
-        }));
-    }
-}
-
-Events::~Events() {
-    for (int id : ids_) control_.Off(id);
-}
 
 bool WriteSolidPng(const std::wstring& path, int w, int h, COLORREF colour) {
     cImage32 image;

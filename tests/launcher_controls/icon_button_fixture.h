@@ -2,8 +2,6 @@
 // event recorder, and PNG icons made on the spot in a scratch folder.
 #pragma once
 #include <windows.h>
-#include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 #include "harness/harness.h"
@@ -29,20 +27,6 @@ struct IconForm {
     rt::Form form;
 };
 
-// Records event names of a control as "A B C"; `note` may add to each entry.
-class Events {
-public:
-    Events(rt::Control& control, std::initializer_list<const wchar_t*> names,
-           std::function<std::string(const wchar_t*, rt::EventArgs&)> note = {});
-    ~Events();
-    const std::string& log() const { return log_; }
-    void clear() { log_.clear(); }
-
-private:
-    rt::Control& control_;
-    std::vector<int> ids_;
-    std::string log_;
-};
 
 // A w x h PNG of one opaque colour, written to `path` (replacing it).
 bool WriteSolidPng(const std::wstring& path, int w, int h, COLORREF colour);

@@ -17,7 +17,6 @@
 namespace {
 
 using icontest::Button;
-using icontest::Events;
 using icontest::IconForm;
 using icontest::Rgb;
 using launcher_controls::IconButton;
@@ -166,7 +165,7 @@ TEST_F(BoxesRecorded, TransparencyOutsideZeroToHundredBecomesHundred) {
 
 TEST_F(BoxesRecorded, AnAccessKeyShowsNothingAndDoesNothing) {
     IconForm f({Button(L"Key", 0, 0, {{L"Theme", 5}})});
-    Events events(f.Host(L"Key"), {L"Click", L"KeyPress", L"KeyDown"});
+    formtest::EventNames events(f.Host(L"Key"), {L"Click", L"KeyPress", L"KeyDown"});
     const COLORREF before = f.Pixel(L"Key", 50, 14);
     f.Host(L"Key").SendAccessKey('K');
     EXPECT_TRUE(boxes_.shown().empty());
@@ -371,7 +370,7 @@ protected:
 
 TEST_F(Keys, SpacePressesWithoutClickEnterClicksAfterKeyPress) {
     HWND h = Hwnd(L"B");
-    Events events(Host(L"B"), {L"KeyDown", L"KeyPress", L"KeyUp", L"Click"});
+    formtest::EventNames events(Host(L"B"), {L"KeyDown", L"KeyPress", L"KeyUp", L"Click"});
     formtest::KeyDown(h, VK_SPACE);
     EXPECT_EQ(Rgb(Face(L"B")), Rgb(kPressed));
     formtest::Char(h, L' ');
@@ -388,8 +387,8 @@ TEST_F(Keys, SpacePressesWithoutClickEnterClicksAfterKeyPress) {
 
 TEST_F(Keys, HandlersThatClearTheKeyStopItsEffect) {
     HWND h = Hwnd(L"B");
-    Events clicks(Host(L"B"), {L"Click"});
-    Events keys(Host(L"B"), {L"KeyPress", L"KeyDown"}, [](const wchar_t*, rt::EventArgs& a) {
+    formtest::EventNames clicks(Host(L"B"), {L"Click"});
+    formtest::EventNames keys(Host(L"B"), {L"KeyPress", L"KeyDown"}, [](rt::EventArgs& a) {
         a[0] = int16_t(0);
         return std::string();
     });

@@ -33,28 +33,7 @@ rt::ControlSpec Button(const wchar_t* name, int col, int row, rt::StoredSettings
                            {120 + col * 1800, 120 + row * 600, kW * 15, kH * 15}, L"", std::move(settings));
 }
 
-class Events {
-public:
-    Events(rt::Control& control, std::initializer_list<const wchar_t*> names, std::function<std::string()> note = {})
-        : control_(control) {
-        for (const wchar_t* n : names) {
-            std::string entry = rt::ToUtf8(n);
-            ids_.push_back(control.On(n, [this, entry, note](rt::Control&, rt::EventArgs&) {
-                log_ += (log_.empty() ? "" : " ") + entry + (note ? note() : "");
-            }));
-        }
-    }
-    ~Events() {
-        for (int id : ids_) control_.Off(id);
-    }
-    const std::string& log() const { return log_; }
-    void clear() { log_.clear(); }
-
-private:
-    rt::Control& control_;
-    std::vector<int> ids_;
-    std::string log_;
-};
+using Events = formtest::EventNames;
 
 // --- stored settings (a loaded form that is not shown) ---
 
@@ -197,7 +176,7 @@ TEST_F(ShownLauncherForm, CheckBoxModeFlipsValueBeforeClick) {
     StyleButton& tab = Get(L"Tab");
     const bool before = tab.Settings().value;
     Events log(Host(L"Tab"), {L"MouseDown", L"Click", L"MouseUp"},
-               [&] { return std::string(tab.Settings().value ? "(on)" : "(off)"); });
+               [&](rt::EventArgs&) { return std::string(tab.Settings().value ? "(on)" : "(off)"); });
     Hover(L"Tab");
     formtest::Click(Hwnd(L"Tab"), 50, 15);
     EXPECT_NE(tab.Settings().value, before);

@@ -96,4 +96,19 @@ std::wstring EventLog::Joined() const {
     return ::testing::AssertionSuccess();
 }
 
+EventNames::EventNames(rt::Control& control, std::initializer_list<const wchar_t*> names,
+                       std::function<std::string(rt::EventArgs&)> note)
+    : control_(control) {
+    for (const wchar_t* n : names) {
+        const std::string entry = rt::ToUtf8(n);
+        ids_.push_back(control.On(n, [this, entry, note](rt::Control&, rt::EventArgs& args) {
+            log_ += (log_.empty() ? "" : " ") + entry + (note ? note(args) : "");
+        }));
+    }
+}
+
+EventNames::~EventNames() {
+    for (int id : ids_) control_.Off(id);
+}
+
 }  // namespace formtest

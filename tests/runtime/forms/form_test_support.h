@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,6 +48,24 @@ public:
 
 private:
     std::vector<std::wstring> entries_;
+};
+
+// Records the listened events of one control by event name alone, "A B C", and stops listening
+// when it ends; `note` may add to each entry (it sees the event's arguments, and may change them).
+class EventNames {
+public:
+    EventNames(rt::Control& control, std::initializer_list<const wchar_t*> names,
+               std::function<std::string(rt::EventArgs&)> note = {});
+    ~EventNames();
+    EventNames(const EventNames&) = delete;
+    EventNames& operator=(const EventNames&) = delete;
+    const std::string& log() const { return log_; }
+    void clear() { log_.clear(); }
+
+private:
+    rt::Control& control_;
+    std::vector<int> ids_;
+    std::string log_;
 };
 
 }  // namespace formtest
