@@ -42,9 +42,9 @@ const wchar_t* const kIntervalTexts[] = {L"Every 5 minutes", L"Every 15 minutes"
                                          L"Every 60 minutes"};
 
 const rt::StoredSettings kFormDesign = {
-    {L"Caption", L"Gaugeline"}, {L"BorderStyle", 0},      {L"ClientWidth", 7200}, {L"ClientHeight", 7320},
-    {L"Left", MainForm::kHome.x}, {L"Top", MainForm::kHome.y}, {L"StartUpPosition", 0},
-    {L"BackColor", 0xFFFFFF},   {L"ScaleMode", 3},
+    {L"Caption", L"Gaugeline"}, {L"BorderStyle", rt::kBorderNone},      {L"ClientWidth", 7200}, {L"ClientHeight", 7320},
+    {L"Left", MainForm::kHome.x}, {L"Top", MainForm::kHome.y}, {L"StartUpPosition", rt::kStartManual},
+    {L"BackColor", 0xFFFFFF},   {L"ScaleMode", int16_t(rt::ScaleUnit::Pixels)},
 };
 
 // The page containers come before the tab strip, so they take its page at load.
@@ -152,7 +152,7 @@ MainForm::MainForm(Monitor& monitor)
     Handle(L"Label15", L"Click", [](rt::Control&, rt::EventArgs&) {
         controls::ShellOpen({nullptr, L"", rt::ProgramFolder() + L"\\Brightmere.chm", SW_SHOWNORMAL});
     });
-    Handle(L"Label14", L"Click", [this](rt::Control&, rt::EventArgs&) { SetWindowState(1); });
+    Handle(L"Label14", L"Click", [this](rt::Control&, rt::EventArgs&) { SetWindowState(rt::kWindowMinimized); });
     Handle(L"Slider1", L"Change", [this](rt::Control& slider, rt::EventArgs&) {
         Text(L"Label2").SetCaption(slider.GetProperty(L"Value")->AsString() + L" Ram");
     });
@@ -215,15 +215,15 @@ void MainForm::ApplyMainFormCaptions() {
 
 void MainForm::ReadCheckBoxSetting(const wchar_t* box, const wchar_t* section, const wchar_t* key, const wchar_t* name) {
     rt::Checked<int16_t> value = rt::CInt(GetRegValue(section, key, name, L"", HKEY_LOCAL_MACHINE, L"SOFTWARE").AsString());
-    if (value && value.value() >= 0 && value.value() <= 2) Check(box).SetValue(value.value());
+    if (value && value.value() >= rt::kUnchecked && value.value() <= rt::kGrayed) Check(box).SetValue(value.value());
 }
 
 void MainForm::OnLoad() {
-    if (StartEntryPresent()) Check(L"XPCheck1").SetValue(1);
+    if (StartEntryPresent()) Check(L"XPCheck1").SetValue(rt::kChecked);
     ApplyMainFormCaptions();
     ReadCheckBoxSetting(L"Check2", L"davevev", L"1", L"2");
     ReadCheckBoxSetting(L"Check1", L"startup", L"ram", L"opt");
-    if (Check(L"Check1").Value() == 1) Timer(L"Timer1").SetEnabled(true);
+    if (Check(L"Check1").Value() == rt::kChecked) Timer(L"Timer1").SetEnabled(true);
     CpuUsage().StartMonitor();
 
     InitFreeingOptions();
@@ -312,7 +312,7 @@ void MainForm::RefreshMemoryStatus() {
 // --- freeing triggers ---
 
 void MainForm::LowMemoryRule() {
-    if (Check(L"CheckOptionRAM", 1).Value() != 1 || totalMB_ <= 0) return;
+    if (Check(L"CheckOptionRAM", 1).Value() != rt::kChecked || totalMB_ <= 0) return;
     if (static_cast<float>(availableMB_) / static_cast<float>(totalMB_) >= threshold_) return;
     if (freer_.Busy() || lowMemoryRun_.Pending()) return;
     Text(L"Label10").SetCaption(Text(L"Label9").Caption());
@@ -344,12 +344,12 @@ void MainForm::BeforeAndAfter() {
     if (::GetActiveWindow() == Hwnd())
         if (HWND dummy = FindControl(L"DummyButton")->Hwnd()) ::SetFocus(dummy);
     rt::CheckBox& automatic = Check(L"CheckOptionRAM", 1);
-    const bool wasAutomatic = automatic.Value() == 1;
-    if (wasAutomatic) automatic.SetValue(0);
+    const bool wasAutomatic = automatic.Value() == rt::kChecked;
+    if (wasAutomatic) automatic.SetValue(rt::kUnchecked);
     FreeingOutcome outcome = FreeMemory(blocks.value());
     if (outcome == FreeingOutcome::Abandoned) return;
     Timer(L"Timer3").SetEnabled(true);
-    if (wasAutomatic) automatic.SetValue(1);
+    if (wasAutomatic) automatic.SetValue(rt::kChecked);
 }
 
 void MainForm::AfterDisplay() {
@@ -364,9 +364,11 @@ FreeingOutcome MainForm::FreeMemory(int16_t blocks) { return freer_.Run(blocks, 
 
 void MainForm::BlockTaken(int32_t index, int32_t count) {
     rt::ProgressGauge& g = Gauge(L"g");
+    rt::Control& gauge = *FindControl(L"g");
     ::LockWindowUpdate(Hwnd());
-    g.SetMax(count);
-    FindControl(L"g")->SetVisible(true);
+    // Maximum and visibility stay the same through a run: set once, so each block draws once.
+    if (g.Settings().max != count) g.SetMax(count);
+    if (!gauge.Visible()) gauge.SetVisible(true);
     g.SetValue(index);
     rt::DoEvents();
     ::LockWindowUpdate(nullptr);
@@ -390,7 +392,7 @@ void MainForm::ShowInterval() {
 
 void MainForm::TimedTick() {
     ShowInterval();
-    if (Check(L"CheckOptionRAM", 0).Value() == 1) Text(L"Label7").SetCaption(TimeOfDayText());
+    if (Check(L"CheckOptionRAM", 0).Value() == rt::kChecked) Text(L"Label7").SetCaption(TimeOfDayText());
     else Timer(L"Timer2").SetEnabled(false);
 }
 
@@ -412,7 +414,7 @@ void MainForm::CheckTimedFreeing() {
 // --- options ---
 
 void MainForm::OnCheckOptionRAM(int index) {
-    const bool checked = Check(L"CheckOptionRAM", index).Value() == 1;
+    const bool checked = Check(L"CheckOptionRAM", index).Value() == rt::kChecked;
     if (index == 0) {
         Timer(L"Timer2").SetEnabled(checked);
         if (!checked) Text(L"NextOptimizeLabel").SetCaption(L"0");
@@ -435,7 +437,7 @@ void MainForm::OnOptionRAMPercent(int index) {
 
 void MainForm::InitFreeingOptions() {
     OnCheckOptionRAM(1);
-    Check(L"CheckOptionRAM", 1).SetValue(1);
+    Check(L"CheckOptionRAM", 1).SetValue(rt::kChecked);
     OnOptionRAMPercent(0);
     Option(0).SetValue(true);
 }
@@ -449,14 +451,14 @@ bool MainForm::StartEntryPresent() const {
 
 void MainForm::ApplyStartEntry() {
     const int16_t wanted = Check(L"XPCheck1").Value();
-    if (wanted != 0 && wanted != 1) return;
+    if (wanted != rt::kUnchecked && wanted != rt::kChecked) return;
     RegistryPlace run = ResolvePlace(HKEY_CURRENT_USER, kUserRunKey);
-    if (wanted == 1) common::SetKeyValue(run.hive, run.path, kUserRunValue, rt::Variant(StartupCommand(L"")), REG_SZ);
+    if (wanted == rt::kChecked) common::SetKeyValue(run.hive, run.path, kUserRunValue, rt::Variant(StartupCommand(L"")), REG_SZ);
     else common::DeleteValue(run.hive, run.path, kUserRunValue);
     const bool present = StartEntryPresent();
-    SetStartEntryCheck(present ? 1 : 0);
-    if (present == (wanted == 1)) {
-        rt::ShowMessageBox(Hwnd(), common::LangText(wanted == 1 ? 1757 : 1758), common::LangText(1637), MB_ICONINFORMATION);
+    SetStartEntryCheck(present ? rt::kChecked : rt::kUnchecked);
+    if (present == (wanted == rt::kChecked)) {
+        rt::ShowMessageBox(Hwnd(), common::LangText(wanted == rt::kChecked ? 1757 : 1758), common::LangText(1637), MB_ICONINFORMATION);
         return;
     }
     std::wstring failed = common::LangText(kStartEntryFailedText);
@@ -466,18 +468,20 @@ void MainForm::ApplyStartEntry() {
 
 void MainForm::ApplyDisplayOptions() {
     switch (Check(L"Check2").Value()) {
-        case 1:
+        case rt::kChecked:
             AddToStartup(L"", HKEY_LOCAL_MACHINE);
             SetRegValue(L"davevev", L"1", L"2", L"1", HKEY_LOCAL_MACHINE, L"SOFTWARE", REG_SZ);
             break;
-        case 0:
+        case rt::kUnchecked:
             RemoveFromStartup(HKEY_LOCAL_MACHINE);
             SetRegValue(L"davevev", L"1", L"2", L"0", HKEY_LOCAL_MACHINE, L"SOFTWARE", REG_SZ);
             break;
+        case rt::kGrayed: break;
     }
     switch (Check(L"Check1").Value()) {
-        case 1: SetRegValue(L"startup", L"ram", L"opt", L"1", HKEY_LOCAL_MACHINE, L"SOFTWARE", REG_SZ); break;
-        case 0: SetRegValue(L"startup", L"ram", L"opt", L"0", HKEY_LOCAL_MACHINE, L"SOFTWARE", REG_SZ); break;
+        case rt::kChecked: SetRegValue(L"startup", L"ram", L"opt", L"1", HKEY_LOCAL_MACHINE, L"SOFTWARE", REG_SZ); break;
+        case rt::kUnchecked: SetRegValue(L"startup", L"ram", L"opt", L"0", HKEY_LOCAL_MACHINE, L"SOFTWARE", REG_SZ); break;
+        case rt::kGrayed: break;
     }
     for (int i = 0; i < 5; ++i)
         if (Option(i).Value())
@@ -490,7 +494,7 @@ void MainForm::ShowNormal() {
     Load();
     common::SetWindowAlpha(Hwnd(), 245);
     BringOntoScreen(*this, kHome);
-    SetWindowState(0);
+    SetWindowState(rt::kWindowNormal);
     Show();
 }
 

@@ -55,14 +55,14 @@ void StartMonitor(Monitor& monitor, const std::wstring& commandText, const std::
         MakeTopmost(temperature.Hwnd());
         memory.Show();
         tray.Load();
-        tray.SetWindowState(1);
+        tray.SetWindowState(rt::kWindowMinimized);
         return;
     }
     memory.SetLeft(kOffScreenLeft);
     temperature.SetLeft(kOffScreenLeft);
     temperature.Hide();
     tray.Load();
-    tray.SetWindowState(1);
+    tray.SetWindowState(rt::kWindowMinimized);
     memory.Hide();
 }
 

@@ -7,8 +7,8 @@ namespace monitor {
 namespace {
 
 const rt::StoredSettings kDesign = {
-    {L"Caption", L"Temperature Monitor"}, {L"BorderStyle", 0}, {L"ClientWidth", 7200}, {L"ClientHeight", 4800},
-    {L"Left", TemperatureForm::kHome.x}, {L"Top", TemperatureForm::kHome.y}, {L"StartUpPosition", 0},
+    {L"Caption", L"Temperature Monitor"}, {L"BorderStyle", rt::kBorderNone}, {L"ClientWidth", 7200}, {L"ClientHeight", 4800},
+    {L"Left", TemperatureForm::kHome.x}, {L"Top", TemperatureForm::kHome.y}, {L"StartUpPosition", rt::kStartManual},
     {L"BackColor", 0xFFFFFF},
 };
 
@@ -22,7 +22,7 @@ void TemperatureForm::ShowNormal() {
     Load();
     common::SetWindowAlpha(Hwnd(), 245);
     BringOntoScreen(*this, kHome);
-    SetWindowState(0);
+    SetWindowState(rt::kWindowNormal);
     Show();
 }
 

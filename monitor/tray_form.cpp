@@ -4,7 +4,7 @@ namespace monitor {
 namespace {
 
 const rt::StoredSettings kDesign = {
-    {L"Caption", L"Gaugeline tray"}, {L"ShowInTaskbar", false}, {L"ScaleMode", 3},
+    {L"Caption", L"Gaugeline tray"}, {L"ShowInTaskbar", false}, {L"ScaleMode", int16_t(rt::ScaleUnit::Pixels)},
 };
 
 }  // namespace
@@ -14,7 +14,7 @@ TrayForm::TrayForm(Monitor& monitor) : Form(L"tryy", kDesign, std::vector<rt::Co
 }
 
 void TrayForm::OnResize() {
-    if (WindowState() == 1) Hide();
+    if (WindowState() == rt::kWindowMinimized) Hide();
 }
 
 }  // namespace monitor
