@@ -43,8 +43,11 @@ void EncryptData(HCRYPTPROV provider, std::vector<uint8_t>& data, const CipherKe
     const size_t n = data.size();
     rt::UniqueCryptHash hash;
     rt::UniqueCryptKey cipherKey;
-    // Room for the extra block a block cipher adds; the padding spaces are never written.
-    std::vector<uint8_t> work(2 * n, 0x20);
+    // Room for the extra block a block cipher adds (a chunk of two or three bytes included, which
+    // would otherwise leave the cipher no room and be written as zeros); the padding spaces and
+    // the extra block are never written.
+    constexpr size_t kLargestBlock = 16;
+    std::vector<uint8_t> work(std::max(2 * n, n + kLargestBlock), 0x20);
     std::copy(data.begin(), data.end(), work.begin());
     DWORD length = static_cast<DWORD>(n);
     bool ok = n > 0 && ::CryptCreateHash(provider, key.hash, 0, 0, hash.put()) &&

@@ -1,6 +1,6 @@
 // The cipher of the encryption method: key material from a random password, with cipher and hash
-// chosen by the tick count, and the encryption of one chunk cut back to the chunk's length (so it
-// cannot be decrypted).
+// chosen by the tick count, made anew for every chunk, and the encryption of one chunk cut back to
+// the chunk's length (so it cannot be decrypted).
 #pragma once
 #include <windows.h>
 #include <wincrypt.h>

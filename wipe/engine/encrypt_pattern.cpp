@@ -18,24 +18,29 @@ public:
 
     bool Overwrite(ChunkWriter& chunk) override {
         YieldToCaller();
-        if (keyCounter_ > 10) {
-            key_ = BuildCipherKey(context_.random, context_.clock.TickCount(), provider_.enhanced());
-            keyCounter_ = 0;
+        if (YieldAndCheckStop()) return false;
+        std::vector<uint8_t> original(static_cast<size_t>(chunk.length()));
+        if (!chunk.ReadChunk(original)) return false;
+        // Key material of its own for every chunk of every pass: under a stream cipher one key
+        // would give two chunks the same keystream, and a second pass would decrypt the first.
+        std::vector<uint8_t> buffer;
+        for (int attempt = 0; attempt < kKeyAttempts; ++attempt) {
+            const CipherKey key = BuildCipherKey(context_.random, context_.clock.TickCount(), provider_.enhanced());
+            buffer = original;
+            EncryptData(provider_.handle(), buffer, key);
+            if (buffer != original) break;
         }
-        ++keyCounter_;
         if (YieldAndCheckStop()) return false;
-        std::vector<uint8_t> buffer(static_cast<size_t>(chunk.length()));
-        if (!chunk.ReadChunk(buffer)) return false;
-        EncryptData(provider_.handle(), buffer, key_);
-        if (YieldAndCheckStop()) return false;
+        // Bytes equal to what they would replace overwrite nothing.
+        if (buffer == original) return chunk.FailWrite();
         return chunk.WritePattern(buffer, L"Encrypted");
     }
 
 private:
     EngineContext& context_;
     CipherProvider& provider_;
-    CipherKey key_;
-    int32_t keyCounter_ = 99;
+    // A short chunk may come out of the cipher as it went in, by chance: one more key is tried.
+    static constexpr int kKeyAttempts = 2;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The encryption method's engine: every chunk is read, encrypted under key material that changes
-// every 11 chunks, and written back over itself, pass after pass.
+// The encryption method's engine: every chunk is read, encrypted under key material of its own
+// (new for every chunk of every pass), and written back over itself, pass after pass. A chunk the
+// cipher would leave as it was counts as a failed write.
 #pragma once
 #include <string>
 

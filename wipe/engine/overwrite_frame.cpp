@@ -39,6 +39,8 @@ public:
         return !YieldAndCheckStop();
     }
 
+    bool FailWrite() override { return LoseFile(); }
+
     // Runs the passes; true when all of them completed.
     bool Passes(ChunkStep& step) {
         const int32_t passes = std::max(context_.settings.Passes, 1);

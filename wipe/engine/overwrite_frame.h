@@ -50,6 +50,8 @@ public:
     virtual bool WritePattern(const std::vector<uint8_t>& buffer, std::wstring_view label) = 0;
     // Reads the chunk's bytes into the buffer (the chunk's length); false as for WritePattern.
     virtual bool ReadChunk(std::vector<uint8_t>& buffer) = 0;
+    // Counts the chunk as a write that failed (the run ends, as after any failed write); false.
+    virtual bool FailWrite() = 0;
 };
 
 class ChunkStep {

@@ -62,17 +62,17 @@ TEST_F(EncryptDataTest, EveryTableCipherAndHashKeepsTheLengthAndHidesTheData) {
     }
 }
 
-TEST_F(EncryptDataTest, ChunksTooShortForABlockBecomeZeros) {
-    std::vector<uint8_t> two(2, 'A');
-    wipe::EncryptData(provider_.handle(), two, Key(CALG_DES, CALG_MD5));
-    EXPECT_EQ(two, std::vector<uint8_t>(2, 0));
-    std::vector<uint8_t> four(4, 'A');
-    wipe::EncryptData(provider_.handle(), four, Key(CALG_DES, CALG_MD5));
-    EXPECT_NE(four, std::vector<uint8_t>(4, 0));
-    EXPECT_NE(four, std::vector<uint8_t>(4, 'A'));
-    std::vector<uint8_t> stream(2, 'A');
-    wipe::EncryptData(provider_.handle(), stream, Key(CALG_RC4, CALG_SHA1));
-    EXPECT_NE(stream, std::vector<uint8_t>(2, 0));
+TEST_F(EncryptDataTest, ChunksTooShortForABlockAreEncryptedToo) {
+    for (ALG_ID cipher : {CALG_DES, CALG_3DES, CALG_RC2, CALG_RC4}) {
+        SCOPED_TRACE(testing::Message() << std::hex << cipher);
+        for (size_t n : {2u, 3u, 4u}) {
+            std::vector<uint8_t> data(n, 'A');
+            wipe::EncryptData(provider_.handle(), data, Key(cipher, CALG_MD5));
+            ASSERT_EQ(data.size(), n);
+            EXPECT_NE(data, std::vector<uint8_t>(n, 0)) << n << " bytes became zeros";
+            EXPECT_NE(data, std::vector<uint8_t>(n, 'A')) << n << " bytes kept";
+        }
+    }
     // No provider at all: zeros, never the data itself.
     std::vector<uint8_t> none(64, 'A');
     wipe::EncryptData(0, none, Key(CALG_RC4, CALG_SHA1));
@@ -105,20 +105,78 @@ TEST_F(EncryptPatternTest, EachPassEncryptsThePreviousPassAndTheLengthStays) {
     EXPECT_TRUE(rig.random.pools.empty());
 }
 
-TEST_F(EncryptPatternTest, KeyMaterialIsMadeEveryElevenChunksCountedAcrossPasses) {
-    // 20 chunks and 2 passes: keys at chunks 1, 12, 23 and 34 of the call.
+TEST_F(EncryptPatternTest, KeyMaterialIsMadeForEveryChunkOfEveryPass) {
     std::wstring path = dir_.WriteFile(L"keys.bin", Filled(20 * 61440, 'A'));
     EngineRig rig;
     rig.settings.WipeMethod = WIPE_ENCRYPT;
     rig.settings.Passes = 2;
     ASSERT_TRUE(rig.Overwrite(path));
     EXPECT_EQ(rig.files.writes.size(), 40u);
-    ASSERT_EQ(rig.random.withinLengths.size(), 4u);
-    ASSERT_EQ(rig.random.values.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(rig.random.withinLengths.size(), 40u);
+    ASSERT_EQ(rig.random.values.size(), 40u);
+    for (size_t i = 0; i < 40; ++i) {
         EXPECT_GE(rig.random.values[i], 20);
         EXPECT_LE(rig.random.values[i], 60);
         EXPECT_EQ(rig.random.withinLengths[i], rig.random.values[i] + 1);  // 21 to 61 bytes
+    }
+}
+
+// A provider that hashes but cannot encrypt with any cipher of the tables: every chunk comes out
+// as zeros, which over zeros would overwrite nothing. That is a failed write: the run ends and the
+// file is not reported overwritten.
+TEST_F(EncryptPatternTest, AChunkThatWouldStayAsItWasFailsLikeAFailedWrite) {
+    rt::UniqueCryptProv probe;
+    if (!::CryptAcquireContextW(probe.put(), nullptr, nullptr, PROV_DSS, CRYPT_VERIFYCONTEXT))
+        GTEST_SKIP() << "no provider without ciphers here";
+    std::wstring path = dir_.WriteFile(L"zeros.bin", Filled(5000, '\0'));
+    EngineRig rig;
+    rig.acquireWith = [](bool& enhanced) {
+        enhanced = true;
+        rt::UniqueCryptProv dss;
+        ::CryptAcquireContextW(dss.put(), nullptr, nullptr, PROV_DSS, CRYPT_VERIFYCONTEXT);
+        return dss;
+    };
+    rig.settings.WipeMethod = WIPE_ENCRYPT;
+    EXPECT_FALSE(rig.Overwrite(path));
+    EXPECT_TRUE(rig.files.writes.empty());
+    EXPECT_TRUE(wipe::StopRequested());
+    EXPECT_EQ(harness::ReadFileBytes(path), Filled(5000, '\0'));
+}
+
+// The XOR of two byte runs of the same length.
+std::string Xor(const std::string& a, const std::string& b) {
+    std::string out(a.size(), '\0');
+    for (size_t i = 0; i < a.size(); ++i) out[i] = static_cast<char>(a[i] ^ b[i]);
+    return out;
+}
+
+// Under a stream cipher, one key gives every chunk the same keystream: a chunk encrypted twice is
+// its original again, and two chunks encrypted once XOR to the XOR of their originals. Every chunk
+// of every pass gets key material of its own, so neither can happen.
+TEST_F(EncryptPatternTest, NoChunkKeepsItsBytesOrSharesAKeystreamWithAnother) {
+    constexpr size_t kChunk = 61440, kChunks = 6;
+    std::string original;
+    uint32_t state = 99;
+    for (size_t i = 0; i < kChunk * kChunks; ++i) original += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    for (int32_t passes : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << passes << " passes");
+        std::wstring path = dir_.WriteFile(L"stream" + std::to_wstring(passes) + L".bin", original);
+        EngineRig rig;
+        rig.clock.tick = 1006;  // every tick count ends in 6: the stream cipher (RC4) every time
+        rig.clock.step = 200;
+        rig.settings.WipeMethod = WIPE_ENCRYPT;
+        rig.settings.Passes = passes;
+        ASSERT_TRUE(rig.Overwrite(path));
+        const std::string wiped = *harness::ReadFileBytes(path);
+        ASSERT_EQ(wiped.size(), original.size());
+        for (size_t i = 0; i < kChunks; ++i) {
+            const std::string c = wiped.substr(i * kChunk, kChunk), p = original.substr(i * kChunk, kChunk);
+            EXPECT_NE(c, p) << "chunk " << i << " holds its original bytes";
+            for (size_t j = i + 1; j < kChunks; ++j) {
+                EXPECT_NE(Xor(c, wiped.substr(j * kChunk, kChunk)), Xor(p, original.substr(j * kChunk, kChunk)))
+                    << "chunks " << i << " and " << j << " share a keystream";
+            }
+        }
     }
 }
 

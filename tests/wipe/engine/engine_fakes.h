@@ -102,11 +102,13 @@ private:
     };
 };
 
-// Every look at the clock is 150 ms after the last: the pause after a pass ends at once.
+// Every look at the clock is `step` ms (150 unless a test sets it) after the last: the pause
+// after a pass ends at once.
 class FastClock : public wipe::Clock {
 public:
     mutable uint32_t tick = 1000;
-    uint32_t TickCount() const override { return tick += 150; }
+    uint32_t step = 150;
+    uint32_t TickCount() const override { return tick += step; }
     int64_t NowSeconds() const override { return 3'800'000'000 + tick / 1000; }
 };
 
@@ -140,6 +142,7 @@ struct EngineRig {
     rt::ScopedMessageBoxes boxScope{boxes};
     int acquisitions = 0;
     bool providerAvailable = true;
+    wipe::CipherProvider::Acquire acquireWith = wipe::AcquireCipherProvider;  // when available
 
     EngineRig() { wipe::SetStopProcessing(false); }
     ~EngineRig() { wipe::SetStopProcessing(false); }
@@ -152,7 +155,7 @@ struct EngineRig {
             seams.clock = &clock;
             seams.acquireProvider = [this](bool& enhanced) {
                 ++acquisitions;
-                return providerAvailable ? wipe::AcquireCipherProvider(enhanced) : rt::UniqueCryptProv();
+                return providerAvailable ? acquireWith(enhanced) : rt::UniqueCryptProv();
             };
             engine_ = std::make_unique<wipe::OverwriteEngine>(settings, counters, progress, events, seams);
         }
