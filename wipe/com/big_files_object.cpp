@@ -23,30 +23,17 @@ public:
     STDMETHODIMP OpenReadWrite(BSTR strFilename, LONG* hFile, VARIANT_BOOL* result) override {
         return Open(strFilename, hFile, result, true);
     }
-    STDMETHODIMP CalcFileSize(BSTR strFilename, CY* curFilesize, VARIANT* strBitsInHex) override {
+    STDMETHODIMP CalcFileSize(BSTR strFilename, CY* curFilesize, BSTR* strBitsInHex) override {
         if (!curFilesize) return E_POINTER;
         return ComCall(dualIid(), L"CalcFileSize", [&] {
             int64_t size = WholePart(*curFilesize);
-            // The optional text: a caller's text variable (by reference or not); absent otherwise.
-            BSTR* hexSlot = nullptr;
-            if (strBitsInHex) {
-                if (strBitsInHex->vt == (VT_BYREF | VT_BSTR)) hexSlot = strBitsInHex->pbstrVal;
-                else if (strBitsInHex->vt == VT_BSTR) hexSlot = &strBitsInHex->bstrVal;
-            }
-            const std::wstring before = hexSlot ? TextOf(*hexSlot) : std::wstring();
+            // The optional text: the caller's text variable, or the default "" of a late-bound call
+            // without it (no pointer at all from a careless early-bound caller).
+            const std::wstring before = strBitsInHex ? TextOf(*strBitsInHex) : std::wstring();
             std::wstring hex = before;
             files_.CalcFileSize(TextOf(strFilename), size, &hex);
             *curFilesize = CurrencyOf(size);
-            if (hex == before) return;
-            if (hexSlot) {
-                if (FAILED(PutText(hex, hexSlot, true))) throw std::bad_alloc();
-            } else if (strBitsInHex && strBitsInHex->vt == VT_EMPTY) {
-                strBitsInHex->vt = VT_BSTR;
-                if (FAILED(PutText(hex, &strBitsInHex->bstrVal))) {
-                    strBitsInHex->vt = VT_EMPTY;
-                    throw std::bad_alloc();
-                }
-            }
+            if (strBitsInHex && hex != before && FAILED(PutText(hex, strBitsInHex, true))) throw std::bad_alloc();
         });
     }
     STDMETHODIMP API_ReadFile(LONG hFile, CY curPosition, SAFEARRAY** abytData, VARIANT_BOOL* result) override {

@@ -1,6 +1,7 @@
 // The COM face every class of the library shares: reference counting with the server's object
 // count, IDispatch served from the type library (names, DISPIDs, optional arguments and their
-// defaults exactly as the library declares them), error information and class information.
+// defaults exactly as the library declares them, arguments shaped as the vtable slots take them),
+// error information and class information.
 // A class derives from DispatchObject<its dual interface, extra interfaces...> and implements the
 // dual interface's members; extra interfaces are answered through QueryExtra.
 #pragma once
@@ -12,6 +13,7 @@
 
 #include "runtime/core/com_ptr.h"
 #include "wipe/com/com_module.h"
+#include "wipe/com/dispatch_arguments.h"
 #include "wipe/com/com_unknown.h"
 #include "wipe/com/type_library.h"
 
@@ -71,7 +73,10 @@ public:
         HRESULT hr = GetTypeInfoOf(dualIid_, info.put());
         if (FAILED(hr)) return hr;
         ::SetErrorInfo(0, nullptr);
-        return info->Invoke(static_cast<Dual*>(this), id, flags, params, result, exception, argError);
+        DispatchArguments arguments;
+        hr = arguments.Prepare(info.get(), id, flags, params, argError);
+        if (FAILED(hr)) return hr;
+        return info->Invoke(static_cast<Dual*>(this), id, flags, arguments.params(), result, exception, argError);
     }
 
     // ISupportErrorInfo

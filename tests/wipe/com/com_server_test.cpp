@@ -220,7 +220,7 @@ TEST_F(ServerTest, MethodsCarryTheirParameterNamesAndDefaults) {
     } cases[] = {
         {&IID__cBigFiles,
          {L"OpenReadOnly(strFilename, hFile)", L"OpenReadWrite(strFilename, hFile)",
-          L"CalcFileSize(strFilename, curFilesize, strBitsInHex?)", L"API_ReadFile(hFile, curPosition, abytData)",
+          L"CalcFileSize(strFilename, curFilesize, strBitsInHex=)", L"API_ReadFile(hFile, curPosition, abytData)",
           L"API_WriteFile(hFile, curPosition, abytData)", L"API_SetEndOfFile(hFile, curPosition)", L"API_CloseFile(hFile)",
           L"CreateBigFile(strFilename, curFilesize)", L"LoadWithNullValues(hFile, curFilesize)"}},
         {&IID__cPrng,
@@ -257,6 +257,60 @@ TEST_F(ServerTest, MethodsCarryTheirParameterNamesAndDefaults) {
         ITypeInfo* described = vtable ? vtable.get() : info.get();
         for (const std::wstring& expected : c.signatures)
             EXPECT_EQ(Signature(described, expected.substr(0, expected.find(L'('))), expected);
+    }
+}
+
+// One parameter as the type library describes it: type, name, direction, optional, default.
+std::wstring ParameterText(ITypeInfo* info, const FUNCDESC& f, SHORT p, const wchar_t* name) {
+    const ELEMDESC& e = f.lprgelemdescParam[p];
+    std::wstring type;
+    const TYPEDESC* t = &e.tdesc;
+    std::wstring pointers;
+    for (; t->vt == VT_PTR; t = t->lptdesc) pointers += L"*";
+    type = (t->vt == VT_BSTR ? L"BSTR" : t->vt == VT_VARIANT ? L"VARIANT" : t->vt == VT_CY ? L"CURRENCY" : L"vt" + std::to_wstring(t->vt)) + pointers;
+    const USHORT flags = e.paramdesc.wParamFlags;
+    std::wstring text = type + L" " + name;
+    if (flags & PARAMFLAG_FIN) text += L" in";
+    if (flags & PARAMFLAG_FOUT) text += L" out";
+    if (flags & PARAMFLAG_FOPT) text += L" optional";
+    if ((flags & PARAMFLAG_FHASDEFAULT) && e.paramdesc.pparamdescex) {
+        const VARIANT& d = e.paramdesc.pparamdescex->varDefaultValue;
+        text += L" default " + std::wstring(d.vt == VT_BSTR ? L"text '" + std::wstring(d.bstrVal ? d.bstrVal : L"") + L"'"
+                                                            : L"vt" + std::to_wstring(d.vt));
+    }
+    (void)info;
+    return text;
+}
+
+// A client bound to the vtable passes a text by reference; a late-bound one may leave it out.
+TEST_F(ServerTest, TheHexTextOfCalcFileSizeIsAnOptionalTextByReferenceWithAnEmptyDefault) {
+    rt::ComPtr<ITypeLib> library;
+    ASSERT_EQ(::LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, library.put()), S_OK);
+    rt::ComPtr<ITypeInfo> dispatch, vtable;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(IID__cBigFiles, dispatch.put()), S_OK);
+    HREFTYPE ref = 0;
+    ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &ref), S_OK);
+    ASSERT_EQ(dispatch->GetRefTypeInfo(ref, vtable.put()), S_OK);
+    for (ITypeInfo* info : {vtable.get(), dispatch.get()}) {
+        MEMBERID id = 0;
+        LPOLESTR name[] = {const_cast<LPOLESTR>(L"CalcFileSize")};
+        ASSERT_EQ(info->GetIDsOfNames(name, 1, &id), S_OK);
+        TYPEATTR* attr = nullptr;
+        ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+        std::wstring described;
+        for (UINT i = 0; i < attr->cFuncs; ++i) {
+            FUNCDESC* f = nullptr;
+            ASSERT_EQ(info->GetFuncDesc(i, &f), S_OK);
+            if (f->memid == id) {
+                described = std::to_wstring(f->cParams) + L" parameters, " + std::to_wstring(f->cParamsOpt) + L" optional: ";
+                const wchar_t* names[] = {L"strFilename", L"curFilesize", L"strBitsInHex"};
+                for (SHORT p = 0; p < f->cParams && p < 3; ++p) described += ParameterText(info, *f, p, names[p]) + L"; ";
+            }
+            info->ReleaseFuncDesc(f);
+        }
+        info->ReleaseTypeAttr(attr);
+        EXPECT_EQ(described, L"3 parameters, 1 optional: BSTR strFilename in; CURRENCY* curFilesize in out; "
+                             L"BSTR* strBitsInHex in out optional default text ''; ");
     }
 }
 
@@ -315,9 +369,11 @@ TEST_F(ServerTest, TheTypeLibraryCarriesTheEventsEnumerationsAndHelpTexts) {
         for (UINT i = 0; i < t->cVars; ++i) {
             VARDESC* v = nullptr;
             info->GetVarDesc(i, &v);
-            rt::UniqueBstr member;
-            info->GetDocumentation(v->memid, member.put(), nullptr, nullptr, nullptr);
+            rt::UniqueBstr member, help;
+            info->GetDocumentation(v->memid, member.put(), help.put(), nullptr, nullptr);
             out << (i ? L" " : L"") << member.get() << L'=' << v->lpvarValue->lVal;
+            // Each member's help text is its own name.
+            if (!help.get() || std::wstring(help.get()) != member.get()) out << L"(help: " << (help.get() ? help.get() : L"none") << L")";
             info->ReleaseVarDesc(v);
         }
         info->ReleaseTypeAttr(t);

@@ -279,7 +279,33 @@ TEST_F(ComTest, FileCallsTakeHandlesSizesAndBuffersByReference) {
     hex.vt = VT_BSTR;
     hex.bstrVal = ::SysAllocString(L"");
     Call(files.get(), L"CalcFileSize", {Text(name.get()), CurrencyRef(&size), Ref(&hex)}, r);
-    EXPECT_STREQ(hex.bstrVal, L"28");
+    EXPECT_EQ(r.hr, S_OK);
+    EXPECT_EQ(hex.vt, VT_BSTR);
+    EXPECT_STREQ(hex.bstrVal, L"28") << "a script's variable";
+    // A script variable of another type is refused, never taken for a text.
+    for (VARTYPE type : {VT_I4, VT_EMPTY}) {
+        rt::UniqueVariant other;
+        other.vt = type;
+        other.lVal = 7;
+        Call(files.get(), L"CalcFileSize", {Text(name.get()), CurrencyRef(&size), Ref(&other)}, r);
+        EXPECT_EQ(r.hr, DISP_E_TYPEMISMATCH) << type;
+        EXPECT_EQ(other.vt, type);
+    }
+    rt::UniqueBstr typed(L"");
+    VARIANT typedRef = OfType(VT_BYREF | VT_BSTR);
+    typedRef.pbstrVal = typed.put();
+    *typedRef.pbstrVal = ::SysAllocString(L"");
+    Call(files.get(), L"CalcFileSize", {Text(name.get()), CurrencyRef(&size), typedRef}, r);
+    EXPECT_EQ(r.hr, S_OK);
+    EXPECT_STREQ(typed.get(), L"28") << "a compiled caller's text variable";
+    // Bound to the vtable: the text by reference itself.
+    auto early = files.As<_cBigFiles>(IID__cBigFiles);
+    ASSERT_TRUE(early);
+    rt::UniqueBstr bits(L"");
+    CY measured{};
+    EXPECT_EQ(early->CalcFileSize(name.get(), &measured, bits.put()), S_OK);
+    EXPECT_EQ(measured.int64, 5 * 10000);
+    EXPECT_STREQ(bits.get(), L"28");
 
     LONG handle = 0;
     Call(files.get(), L"OpenReadOnly", {Text(name.get()), LongRef(&handle)}, r);
