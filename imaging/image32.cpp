@@ -1,6 +1,9 @@
 // The image's DIB section, its own memory DC and the reader chain.
 #include "imaging/image32.h"
 
+#include "imaging/bmp_reader.h"
+#include "imaging/ico_reader.h"
+#include "imaging/picture_object.h"
 #include "imaging/reader_chain.h"
 #include "runtime/core/dib_info.h"
 #include "runtime/core/file_bytes.h"
@@ -115,6 +118,59 @@ bool cImage32::LoadPicture_Resource(const wchar_t* ResIndex, const std::wstring&
     }
     LoadPicture_Stream(bytes, iconCx, iconCy, streamStart, streamLength, false);
     return static_cast<bool>(surface_);
+}
+
+bool cImage32::LoadPicture_Resource(const wchar_t* ResIndex, int32_t ResSection, HMODULE resourceSource) {
+    DestroyDIB();
+    if (!ResIndex) return false;
+    HMODULE module = resourceSource ? resourceSource : ::GetModuleHandleW(nullptr);
+    UINT type = IMAGE_BITMAP;
+    SHORT kind = PICTYPE_BITMAP;
+    UINT flags = LR_CREATEDIBSECTION;
+    if (ResSection == imaging::kResIcon || ResSection == imaging::kResCursor) {
+        type = ResSection == imaging::kResIcon ? IMAGE_ICON : IMAGE_CURSOR;
+        kind = PICTYPE_ICON;
+        flags = LR_DEFAULTSIZE;
+    } else if (ResSection != imaging::kResBitmap) {
+        return false;
+    }
+    HANDLE handle = ::LoadImageW(module, ResIndex, type, 0, 0, flags);
+    if (!handle) return false;
+    imaging::PictureRef picture = imaging::HandleToPicture(handle, kind);
+    if (!picture) {
+        if (kind == PICTYPE_ICON) ::DestroyIcon(static_cast<HICON>(handle));
+        else ::DeleteObject(handle);
+        return false;
+    }
+    return LoadPicture_StdPicture(picture.get());
+}
+
+bool cImage32::LoadPicture_StdPicture(IPicture* Picture) {
+    if (!Picture) return false;
+    DestroyDIB();
+    if (imaging::PictureKind(Picture) == PICTYPE_BITMAP) imaging::ConvertBitmapPicture(Picture, *this, 0);
+    else imaging::ConvertIconPicture(Picture, *this);
+    return static_cast<bool>(surface_);
+}
+
+bool cImage32::LoadPicture_ByHandle(HANDLE handle) {
+    if (!handle) return false;
+    SHORT kind = PICTYPE_NONE;
+    ICONINFO icon{};
+    if (::GetObjectType(handle) == OBJ_BITMAP) {
+        kind = PICTYPE_BITMAP;
+    } else if (::GetIconInfo(static_cast<HICON>(handle), &icon)) {
+        if (icon.hbmColor) ::DeleteObject(icon.hbmColor);
+        if (icon.hbmMask) ::DeleteObject(icon.hbmMask);
+        kind = PICTYPE_ICON;
+    } else {
+        // Metafile handles too: the bitmap path cannot draw them, and a bitmap picture would
+        // delete them with the wrong call.
+        return false;
+    }
+    imaging::PictureRef picture = imaging::HandleToPicture(handle, kind);
+    if (!picture) return false;
+    return LoadPicture_StdPicture(picture.get());
 }
 
 bool cImage32::LoadPictureCore(const std::wstring& fileName, const std::vector<uint8_t>& bytes, int32_t iconCx,

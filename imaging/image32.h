@@ -6,6 +6,7 @@
 #include "runtime/core/dib_surface.h"
 
 #include <windows.h>
+#include <ocidl.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ public:
     bool LoadPicture_Resource(const wchar_t* ResIndex, const std::wstring& ResSection, HMODULE resourceSource = nullptr,
                               int32_t iconCx = 0, int32_t iconCy = 0, int32_t streamStart = 0,
                               int32_t streamLength = 0);
+    // The bitmap (0), icon (1) or cursor (2) resource `ResIndex` of `resourceSource` (null: the
+    // program's own), loaded as a picture object by LoadPicture_StdPicture.
+    bool LoadPicture_Resource(const wchar_t* ResIndex, int32_t ResSection, HMODULE resourceSource = nullptr);
+    // A bitmap picture, or an icon or cursor picture, drawn into the image; other kinds fail. No
+    // picture leaves the present image; otherwise it is destroyed first. The picture is not changed.
+    bool LoadPicture_StdPicture(IPicture* Picture);
+    // A bitmap, icon or cursor handle. The image takes it over: it is destroyed by the call, and
+    // the caller must not use it afterwards. Metafile handles and others fail and are left alone.
+    bool LoadPicture_ByHandle(HANDLE handle);
     // A copy of the source bytes kept at load with SaveFormat; false when none are kept.
     bool GetOrginalFormat(std::vector<uint8_t>& outStream) const;
 
@@ -87,6 +97,8 @@ private:
 };
 
 namespace imaging {
+// Picture kinds of LoadPicture_Resource.
+enum ResourcePicture : int32_t { kResBitmap = 0, kResIcon = 1, kResCursor = 2 };
 // The platform code of the running system, from its version facts (rt::RunningWindowsVersion).
 int32_t DetectPlatformCode();
 // Header of a bottom-up 32-bit BI_RGB image of this size (the height taken as positive).

@@ -8,8 +8,18 @@ namespace imaging {
 // Image kind codes a reader records in its holder.
 enum ImageKind : int32_t {
     kImageNone = 0,
+    kImageBitmap = 1,              // no per-pixel alpha (also 32-bit data whose alpha bytes are all 0)
+    kImageMetafile = 2,
+    kImageIconMasked = 3,          // transparency from the AND mask
+    kImageEnhancedMetafile = 4,
+    kImageCursorMasked = 5,
+    kImageBitmapStraightAlpha = 6,  // premultiplied at load
+    kImageBitmapPremultiplied = 7,  // also fully opaque 32-bit data
+    kImageIconAlpha = 8,
+    kImageGif = 9,
     kImagePng = 10,
     kImagePngIconEntry = 11,
+    kImageCursorAlpha = 12,
 };
 
 class PixelHolder {

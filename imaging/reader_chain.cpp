@@ -1,5 +1,8 @@
 #include "imaging/reader_chain.h"
 
+#include "imaging/bmp_reader.h"
+#include "imaging/gif_reader.h"
+#include "imaging/ico_reader.h"
 #include "imaging/image32.h"
 #include "imaging/png_decoder.h"
 #include "imaging/png_reader.h"
@@ -7,19 +10,38 @@
 namespace imaging {
 namespace {
 
+const uint8_t* First(const ReaderBytes& source) { return source.bytes.data() + source.start; }
+
 ReaderResult PngFromBytes(const ReaderBytes& source, cImage32& image) {
-    return ReadPngStream(source.bytes.data() + source.start, size_t(source.length), image);
+    return ReadPngStream(First(source), size_t(source.length), image);
+}
+
+ReaderResult GifFromBytes(const ReaderBytes& source, cImage32& image) {
+    return ReadGifStream(First(source), size_t(source.length), image);
+}
+
+ReaderResult IconFromBytes(const ReaderBytes& source, cImage32& image) {
+    return ReadIconStream(First(source), size_t(source.length), source.iconCx, source.iconCy, image);
+}
+
+ReaderResult BmpFromBytes(const ReaderBytes& source, cImage32& image) {
+    return ReadBmpStream(First(source), size_t(source.length), image);
 }
 
 }  // namespace
 
+bool SourceInRange(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length) {
+    return offset >= 0 && length >= 0 && size_t(offset) <= bytes.size() && size_t(length) <= bytes.size() - size_t(offset);
+}
+
 const std::vector<ImageReader>& ImageReaders() {
-    // PNG first; the GIF, ICO/CUR and BMP readers follow it in this order as they join.
     static const std::vector<ImageReader> readers = {
         {"PNG", HasPngSignature, ReadPngFile, PngFromBytes},
-        // GIF
-        // ICO/CUR (iconCx, iconCy choose the entry)
-        // BMP and the system picture loader (last: it takes any format that loader reads)
+        {"GIF", nullptr, nullptr, GifFromBytes},
+        // iconCx and iconCy choose the entry.
+        {"ICO/CUR", nullptr, nullptr, IconFromBytes},
+        // Last: besides BMP it takes any format the system picture loader reads.
+        {"BMP", nullptr, nullptr, BmpFromBytes},
     };
     return readers;
 }

@@ -37,6 +37,10 @@ struct ImageReader {
     ReaderResult (*LoadBytes)(const ReaderBytes& source, cImage32& image);
 };
 
+// True when `length` bytes from `offset` lie inside `bytes` (the readers' own entry points check
+// their ranges with it).
+bool SourceInRange(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length);
+
 // The readers in chain order.
 const std::vector<ImageReader>& ImageReaders();
 

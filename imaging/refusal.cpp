@@ -24,6 +24,8 @@ const char* RefusalText(Refusal refusal) {
     case Refusal::BadPixelIndex: return "colour index outside its table";
     case Refusal::OutOfMemory: return "out of memory";
     case Refusal::ImageNotCreated: return "the image could not be created";
+    case Refusal::Unsupported: return "an encoding this reader does not decode";
+    case Refusal::SystemLoaderFailed: return "the system could not read the picture";
     }
     return "unknown refusal";
 }

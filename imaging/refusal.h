@@ -28,6 +28,9 @@ enum class Refusal : uint8_t {
     BadPixelIndex,    // a colour index outside its palette or transparency table
     OutOfMemory,      // a working buffer could not be had
     ImageNotCreated,  // the image itself could not be created
+    // Readers that hand data to the system.
+    Unsupported,         // a valid encoding this reader does not decode
+    SystemLoaderFailed,  // the system picture loader or bitmap call could not read the data
     // Readers that join the chain add their own reasons here.
 };
 

@@ -1,0 +1,30 @@
+// cBmpReader: the last reader of the chain. 32-bit uncompressed BMPs are read directly; any other
+// BMP, and any other format the system picture loader reads, is loaded by the system and drawn into
+// the image. Also turns a bitmap picture object into the image.
+#pragma once
+#ifdef _WIN32
+#include "imaging/reader_chain.h"
+
+#include <ocidl.h>
+#include <cstdint>
+#include <vector>
+
+class cImage32;
+
+class cBmpReader {
+public:
+    bool LoadStream(const std::vector<uint8_t>& inStream, cImage32& cHost, int32_t streamOffset, int32_t streamLength);
+    // `bitCount`: the source's bits per pixel when known, else 0 (taken from the picture's bitmap).
+    bool ConvertstdPicTo32bpp(IPicture* stdPic, cImage32& cHost, int32_t bitCount);
+};
+
+namespace imaging {
+
+// Taken: a BMP (made, or refused as damaged, too large or unreadable), or any source the system
+// loader read. `size` bytes at `data` are only read.
+ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image);
+// A picture of any kind but icon drawn into the image; bitmaps of 32 bits keep their alpha.
+Refusal ConvertBitmapPicture(IPicture* picture, cImage32& image, int32_t bitCount);
+
+}  // namespace imaging
+#endif

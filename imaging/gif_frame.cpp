@@ -1,0 +1,181 @@
+#include "imaging/gif_frame.h"
+
+#include "imaging/byte_view.h"
+
+#include <cstring>
+
+namespace imaging {
+namespace {
+
+constexpr size_t kScreenDescriptorEnd = 13;
+constexpr size_t kGceLength = 8;
+constexpr size_t kDescriptorLength = 10;
+constexpr uint8_t kExtension = 0x21, kImageSeparator = 0x2C, kTrailer = 0x3B;
+// The table the rebuilt frame uses: 256 grey levels, so that every index decodes to itself.
+constexpr unsigned kIndexTableEntries = 256;
+constexpr size_t kIndexTableBytes = 3 * kIndexTableEntries;
+constexpr uint8_t kIndexTableSizeBits = 7;
+constexpr uint8_t kApplicationLabel = 0xFF, kGraphicControlLabel = 0xF9;
+
+bool HasGifSignature(const ByteView& view) {
+    if (!view.Has(0, 6)) return false;
+    char text[6];
+    for (size_t i = 0; i < 6; ++i) {
+        const uint8_t c = view.Data()[i];
+        text[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return std::memcmp(text, "gif89a", 6) == 0 || std::memcmp(text, "gif87a", 6) == 0;
+}
+
+uint32_t TableEntries(uint8_t packed) { return (packed & 0x80) ? (2u << (packed & 7)) : 0; }
+
+// Past a run of data sub-blocks and their terminator; false when the data end first.
+bool SkipSubBlocks(const ByteView& view, uint64_t& pos) {
+    uint8_t length = 0;
+    while (view.U8(pos, length)) {
+        pos += uint64_t(length) + 1;
+        if (length == 0) return true;
+    }
+    return false;
+}
+
+GifPlan Taken(GifPlan plan, Refusal refusal) {
+    plan.taken = true;
+    plan.refusal = refusal;
+    return plan;
+}
+
+}  // namespace
+
+GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels) {
+    const ByteView view(data, size);
+    GifPlan plan;
+    if (!HasGifSignature(view)) return plan;
+    GifFrame& f = plan.frame;
+    uint8_t packed = 0;
+    if (!view.Has(0, kScreenDescriptorEnd) || !view.U8(10, packed)) return Taken(plan, Refusal::Truncated);
+    f.tableCount = TableEntries(packed);
+    f.tablePosition = kScreenDescriptorEnd;
+    f.headerEnd = kScreenDescriptorEnd + 3 * size_t(f.tableCount);
+    if (!view.Has(0, f.headerEnd)) return Taken(plan, Refusal::Truncated);
+
+    uint64_t pos = f.headerEnd;
+    for (;;) {
+        uint8_t block = 0;
+        if (!view.U8(pos, block)) return Taken(plan, Refusal::Truncated);
+        if (block == 0) {
+            ++pos;
+        } else if (block == kExtension) {
+            uint8_t label = 0;
+            if (!view.U8(pos + 1, label)) return Taken(plan, Refusal::Truncated);
+            if (label == kGraphicControlLabel) {
+                if (!view.Has(pos, kGceLength)) return Taken(plan, Refusal::Truncated);
+                f.hasGce = true;
+                f.gcePosition = size_t(pos);
+                f.transparentIndex = (data[pos + 3] & 1) ? data[pos + 6] : -1;
+                pos += kGceLength;
+                continue;
+            }
+            if (label == kApplicationLabel) {
+                uint8_t blockSize = 0;
+                if (!view.U8(pos + 2, blockSize)) return Taken(plan, Refusal::Truncated);
+                pos += 3 + uint64_t(blockSize);
+            } else {
+                pos += 2;
+            }
+            if (!SkipSubBlocks(view, pos)) return Taken(plan, Refusal::Truncated);
+        } else if (block == kImageSeparator) {
+            uint8_t local = 0;
+            if (!view.Has(pos, kDescriptorLength) || !view.U8(pos + 9, local)) return Taken(plan, Refusal::Truncated);
+            f.frameStart = size_t(pos);
+            f.left = uint16_t(data[pos + 1] | (data[pos + 2] << 8));
+            f.top = uint16_t(data[pos + 3] | (data[pos + 4] << 8));
+            f.width = uint16_t(data[pos + 5] | (data[pos + 6] << 8));
+            f.height = uint16_t(data[pos + 7] | (data[pos + 8] << 8));
+            pos += kDescriptorLength;
+            if (local & 0x80) {
+                f.localTable = true;
+                f.tableCount = TableEntries(local);
+                f.tablePosition = size_t(pos);
+                pos += 3 * uint64_t(f.tableCount);
+            }
+            pos += 1;  // LZW minimum code size
+            if (!view.Has(0, pos) || !SkipSubBlocks(view, pos)) return Taken(plan, Refusal::Truncated);
+            f.frameEnd = size_t(pos);
+            break;
+        } else {
+            // The trailer before any frame, or a block of no known kind.
+            return plan;
+        }
+    }
+    if (f.tableCount == 0) return plan;
+    if (f.width == 0 || f.height == 0) return Taken(plan, Refusal::BadHeader);
+    if (uint64_t(f.width) * f.height > maxPixels) return Taken(plan, Refusal::TooLarge);
+    plan.taken = true;
+    plan.refusal = Refusal::None;
+    return plan;
+}
+
+std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f) {
+    std::vector<uint8_t> gif;
+    gif.reserve(f.headerEnd + 2 * kIndexTableBytes + kGceLength + (f.frameEnd - f.frameStart) + 1);
+    auto appendIndexTable = [&gif] {
+        for (unsigned i = 0; i < kIndexTableEntries; ++i) gif.insert(gif.end(), 3, uint8_t(i));
+    };
+    // The system loader takes the signature only in capitals.
+    gif.insert(gif.end(), {'G', 'I', 'F', '8', data[4], 'a'});
+    gif.push_back(uint8_t(f.width));
+    gif.push_back(uint8_t(f.width >> 8));
+    gif.push_back(uint8_t(f.height));
+    gif.push_back(uint8_t(f.height >> 8));
+    if (f.localTable) {
+        gif.insert(gif.end(), data + 10, data + f.headerEnd);
+    } else {
+        gif.push_back(uint8_t((data[10] & 0x70) | 0x80 | kIndexTableSizeBits));
+        gif.insert(gif.end(), data + 11, data + kScreenDescriptorEnd);
+        appendIndexTable();
+    }
+    if (f.hasGce) {
+        gif.insert(gif.end(), data + f.gcePosition, data + f.gcePosition + kGceLength);
+        // Transparency is applied to the indices afterwards; the loader must not touch those pixels.
+        gif[gif.size() - kGceLength + 3] &= uint8_t(~1u);
+    }
+    const uint8_t* descriptor = data + f.frameStart;
+    gif.push_back(kImageSeparator);
+    gif.insert(gif.end(), 4, 0);  // left and top
+    gif.insert(gif.end(), descriptor + 5, descriptor + 9);
+    const size_t afterTable = kDescriptorLength + (f.localTable ? 3 * size_t(f.tableCount) : 0);
+    if (f.localTable) {
+        gif.push_back(uint8_t((descriptor[9] & 0x60) | 0x80 | kIndexTableSizeBits));
+        appendIndexTable();
+    } else {
+        gif.push_back(descriptor[9]);
+    }
+    gif.insert(gif.end(), descriptor + afterTable, data + f.frameEnd);
+    gif.push_back(kTrailer);
+    return gif;
+}
+
+bool ColourGifIndices(PixelHolder& image, const uint8_t* data, const GifFrame& f) {
+    uint8_t* p = image.BitsPointer();
+    if (!p) return false;
+    const uint8_t* table = data + f.tablePosition;
+    const size_t count = size_t(image.Width()) * size_t(image.Height());
+    bool transparent = f.transparentIndex >= 0;
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        const uint32_t index = p[0];
+        if (int32_t(index) == f.transparentIndex || index >= f.tableCount) {
+            std::memset(p, 0, 4);
+            transparent = true;
+            continue;
+        }
+        const uint8_t* rgb = table + 3 * index;
+        p[0] = rgb[2];
+        p[1] = rgb[1];
+        p[2] = rgb[0];
+        p[3] = 255;
+    }
+    return transparent;
+}
+
+}  // namespace imaging

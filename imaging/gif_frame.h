@@ -1,0 +1,51 @@
+// The GIF reader's platform-neutral part: the block walk to the first frame, the one-frame GIF
+// rebuilt from it for the system picture loader, and the colours of the decoded colour indices.
+#pragma once
+#include "imaging/pixel_holder.h"
+#include "imaging/refusal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace imaging {
+
+struct GifFrame {
+    size_t headerEnd = 13;     // signature, screen descriptor and global colour table
+    size_t gcePosition = 0;    // the graphic control extension that applies (its 21h byte)
+    bool hasGce = false;
+    int32_t transparentIndex = -1;
+    size_t frameStart = 0;     // the image separator
+    size_t frameEnd = 0;       // just past the terminating zero-length sub-block
+    uint16_t left = 0;         // the frame's place on the logical screen
+    uint16_t top = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    bool localTable = false;
+    uint32_t tableCount = 0;   // entries of the colour table the frame uses
+    size_t tablePosition = 0;  // of that table in the source
+};
+
+struct GifPlan {
+    bool taken = false;  // the data are a GIF: no later reader tries them
+    Refusal refusal = Refusal::NotRecognised;
+    GifFrame frame;
+};
+
+// Walks the blocks of `size` bytes at `data` to the first frame. Not taken: no GIF signature, a
+// block of no known kind, or no colour table. Taken with a refusal: the data end inside a structure
+// they announce, the frame has no pixels, or it has more than `maxPixels`.
+GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels);
+
+// The frame alone as a GIF: canonical signature, the logical screen the frame's size, the graphic
+// control extension that applies (its transparency cleared), the frame at 0, 0, the trailer. The
+// frame's colour table becomes 256 grey levels 0, 1, 2, ..., so that each decoded pixel tells its
+// index, also an index the source table lacks.
+std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& frame);
+
+// Turns 32-bit pixels holding grey-level indices (as the rebuilt GIF decodes) into the source
+// table's colours, opaque; the transparent index and any index the table does not have become 0.
+// True when the frame has a transparent colour or such a pixel was met.
+bool ColourGifIndices(PixelHolder& image, const uint8_t* data, const GifFrame& frame);
+
+}  // namespace imaging
