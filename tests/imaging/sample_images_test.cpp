@@ -229,3 +229,73 @@ TEST_F(SampleImages, GifSuiteFirstFrames) {
     }
     std::printf("GIF suite: %d of %zu first frames matched, %d broken files refused\n", matched, tests.size(), refused);
 }
+
+// Icons and cursors built with icotool from pictures drawn by make_icon_samples.py, each source
+// picture the reference of its entry; and the icon reference tests of the pixbuf samples.
+TEST_F(SampleImages, IconsAndCursorsMatchTheirSources) {
+    const std::wstring icons = DataFolder(L"icons"), reftests = DataFolder(L"packages\\pixbuf\\reftests");
+    struct Case {
+        std::wstring file;
+        int32_t cx, cy;
+        std::wstring reference;
+        int32_t kind;
+    } cases[] = {
+        {icons + L"\\depth1.ico", 0, 0, icons + L"\\d1_16.png", imaging::kImageIconMasked},
+        {icons + L"\\depth4.ico", 0, 0, icons + L"\\d4_32.png", imaging::kImageIconMasked},
+        {icons + L"\\depth8.ico", 0, 0, icons + L"\\d8_48.png", imaging::kImageIconMasked},
+        {icons + L"\\depth24.ico", 0, 0, icons + L"\\d24_24.png", imaging::kImageIconMasked},
+        {icons + L"\\depth32.ico", 0, 0, icons + L"\\d32_32.png", imaging::kImageIconAlpha},
+        {icons + L"\\nonsquare.ico", 0, 0, icons + L"\\d4_32x16.png", imaging::kImageIconMasked},
+        {icons + L"\\png256.ico", 256, 256, icons + L"\\png_256.png", imaging::kImagePngIconEntry},
+        {icons + L"\\hotspot.cur", 0, 0, icons + L"\\arrow_32.png", imaging::kImageCursorAlpha},
+        // Entries 16, 32 and 48 pixels at 32 bits and a 256-pixel PNG: the wanted size chooses.
+        {icons + L"\\several.ico", 0, 0, icons + L"\\d32_32.png", imaging::kImageIconAlpha},
+        {icons + L"\\several.ico", 16, 16, icons + L"\\d1_16.png", imaging::kImageIconAlpha},
+        {icons + L"\\several.ico", 48, 48, icons + L"\\d8_48.png", imaging::kImageIconAlpha},
+        {icons + L"\\several.ico", 100, 100, icons + L"\\png_256.png", imaging::kImagePngIconEntry},
+        {reftests + L"\\squares.ico", 0, 0, reftests + L"\\squares.ico.ref.png", imaging::kImageIconMasked},
+        // Its reference shows the largest entry.
+        {reftests + L"\\bug785447.ico", 128, 128, reftests + L"\\bug785447.ico.ref.png", imaging::kImageIconAlpha},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text(c.file) + " at " + std::to_string(c.cx));
+        const Pixels reference = PngReference(c.reference);
+        ASSERT_GT(reference.width, 0) << "reference " << Text(c.reference);
+        const Loaded got = Load(c.file, c.cx, c.cy);
+        ASSERT_TRUE(got.ok);
+        EXPECT_EQ(got.kind, c.kind);
+        EXPECT_EQ(samples::FirstDifference(got.pixels, reference), "");
+    }
+}
+
+// Damaged and deliberately malformed files: those known broken are refused; the randomly modified
+// ones may load or not, but none may crash or take unbounded memory.
+TEST_F(SampleImages, BrokenFilesAreRefusedWithinBoundedMemory) {
+    const std::wstring fail = DataFolder(L"packages\\pixbuf\\fail"), modified = DataFolder(L"packages\\pixbuf\\randomly-modified");
+    int refused = 0, total = 0;
+    for (const wchar_t* pattern : {L"*.bmp", L"*.gif", L"*.ico"}) {
+        for (const std::wstring& name : FilesIn(fail, pattern)) {
+            SCOPED_TRACE(Text(name));
+            const std::string bytes = harness::ReadFileBytes(fail + L"\\" + name).value_or("");
+            cImage32 image;
+            const imaging::Refusal refusal = LoadBytes(bytes, image);
+            EXPECT_NE(refusal, imaging::Refusal::None);
+            EXPECT_EQ(image.handle(), nullptr);
+            refused += refusal != imaging::Refusal::None;
+            ++total;
+        }
+    }
+    EXPECT_GE(total, 10);
+    int loaded = 0, tried = 0;
+    for (const wchar_t* pattern : {L"*.bmp", L"*.gif", L"*.ico"}) {
+        for (const std::wstring& name : FilesIn(modified, pattern)) {
+            cImage32 image;
+            loaded += LoadBytes(harness::ReadFileBytes(modified + L"\\" + name).value_or(""), image) ==
+                      imaging::Refusal::None;
+            ++tried;
+        }
+    }
+    EXPECT_GE(tried, 5);
+    EXPECT_LT(PeakMemory(), SIZE_T(512) << 20) << "peak memory of the whole test";
+    std::printf("broken files: %d of %d refused; randomly modified: %d of %d loaded\n", refused, total, loaded, tried);
+}
