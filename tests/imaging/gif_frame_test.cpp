@@ -1,0 +1,175 @@
+// The GIF reader's block walk, the rebuilt one-frame GIF and the colouring of decoded indices,
+// natively under the sanitizers.
+#include "imaging/gif_frame.h"
+
+#include "imaging/memory_image.h"
+#include "imaging/png_decoder.h"
+#include "refusal_print.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using imaging::Refusal;
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& b, std::initializer_list<int> values) {
+    for (int v : values) b.push_back(uint8_t(v));
+}
+
+Bytes Gce(bool transparent, int index) { return {0x21, 0xF9, 4, uint8_t(transparent ? 1 : 0), 0, 0, uint8_t(index), 0}; }
+
+struct GifParts {
+    std::string signature = "GIF89a";
+    int globalBits = 1;  // 2^(bits+1) entries; 0: no global table
+    Bytes beforeFrame;   // extensions and stray bytes
+    int left = 7, top = 9, width = 3, height = 2;
+    int localBits = 0;
+};
+
+// A GIF with a 4-colour (by default) global table of colours (10i, 10i+1, 10i+2) and one frame whose
+// image data are two sub-blocks of made-up bytes.
+Bytes MakeGif(const GifParts& p) {
+    Bytes b(p.signature.begin(), p.signature.end());
+    Append(b, {40, 0, 30, 0, p.globalBits ? 0x80 | p.globalBits : 0, 0, 0});
+    if (p.globalBits) {
+        for (int i = 0; i < (2 << p.globalBits); ++i) Append(b, {10 * i, 10 * i + 1, 10 * i + 2});
+    }
+    b.insert(b.end(), p.beforeFrame.begin(), p.beforeFrame.end());
+    Append(b, {0x2C, p.left, 0, p.top, 0, p.width, 0, p.height, 0, p.localBits ? 0x80 | p.localBits : 0});
+    if (p.localBits)
+        for (int i = 0; i < (2 << p.localBits); ++i) Append(b, {200 + i, 201, 202});
+    Append(b, {2, 3, 1, 2, 3, 2, 4, 5, 0, 0x3B});
+    return b;
+}
+
+imaging::GifPlan Plan(const Bytes& b, uint64_t maxPixels = imaging::kMaxDecodedPixels) {
+    return imaging::PlanGif(b.data(), b.size(), maxPixels);
+}
+
+}  // namespace
+
+TEST(GifFrame, WalkToTheFirstFrame) {
+    GifParts lower;
+    lower.signature = "gif89a";
+    GifParts extensions;
+    // A stray zero, a comment, an application extension and two graphic control extensions.
+    extensions.beforeFrame = {0, 0x21, 0xFE, 3, 'a', 'b', 'c', 0, 0x21, 0xFF, 11};
+    for (char c : std::string("NETSCAPE2.0")) extensions.beforeFrame.push_back(uint8_t(c));
+    Append(extensions.beforeFrame, {3, 1, 0, 0, 0});
+    for (const Bytes& g : {Gce(true, 1), Gce(true, 3)}) extensions.beforeFrame.insert(extensions.beforeFrame.end(), g.begin(), g.end());
+    GifParts local;
+    local.globalBits = 0;
+    local.localBits = 2;
+    GifParts noTable;
+    noTable.globalBits = 0;
+    GifParts unknownBlock;
+    unknownBlock.beforeFrame = {0x3B};
+    GifParts zeroWidth;
+    zeroWidth.width = 0;
+    struct Case {
+        const char* what;
+        Bytes gif;
+        bool taken;
+        Refusal refusal;
+        int32_t transparent;
+        uint32_t tableCount;
+    } cases[] = {
+        {"plain", MakeGif({}), true, Refusal::None, -1, 4},
+        {"lower-case signature", MakeGif(lower), true, Refusal::None, -1, 4},
+        {"extensions: the later control extension applies", MakeGif(extensions), true, Refusal::None, 3, 4},
+        {"local table", MakeGif(local), true, Refusal::None, -1, 8},
+        {"no colour table", MakeGif(noTable), false, Refusal::NotRecognised, -1, 0},
+        {"trailer before any frame", MakeGif(unknownBlock), false, Refusal::NotRecognised, -1, 4},
+        {"zero width", MakeGif(zeroWidth), true, Refusal::BadHeader, -1, 4},
+        {"not a GIF", Bytes(40, 'G'), false, Refusal::NotRecognised, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const imaging::GifPlan plan = Plan(c.gif);
+        EXPECT_EQ(plan.taken, c.taken);
+        EXPECT_EQ(plan.refusal, c.refusal);
+        if (plan.refusal != Refusal::None) continue;
+        EXPECT_EQ(plan.frame.transparentIndex, c.transparent);
+        EXPECT_EQ(plan.frame.tableCount, c.tableCount);
+        EXPECT_EQ(plan.frame.width, 3);
+        EXPECT_EQ(plan.frame.left, 7);
+        EXPECT_EQ(plan.frame.frameEnd, c.gif.size() - 1) << "the frame ends before the trailer";
+    }
+    EXPECT_EQ(Plan(MakeGif({}), 5).refusal, Refusal::TooLarge) << "3 x 2 pixels above a cap of 5";
+}
+
+// Every read of the walk is bounds-checked: each shortened copy is refused as truncated (or not
+// taken when too short for a signature), never read past its end.
+TEST(GifFrame, EveryTruncationIsRefused) {
+    GifParts p;
+    p.beforeFrame = Gce(true, 2);
+    Append(p.beforeFrame, {0x21, 0xFE, 2, 'h', 'i', 0});
+    p.localBits = 1;
+    const Bytes whole = MakeGif(p);
+    for (size_t n = 0; n + 1 < whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        const Bytes cut(whole.begin(), whole.begin() + long(n));
+        const imaging::GifPlan plan = Plan(cut);
+        EXPECT_NE(plan.refusal, Refusal::None);
+        EXPECT_EQ(plan.taken, n >= 6);
+    }
+}
+
+TEST(GifFrame, RebuiltFrame) {
+    for (bool localTable : {false, true}) {
+        SCOPED_TRACE(localTable ? "local table" : "global table");
+        GifParts p;
+        p.signature = "gIf87A";
+        p.beforeFrame = Gce(true, 2);
+        if (localTable) p.localBits = 1;
+        const Bytes source = MakeGif(p);
+        const Bytes before = source;
+        const imaging::GifPlan plan = Plan(source);
+        ASSERT_EQ(plan.refusal, Refusal::None);
+        const Bytes gif = imaging::BuildSingleFrameGif(source.data(), plan.frame);
+        EXPECT_EQ(source, before);
+        EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF87a");
+        EXPECT_EQ(gif[6] | (gif[7] << 8), 3) << "screen width = frame width";
+        EXPECT_EQ(gif[8] | (gif[9] << 8), 2);
+        // Header, table of 256 grey levels where the frame's table was, control extension, frame.
+        const size_t header = localTable ? 13 + 3 * 4 : 13 + 768;
+        const size_t table = localTable ? header + 8 + 10 : 13;
+        EXPECT_EQ(localTable ? gif[header + 8 + 9] : gif[10], 0x87) << "a table of 256 entries";
+        for (int i = 0; i < 256; ++i) ASSERT_EQ(gif[table + 3 * i + 1], i);
+        EXPECT_EQ(gif[header], 0x21);
+        EXPECT_EQ(gif[header + 3] & 1, 0) << "transparency is applied afterwards, not by the loader";
+        EXPECT_EQ(gif[header + 8], 0x2C);
+        EXPECT_EQ(gif[header + 9] | gif[header + 10] | gif[header + 11] | gif[header + 12], 0) << "left and top";
+        const Bytes imageData = {2, 3, 1, 2, 3, 2, 4, 5, 0, 0x3B};
+        EXPECT_EQ(Bytes(gif.end() - 10, gif.end()), imageData);
+        EXPECT_EQ(gif.size(), header + 8 + 10 + (localTable ? 768 : 0) + imageData.size());
+    }
+}
+
+// Decoded indices (as grey levels) become the source table's colours; the transparent index and an
+// index beyond the table (here 4 and 9 of a 4-colour table) are left transparent.
+TEST(GifFrame, IndicesBecomeColours) {
+    GifParts p;
+    p.beforeFrame = Gce(true, 2);
+    const Bytes source = MakeGif(p);
+    imaging::GifFrame frame = Plan(source).frame;
+    imaging::MemoryImage image;
+    ASSERT_TRUE(image.InitializeDIB(5, 1));
+    const uint8_t indices[] = {0, 1, 2, 3, 9};
+    for (int i = 0; i < 5; ++i) std::memset(image.BitsPointer() + 4 * i, indices[i], 3);
+    EXPECT_TRUE(imaging::ColourGifIndices(image, source.data(), frame));
+    const Bytes want = {2, 1, 0, 255, 12, 11, 10, 255, 0, 0, 0, 0, 32, 31, 30, 255, 0, 0, 0, 0};
+    EXPECT_EQ(Bytes(image.BitsPointer(), image.BitsPointer() + 20), want);
+
+    frame.transparentIndex = -1;
+    std::memset(image.BitsPointer(), 3, 4);
+    std::memset(image.BitsPointer() + 4, 4, 16);
+    EXPECT_TRUE(imaging::ColourGifIndices(image, source.data(), frame)) << "index 4 lies beyond the table";
+    std::memset(image.BitsPointer(), 1, 20);
+    EXPECT_FALSE(imaging::ColourGifIndices(image, source.data(), frame));
+}
