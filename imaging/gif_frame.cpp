@@ -105,10 +105,10 @@ GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels) {
             break;
         } else {
             // The trailer before any frame, or a block of no known kind.
-            return plan;
+            return Taken(plan, Refusal::BadHeader);
         }
     }
-    if (f.tableCount == 0) return plan;
+    if (f.tableCount == 0) return Taken(plan, Refusal::BadPalette);
     if (f.width == 0 || f.height == 0) return Taken(plan, Refusal::BadHeader);
     if (uint64_t(f.width) * f.height > maxPixels) return Taken(plan, Refusal::TooLarge);
     plan.taken = true;

@@ -27,14 +27,16 @@ struct GifFrame {
 };
 
 struct GifPlan {
-    bool taken = false;  // the data are a GIF: no later reader tries them
+    // The data are a GIF: no later reader tries them, so that the system loader is never handed a
+    // GIF this reader refuses (it fails on some, one without any colour table among them).
+    bool taken = false;
     Refusal refusal = Refusal::NotRecognised;
     GifFrame frame;
 };
 
-// Walks the blocks of `size` bytes at `data` to the first frame. Not taken: no GIF signature, a
-// block of no known kind, or no colour table. Taken with a refusal: the data end inside a structure
-// they announce, the frame has no pixels, or it has more than `maxPixels`.
+// Walks the blocks of `size` bytes at `data` to the first frame. Not taken: no GIF signature. Taken
+// with a refusal: the data end inside a structure they announce, a block of no known kind comes
+// before the frame, there is no colour table, the frame has no pixels, or more than `maxPixels`.
 GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels);
 
 // The frame alone as a GIF: canonical signature, the logical screen the frame's size, the graphic

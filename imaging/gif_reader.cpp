@@ -24,14 +24,14 @@ ReaderResult ReadGifStream(const uint8_t* data, size_t size, cImage32& image) {
         return {true, Refusal::OutOfMemory};
     }
     PictureRef picture = BytesToPicture(gif.data(), gif.size());
-    if (!picture) return {false, Refusal::SystemLoaderFailed};
+    if (!picture) return {true, Refusal::SystemLoaderFailed};
 
     // The loader's bitmap may have no bits of its own to read (it is device-dependent): the
     // system copies its pixels out as 32-bit bottom-up rows.
     const HBITMAP bitmap = static_cast<HBITMAP>(PictureHandle(picture.get()));
     BITMAP bm{};
     if (PictureKind(picture.get()) != PICTYPE_BITMAP || !::GetObjectW(bitmap, sizeof bm, &bm))
-        return {false, Refusal::SystemLoaderFailed};
+        return {true, Refusal::SystemLoaderFailed};
     if (bm.bmWidth < 1 || bm.bmHeight < 1 || uint64_t(bm.bmWidth) * uint64_t(bm.bmHeight) > kMaxDecodedPixels)
         return {true, Refusal::TooLarge};
     if (!image.InitializeDIB(bm.bmWidth, bm.bmHeight)) return {true, Refusal::ImageNotCreated};

@@ -17,7 +17,8 @@ public:
 
 namespace imaging {
 
-// Taken: the data are a GIF with a colour table, also when the frame is damaged or too large.
+// Taken whenever the data begin with a GIF signature: made, or refused (damaged, too large, no
+// colour table, or the system loader cannot read the rebuilt frame).
 ReaderResult ReadGifStream(const uint8_t* data, size_t size, cImage32& image);
 
 }  // namespace imaging

@@ -5,6 +5,7 @@
 
 #include "imaging/memory_image.h"
 #include "imaging/png_decoder.h"
+#include "image_bytes.h"
 #include "refusal_print.h"
 
 #include <gtest/gtest.h>
@@ -17,32 +18,7 @@ namespace {
 using imaging::BmpRoute;
 using imaging::Refusal;
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
-// A BMP with a 40-byte header whose pixel bytes are 0, 1, 2, ... (rows padded to 4 bytes).
-std::vector<uint8_t> Bmp(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0) {
-    const size_t rows = size_t(height < 0 ? -height : height);
-    const size_t rowBytes = ((size_t(width) * bits + 31) / 32) * 4;
-    std::vector<uint8_t> b(54 + rowBytes * rows);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 2, uint32_t(b.size()));
-    Put32(b, 10, 54);
-    Put32(b, 14, 40);
-    Put32(b, 18, uint32_t(width));
-    Put32(b, 22, uint32_t(height));
-    Put16(b, 26, 1);
-    Put16(b, 28, bits);
-    Put32(b, 30, compression);
-    for (size_t i = 54; i < b.size(); ++i) b[i] = uint8_t(i - 54);
-    return b;
-}
+using namespace imagebytes;
 
 imaging::BmpPlan Plan(const std::vector<uint8_t>& b) {
     return imaging::PlanBmp(b.data(), b.size(), imaging::kMaxDecodedPixels);
@@ -57,10 +33,7 @@ TEST(BmpDecoder, RoutesAndRefusals) {
         BmpRoute route;
         Refusal refusal;
     };
-    auto with = [](std::vector<uint8_t> b, size_t at, uint32_t v) {
-        Put32(b, at, v);
-        return b;
-    };
+    auto with = With32;
     const std::vector<uint8_t> good = Bmp(3, 2, 32);
     std::vector<uint8_t> core(26 + 2 * 12);  // 12-byte header, 3 x 2 at 24 bits
     core[0] = 'B';

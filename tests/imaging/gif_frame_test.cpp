@@ -4,6 +4,7 @@
 
 #include "imaging/memory_image.h"
 #include "imaging/png_decoder.h"
+#include "image_bytes.h"
 #include "refusal_print.h"
 
 #include <gtest/gtest.h>
@@ -15,37 +16,7 @@
 namespace {
 
 using imaging::Refusal;
-using Bytes = std::vector<uint8_t>;
-
-void Append(Bytes& b, std::initializer_list<int> values) {
-    for (int v : values) b.push_back(uint8_t(v));
-}
-
-Bytes Gce(bool transparent, int index) { return {0x21, 0xF9, 4, uint8_t(transparent ? 1 : 0), 0, 0, uint8_t(index), 0}; }
-
-struct GifParts {
-    std::string signature = "GIF89a";
-    int globalBits = 1;  // 2^(bits+1) entries; 0: no global table
-    Bytes beforeFrame;   // extensions and stray bytes
-    int left = 7, top = 9, width = 3, height = 2;
-    int localBits = 0;
-};
-
-// A GIF with a 4-colour (by default) global table of colours (10i, 10i+1, 10i+2) and one frame whose
-// image data are two sub-blocks of made-up bytes.
-Bytes MakeGif(const GifParts& p) {
-    Bytes b(p.signature.begin(), p.signature.end());
-    Append(b, {40, 0, 30, 0, p.globalBits ? 0x80 | p.globalBits : 0, 0, 0});
-    if (p.globalBits) {
-        for (int i = 0; i < (2 << p.globalBits); ++i) Append(b, {10 * i, 10 * i + 1, 10 * i + 2});
-    }
-    b.insert(b.end(), p.beforeFrame.begin(), p.beforeFrame.end());
-    Append(b, {0x2C, p.left, 0, p.top, 0, p.width, 0, p.height, 0, p.localBits ? 0x80 | p.localBits : 0});
-    if (p.localBits)
-        for (int i = 0; i < (2 << p.localBits); ++i) Append(b, {200 + i, 201, 202});
-    Append(b, {2, 3, 1, 2, 3, 2, 4, 5, 0, 0x3B});
-    return b;
-}
+using namespace imagebytes;
 
 imaging::GifPlan Plan(const Bytes& b, uint64_t maxPixels = imaging::kMaxDecodedPixels) {
     return imaging::PlanGif(b.data(), b.size(), maxPixels);
@@ -79,13 +50,13 @@ TEST(GifFrame, WalkToTheFirstFrame) {
         int32_t transparent;
         uint32_t tableCount;
     } cases[] = {
-        {"plain", MakeGif({}), true, Refusal::None, -1, 4},
-        {"lower-case signature", MakeGif(lower), true, Refusal::None, -1, 4},
-        {"extensions: the later control extension applies", MakeGif(extensions), true, Refusal::None, 3, 4},
-        {"local table", MakeGif(local), true, Refusal::None, -1, 8},
-        {"no colour table", MakeGif(noTable), false, Refusal::NotRecognised, -1, 0},
-        {"trailer before any frame", MakeGif(unknownBlock), false, Refusal::NotRecognised, -1, 4},
-        {"zero width", MakeGif(zeroWidth), true, Refusal::BadHeader, -1, 4},
+        {"plain", Gif({}), true, Refusal::None, -1, 4},
+        {"lower-case signature", Gif(lower), true, Refusal::None, -1, 4},
+        {"extensions: the later control extension applies", Gif(extensions), true, Refusal::None, 3, 4},
+        {"local table", Gif(local), true, Refusal::None, -1, 8},
+        {"no colour table", Gif(noTable), true, Refusal::BadPalette, -1, 0},
+        {"trailer before any frame", Gif(unknownBlock), true, Refusal::BadHeader, -1, 4},
+        {"zero width", Gif(zeroWidth), true, Refusal::BadHeader, -1, 4},
         {"not a GIF", Bytes(40, 'G'), false, Refusal::NotRecognised, -1, 0},
     };
     for (const Case& c : cases) {
@@ -100,7 +71,7 @@ TEST(GifFrame, WalkToTheFirstFrame) {
         EXPECT_EQ(plan.frame.left, 7);
         EXPECT_EQ(plan.frame.frameEnd, c.gif.size() - 1) << "the frame ends before the trailer";
     }
-    EXPECT_EQ(Plan(MakeGif({}), 5).refusal, Refusal::TooLarge) << "3 x 2 pixels above a cap of 5";
+    EXPECT_EQ(Plan(Gif({}), 5).refusal, Refusal::TooLarge) << "3 x 2 pixels above a cap of 5";
 }
 
 // Every read of the walk is bounds-checked: each shortened copy is refused as truncated (or not
@@ -110,7 +81,7 @@ TEST(GifFrame, EveryTruncationIsRefused) {
     p.beforeFrame = Gce(true, 2);
     Append(p.beforeFrame, {0x21, 0xFE, 2, 'h', 'i', 0});
     p.localBits = 1;
-    const Bytes whole = MakeGif(p);
+    const Bytes whole = Gif(p);
     for (size_t n = 0; n + 1 < whole.size(); ++n) {
         SCOPED_TRACE(n);
         const Bytes cut(whole.begin(), whole.begin() + long(n));
@@ -127,7 +98,7 @@ TEST(GifFrame, RebuiltFrame) {
         p.signature = "gIf87A";
         p.beforeFrame = Gce(true, 2);
         if (localTable) p.localBits = 1;
-        const Bytes source = MakeGif(p);
+        const Bytes source = Gif(p);
         const Bytes before = source;
         const imaging::GifPlan plan = Plan(source);
         ASSERT_EQ(plan.refusal, Refusal::None);
@@ -156,7 +127,7 @@ TEST(GifFrame, RebuiltFrame) {
 TEST(GifFrame, IndicesBecomeColours) {
     GifParts p;
     p.beforeFrame = Gce(true, 2);
-    const Bytes source = MakeGif(p);
+    const Bytes source = Gif(p);
     imaging::GifFrame frame = Plan(source).frame;
     imaging::MemoryImage image;
     ASSERT_TRUE(image.InitializeDIB(5, 1));

@@ -4,6 +4,7 @@
 #include "imaging/ico_directory.h"
 
 #include "imaging/memory_image.h"
+#include "image_bytes.h"
 #include "refusal_print.h"
 
 #include <gtest/gtest.h>
@@ -16,77 +17,16 @@ namespace {
 
 using imaging::IconEntry;
 using imaging::Refusal;
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void Put32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
-// A bitmap entry's data: 40-byte header (biHeight twice the rows), full palette, colour rows of
-// bytes 1, 2, 3, ... and an AND mask of zeros.
-Bytes BitmapEntry(int width, int height, int bits, int headerBits = -1, int headerWidth = -1) {
-    const size_t palette = bits <= 8 ? (4u << bits) : 0;
-    const size_t xorBytes = ((size_t(width) * bits + 31) / 32) * 4 * height;
-    const size_t andBytes = ((size_t(width) + 31) / 32) * 4 * height;
-    Bytes b(40 + palette + xorBytes + andBytes, 0);
-    Put32(b, 0, 40);
-    Put32(b, 4, uint32_t(headerWidth < 0 ? width : headerWidth));
-    Put32(b, 8, uint32_t(2 * height));
-    Put16(b, 12, 1);
-    Put16(b, 14, uint32_t(headerBits < 0 ? bits : headerBits));
-    for (size_t i = 0; i < palette; ++i) b[40 + i] = uint8_t(i);
-    for (size_t i = 0; i < xorBytes; ++i) b[40 + palette + i] = uint8_t(i + 1);
-    return b;
-}
-
-struct Entry {
-    int width, height, bits;  // as the directory says
-    Bytes data;
-};
-
-Bytes Icon(const std::vector<Entry>& entries, int type = 1) {
-    Bytes b(6 + 16 * entries.size());
-    Put16(b, 2, uint32_t(type));
-    Put16(b, 4, uint32_t(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const size_t at = 6 + 16 * i;
-        b[at] = uint8_t(entries[i].width);
-        b[at + 1] = uint8_t(entries[i].height);
-        Put16(b, at + 4, 1);
-        Put16(b, at + 6, uint32_t(entries[i].bits));
-        Put32(b, at + 8, uint32_t(entries[i].data.size()));
-        Put32(b, at + 12, uint32_t(b.size()));
-        b.insert(b.end(), entries[i].data.begin(), entries[i].data.end());
-    }
-    return b;
-}
-
-Bytes PngEntry(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType) {
-    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (uint32_t v : {width, height})
-        for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
-    b.insert(b.end(), {depth, colourType, 0, 0, 0, 0, 0, 0, 0});
-    return b;
-}
+using namespace imagebytes;
 
 imaging::IconDirectory Read(const Bytes& b) { return imaging::ReadIconDirectory(b.data(), b.size()); }
 
 }  // namespace
 
 TEST(IcoDirectory, DirectoryAndEntryChecks) {
-    const Bytes good = Icon({{16, 16, 0, BitmapEntry(16, 16, 8)}});
-    auto with16 = [](Bytes b, size_t at, uint32_t v) {
-        Put16(b, at, v);
-        return b;
-    };
-    auto with32 = [](Bytes b, size_t at, uint32_t v) {
-        Put32(b, at, v);
-        return b;
-    };
+    const Bytes good = Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8)}});
+    auto with16 = With16;
+    auto with32 = With32;
     struct Case {
         const char* what;
         Bytes bytes;
@@ -102,9 +42,9 @@ TEST(IcoDirectory, DirectoryAndEntryChecks) {
         {"entry sizes beyond the file", with32(good, 14, 100000), false, Refusal::NotRecognised},
         {"entry data beyond the file", with32(good, 18, 0x7FFFFFF0), true, Refusal::Truncated},
         {"entry of 8 bytes", with32(good, 14, 8), true, Refusal::Truncated},
-        {"no bit count anywhere", Icon({{16, 16, 0, BitmapEntry(16, 16, 8, 0)}}), false, Refusal::NotRecognised},
-        {"PNG entry", Icon({{0, 0, 0, PngEntry(256, 256, 8, 6)}}), true, Refusal::None},
-        {"data that are no PNG", Icon({{0, 0, 0, [] { Bytes b = PngEntry(256, 256, 8, 6); b[1] = 'X'; return b; }()}}),
+        {"no bit count anywhere", Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8, 0)}}), false, Refusal::NotRecognised},
+        {"PNG entry", Icon({{0, 0, 0, PngEntryHeader(256, 256, 8, 6)}}), true, Refusal::None},
+        {"data that are no PNG", Icon({{0, 0, 0, [] { Bytes b = PngEntryHeader(256, 256, 8, 6); b[1] = 'X'; return b; }()}}),
          false, Refusal::NotRecognised},
         {"too short for a directory", Bytes(5, 0), false, Refusal::NotRecognised},
     };
@@ -117,8 +57,8 @@ TEST(IcoDirectory, DirectoryAndEntryChecks) {
         EXPECT_EQ(c.bytes, before);
     }
     // The depth comes from the entry's own header when it has one, else from the directory.
-    EXPECT_EQ(Read(Icon({{16, 16, 4, BitmapEntry(16, 16, 8)}})).entries[0].bitCount, 8);
-    EXPECT_EQ(Read(Icon({{16, 16, 4, BitmapEntry(16, 16, 8, 0)}})).entries[0].bitCount, 4);
+    EXPECT_EQ(Read(Icon({{16, 16, 4, IconBitmapEntry(16, 16, 8)}})).entries[0].bitCount, 8);
+    EXPECT_EQ(Read(Icon({{16, 16, 4, IconBitmapEntry(16, 16, 8, 0)}})).entries[0].bitCount, 4);
     const struct {
         uint32_t width;
         uint8_t depth, colourType;
@@ -127,7 +67,7 @@ TEST(IcoDirectory, DirectoryAndEntryChecks) {
     } pngs[] = {{256, 8, 6, 256, 32}, {48, 8, 2, 48, 24}, {48, 16, 0, 48, 32}, {48, 4, 3, 48, 4}, {300, 8, 6, 256, 32}};
     for (const auto& p : pngs) {
         SCOPED_TRACE(p.width);
-        const IconEntry e = Read(Icon({{0, 0, 0, PngEntry(p.width, p.width, p.depth, p.colourType)}})).entries[0];
+        const IconEntry e = Read(Icon({{0, 0, 0, PngEntryHeader(p.width, p.width, p.depth, p.colourType)}})).entries[0];
         EXPECT_TRUE(e.png);
         EXPECT_EQ(e.width, p.wantWidth) << "a side the directory cannot hold keeps the directory's";
         EXPECT_EQ(e.bitCount, p.wantBits);
@@ -170,7 +110,7 @@ TEST(IcoDirectory, BitmapEntryLayout) {
     };
     imaging::IconBitmap bitmap;
     // The header's own width is not the entry's: GDI is given the entry's.
-    const Bytes wide = Icon({{16, 16, 0, BitmapEntry(16, 16, 4, -1, 4000)}});
+    const Bytes wide = Icon({{16, 16, 0, IconBitmapEntry(16, 16, 4, -1, 4000)}});
     ASSERT_EQ(layout(wide, bitmap), Refusal::None);
     int32_t infoWidth = 0;
     std::memcpy(&infoWidth, &bitmap.info[4], 4);
@@ -182,17 +122,14 @@ TEST(IcoDirectory, BitmapEntryLayout) {
     EXPECT_EQ(bitmap.maskOffset, wide.size() - 4 * 16);
 
     // Extra bytes after the mask would claim a larger palette: it is held to 2^bits entries.
-    Bytes padded = BitmapEntry(16, 16, 1);
+    Bytes padded = IconBitmapEntry(16, 16, 1);
     padded.insert(padded.end(), 4000, 0);
     ASSERT_EQ(layout(Icon({{16, 16, 0, padded}}), bitmap), Refusal::None);
     EXPECT_EQ(bitmap.paletteCount, 2u);
     EXPECT_EQ(bitmap.info.size(), 40u + 8u);
 
-    auto damaged = [](Bytes entry, size_t at, uint32_t v) {
-        Put32(entry, at, v);
-        return entry;
-    };
-    const Bytes entry8 = BitmapEntry(16, 16, 8);
+    auto damaged = With32;
+    const Bytes entry8 = IconBitmapEntry(16, 16, 8);
     struct Case {
         const char* what;
         Bytes entry;
@@ -204,7 +141,7 @@ TEST(IcoDirectory, BitmapEntryLayout) {
         {"header larger than the entry", damaged(entry8, 0, 5000), Refusal::Truncated},
         {"header pushing the rows past the entry", damaged(entry8, 0, 400), Refusal::Truncated},
         {"rows cut short", Bytes(entry8.begin(), entry8.end() - 300), Refusal::Truncated},
-        {"depth 7", BitmapEntry(16, 16, 8, 7), Refusal::BadHeader},
+        {"depth 7", IconBitmapEntry(16, 16, 8, 7), Refusal::BadHeader},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the source pictures of the icon and cursor samples as PNG files and builds the samples
-from them with icotool: make_icon_samples.py <icotool> <output folder>.
+from them with icotool: make_icon_samples.py <icotool> <output folder>. Also writes a small 24-bit
+BMP for the bitmap resource of the picture tests.
 
 Each sample's source PNG stays beside it as its reference: a loaded entry must match it pixel for
 pixel after premultiplying. Colours per picture stay within the palette of the entry's depth, and
@@ -29,6 +30,21 @@ def write_png(path, width, height, pixel):
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
         f.write(chunk(b"IEND", b""))
+
+
+def write_bmp24(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b), y from the top; rows stored bottom-up."""
+    row = (width * 3 + 3) // 4 * 4
+    data = bytearray()
+    for y in reversed(range(height)):
+        line = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            line.extend((b, g, r))
+        data.extend(line.ljust(row, b"\0"))
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 0, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54) + header + bytes(data))
 
 
 CLEAR = (0, 0, 0, 0)
@@ -105,6 +121,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, (w, h, draw) in SOURCES.items():
         write_png(os.path.join(out, name + ".png"), w, h, draw)
+    write_bmp24(os.path.join(out, "rows24.bmp"), 5, 3, lambda x, y: (x * 50, y * 100, 7))
     for name, args in SAMPLES.items():
         files = [os.path.join(out, a + ".png") if a in SOURCES else a for a in args]
         subprocess.run([icotool, "-c", "-o", os.path.join(out, name)] + files, check=True)

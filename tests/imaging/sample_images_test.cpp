@@ -8,6 +8,7 @@
 #include "imaging/reader_chain.h"
 #include "harness/harness.h"
 #include "runtime/core/text.h"
+#include "chain_load.h"
 #include "sample_pixels.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +90,6 @@ std::vector<std::string> Split(const std::string& text) {
         start = end + 1;
     }
     return words;
-}
-
-imaging::Refusal LoadBytes(const std::string& bytes, cImage32& image) {
-    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
-    std::vector<uint8_t> unused;
-    const imaging::ReaderBytes source{data, 0, int32_t(data.size()), 0, 0};
-    return imaging::LoadThroughReaders(L"", source, image, nullptr, unused);
 }
 
 // The reference's colours under the alpha bytes of a 32-bit top-down BMP, premultiplied.
@@ -189,7 +183,7 @@ TEST_F(SampleImages, GifSuiteFirstFrames) {
         // Through the readers themselves: many files of the suite are below the image's smallest source.
         const std::string bytes = harness::ReadFileBytes(input).value_or("");
         cImage32 image;
-        const bool loaded = LoadBytes(bytes, image) == imaging::Refusal::None;
+        const bool loaded = samples::LoadThroughChain(bytes, image) == imaging::Refusal::None;
         if (test == "plain-text") {
             // A plain-text extension is skipped like any other; the frame after it is read.
             EXPECT_TRUE(loaded);
@@ -278,7 +272,7 @@ TEST_F(SampleImages, BrokenFilesAreRefusedWithinBoundedMemory) {
             SCOPED_TRACE(Text(name));
             const std::string bytes = harness::ReadFileBytes(fail + L"\\" + name).value_or("");
             cImage32 image;
-            const imaging::Refusal refusal = LoadBytes(bytes, image);
+            const imaging::Refusal refusal = samples::LoadThroughChain(bytes, image);
             EXPECT_NE(refusal, imaging::Refusal::None);
             EXPECT_EQ(image.handle(), nullptr);
             refused += refusal != imaging::Refusal::None;
@@ -290,7 +284,7 @@ TEST_F(SampleImages, BrokenFilesAreRefusedWithinBoundedMemory) {
     for (const wchar_t* pattern : {L"*.bmp", L"*.gif", L"*.ico"}) {
         for (const std::wstring& name : FilesIn(modified, pattern)) {
             cImage32 image;
-            loaded += LoadBytes(harness::ReadFileBytes(modified + L"\\" + name).value_or(""), image) ==
+            loaded += samples::LoadThroughChain(harness::ReadFileBytes(modified + L"\\" + name).value_or(""), image) ==
                       imaging::Refusal::None;
             ++tried;
         }

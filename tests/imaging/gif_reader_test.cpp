@@ -1,0 +1,164 @@
+// cGifReader under Wine: the first frame of built GIFs through the system picture loader, its
+// transparent colour and colour tables, and damaged GIFs ending the chain without an image.
+#include "imaging/gif_reader.h"
+
+#include "imaging/image32.h"
+#include "chain_load.h"
+#include "image_bytes.h"
+#include "refusal_print.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace imagebytes;
+using imaging::Refusal;
+
+// The BGRA pixels, bottom row first, that `indices` (top row first) give with a table of entries
+// i -> (base + 10i, ...) as the builder makes them; `transparent` pixels all 0.
+Bytes Expected(const GifParts& p, int transparent) {
+    Bytes out(size_t(p.width) * p.height * 4, 0);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int i = p.indices[size_t(y) * p.width + x];
+            uint8_t* d = &out[(size_t(p.height - 1 - y) * p.width + x) * 4];
+            if (i == transparent || i >= (2 << (p.localBits ? p.localBits : p.globalBits))) continue;
+            const uint8_t r = uint8_t(p.localBits ? 200 + i : 10 * i);
+            const uint8_t g = uint8_t(p.localBits ? 201 : 10 * i + 1), b = uint8_t(p.localBits ? 202 : 10 * i + 2);
+            d[0] = b;
+            d[1] = g;
+            d[2] = r;
+            d[3] = 255;
+        }
+    }
+    return out;
+}
+
+Bytes Pixels(const cImage32& image) {
+    Bytes p(image.BitsPointer(), image.BitsPointer() + size_t(image.ScanWidth()) * size_t(image.Height()));
+    if (!image.Alpha())
+        for (size_t i = 3; i < p.size(); i += 4) p[i] = 255;
+    return p;
+}
+
+GifParts Frame() {
+    GifParts p;
+    p.indices = {0, 1, 2, 3, 3, 1};
+    return p;
+}
+
+}  // namespace
+
+TEST(GifReader, FirstFrameColoursAndTransparency) {
+    struct Case {
+        const char* what;
+        GifParts parts;
+        int transparent;  // -1: none
+        bool alpha;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"no control extension", Frame(), -1, false});
+    GifParts p = Frame();
+    p.beforeFrame = Gce(true, 3);
+    cases.push_back({"transparent index 3", p, 3, true});
+    p.beforeFrame = Gce(false, 3);
+    cases.push_back({"transparency flag clear", p, -1, false});
+    p.beforeFrame = Gce(true, 1);
+    Bytes later = Gce(true, 0);
+    p.beforeFrame.insert(p.beforeFrame.end(), later.begin(), later.end());
+    cases.push_back({"the later of two control extensions", p, 0, true});
+    p = Frame();
+    p.signature = "gif89a";
+    cases.push_back({"lower-case signature", p, -1, false});
+    p = Frame();
+    p.beforeFrame = {0, 0, 0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0};
+    cases.push_back({"comment and stray zero bytes", p, -1, false});
+    p = Frame();
+    p.globalBits = 0;
+    p.localBits = 2;
+    p.indices = {7, 6, 5, 4, 0, 1};
+    cases.push_back({"local table", p, -1, false});
+    p = Frame();
+    p.indices = {0, 1, 2, 3, 9, 1};
+    cases.push_back({"an index beyond the table", p, -1, true});
+    p = Frame();
+    p.width = 300;
+    p.height = 2;
+    p.indices.assign(600, 2);
+    p.indices[299] = 1;
+    cases.push_back({"rows of more than one sub-block", p, -1, false});
+    p = Frame();
+    p.screenWidth = 640;
+    p.left = 500;
+    p.top = 20;
+    const GifParts second = [] {
+        GifParts s;
+        s.indices = {1, 1, 1, 1, 1, 1};
+        return s;
+    }();
+    const Bytes secondGif = Gif(second);
+    // The second frame: its descriptor and data from a GIF of its own, without header and trailer.
+    p.afterFrame.assign(secondGif.begin() + 13 + 12, secondGif.end() - 1);
+    cases.push_back({"the first of two frames, off the screen's corner", p, -1, false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes gif = Gif(c.parts);
+        const Bytes before = gif;
+        cImage32 image;
+        ASSERT_EQ(samples::LoadThroughChain(gif, image), Refusal::None);
+        EXPECT_EQ(gif, before);
+        EXPECT_EQ(image.ImageType(), imaging::kImageGif);
+        EXPECT_EQ(image.Alpha(), c.alpha);
+        ASSERT_EQ(image.Width(), c.parts.width);
+        ASSERT_EQ(image.Height(), c.parts.height);
+        EXPECT_EQ(Pixels(image), Expected(c.parts, c.transparent));
+    }
+}
+
+TEST(GifReader, InsideALargerArray) {
+    GifParts p = Frame();
+    p.width = p.height = 8;
+    p.indices.assign(64, 1);
+    p.indices[9] = 2;
+    p.beforeFrame = Gce(true, 2);
+    const Bytes gif = Gif(p);
+    Bytes larger(33 + gif.size() + 40, 'x');
+    std::copy(gif.begin(), gif.end(), larger.begin() + 33);
+    cImage32 alone, embedded;
+    ASSERT_EQ(samples::LoadThroughChain(gif, alone), Refusal::None);
+    ASSERT_TRUE(embedded.LoadPicture_Stream(larger, 0, 0, 33, int32_t(gif.size()), true));
+    EXPECT_EQ(Pixels(embedded), Pixels(alone));
+    Bytes kept;
+    ASSERT_TRUE(embedded.GetOrginalFormat(kept));
+    EXPECT_EQ(kept, larger) << "the whole array is kept";
+}
+
+TEST(GifReader, DamagedGifsLeaveNoImage) {
+    GifParts p = Frame();
+    const Bytes gif = Gif(p);
+    GifParts noTable = Frame();
+    noTable.globalBits = 0;
+    GifParts zero = Frame();
+    zero.height = 0;
+    struct Case {
+        const char* what;
+        Bytes gif;
+        Refusal refusal;
+    } cases[] = {
+        {"cut inside the image data", Bytes(gif.begin(), gif.end() - 4), Refusal::Truncated},
+        {"cut inside the colour table", Bytes(gif.begin(), gif.begin() + 20), Refusal::Truncated},
+        // The system loader fails on such a GIF (under Wine it crashes): it is never handed one.
+        {"no colour table", Gif(noTable), Refusal::BadPalette},
+        {"the trailer before any frame", [] { GifParts t = Frame(); t.beforeFrame = {0x3B}; return Gif(t); }(),
+         Refusal::BadHeader},
+        {"a frame without rows", Gif(zero), Refusal::BadHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cImage32 image;
+        ASSERT_EQ(samples::LoadThroughChain(Gif(Frame()), image), Refusal::None);
+        EXPECT_EQ(samples::LoadThroughChain(c.gif, image), c.refusal);
+        EXPECT_EQ(image.handle(), nullptr);
+    }
+}
