@@ -9,6 +9,7 @@
 #include "harness/harness.h"
 #include "runtime/core/text.h"
 #include "chain_load.h"
+#include "imaging/pixel_hash.h"
 #include "sample_pixels.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,28 @@ TEST_F(SampleImages, BmpFilesMatchTheirReferences) {
         }
         EXPECT_EQ(samples::FirstDifference(compared, reference), "");
     }
+}
+
+// The Go image samples against the reference list that gif_reference_test holds to stb_image.
+TEST_F(SampleImages, GoGifsMatchTheReferenceList) {
+    const auto reference =
+        pngtest::ParseReferenceList(harness::ReadFileBytes(DataFolder(L"gif_references.txt")).value_or(""));
+    ASSERT_GE(reference.size(), 4u);
+    const std::wstring folder = DataFolder(L"packages\\go-image");
+    for (const auto& [name, line] : reference) {
+        SCOPED_TRACE(name);
+        cImage32 image;
+        ASSERT_TRUE(image.LoadPicture_File(folder + L"\\" + rt::FromUtf8(name)));
+        const Pixels held = samples::Held(image);
+        EXPECT_EQ(pngtest::ReferenceLine(name, held.width, held.height,
+                                         pngtest::Fnv1a64(held.bgra.data(), held.bgra.size())),
+                  line);
+    }
+    // Its image data begin without a clear code, which the reference decoder refuses.
+    cImage32 triangle;
+    ASSERT_TRUE(triangle.LoadPicture_File(folder + L"\\triangle-001.gif"));
+    EXPECT_EQ(triangle.Width(), 256);
+    EXPECT_EQ(triangle.Height(), 128);
 }
 
 // The GIF suite lists its tests (a "#" marks those its own decoder leaves out); each names its
