@@ -2,6 +2,7 @@
 // colours premultiplied, alpha 255 wherever the image carries no alpha.
 #pragma once
 #include "imaging/image32.h"
+#include "rgba_rows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,20 +29,8 @@ inline Pixels Held(const cImage32& image) {
 
 // Straight RGBA rows from the top, as raw reference files hold them.
 inline Pixels FromRgba(const std::string& rgba, int32_t width, int32_t height) {
-    Pixels p{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
-    if (rgba.size() < p.bgra.size()) return {};
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* s = reinterpret_cast<const uint8_t*>(rgba.data()) + (size_t(y) * width + x) * 4;
-            uint8_t* d = &p.bgra[(size_t(height - 1 - y) * width + x) * 4];
-            const unsigned a = s[3];
-            d[0] = uint8_t(s[2] * a / 255);
-            d[1] = uint8_t(s[1] * a / 255);
-            d[2] = uint8_t(s[0] * a / 255);
-            d[3] = uint8_t(a);
-        }
-    }
-    return p;
+    if (rgba.size() < size_t(width) * size_t(height) * 4) return {};
+    return {width, height, PremultipliedBottomUp(reinterpret_cast<const uint8_t*>(rgba.data()), width, height)};
 }
 
 // The rectangle at (x, y) from the top-left of `whole`.
