@@ -2,6 +2,7 @@
 // under Wine: which kinds load, what becomes of the handle, and what leaves the image as it was.
 #include "imaging/image32.h"
 
+#include "imaging/bmp_reader.h"
 #include "imaging/picture_object.h"
 #include "chain_load.h"
 #include "image_bytes.h"
@@ -61,6 +62,18 @@ TEST(PictureLoad, BitmapHandleIsTakenOver) {
     EXPECT_EQ(PixelAt(image, 0, 0), (Bytes{0, 0, 100, 128}));
     EXPECT_EQ(PixelAt(image, 1, 0), Bytes(4, 0));
     EXPECT_EQ(::GetObjectType(bitmap), 0u) << "the handle was destroyed with the picture";
+}
+
+// 6000 x 6000 pixels lie above the cap of 2^25: refused before the image allocates anything.
+TEST(PictureLoad, PicturesAboveThePixelCapAreRefused) {
+    HBITMAP huge = ::CreateBitmap(6000, 6000, 1, 1, nullptr);
+    ASSERT_NE(huge, nullptr);
+    imaging::PictureRef picture = imaging::HandleToPicture(huge, PICTYPE_BITMAP);
+    ASSERT_TRUE(picture);
+    cImage32 image;
+    EXPECT_EQ(imaging::ConvertBitmapPicture(picture.get(), image, 0), imaging::Refusal::TooLarge);
+    EXPECT_EQ(image.handle(), nullptr);
+    EXPECT_FALSE(image.LoadPicture_StdPicture(picture.get()));
 }
 
 TEST(PictureLoad, IconHandleIsTakenOver) {
