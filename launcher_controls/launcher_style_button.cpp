@@ -3,7 +3,7 @@
 #include "controls/access_key.h"
 #include "controls/color_ops.h"
 #include "controls/setting_rows.h"
-#include "launcher_controls/keystrokes.h"
+#include "runtime/core/keystrokes.h"
 #include "launcher_controls/launcher_faces.h"
 #include "launcher_controls/legacy_caption.h"
 #include "runtime/core/message_box.h"
@@ -301,10 +301,10 @@ void StyleButton::KeyDown(int16_t& keyCode, int16_t shift) {
             CaptureForSpace();
             break;
         case VK_LEFT: case VK_UP:
-            SendKeystrokes(L"+{TAB}");
+            rt::SendKeystrokes(L"+{TAB}");
             break;
         case VK_RIGHT: case VK_DOWN:
-            SendKeystrokes(L"{TAB}");
+            rt::SendKeystrokes(L"{TAB}");
             break;
         default:
             break;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "controls/style_button.h"
-#include "launcher_controls/keystrokes.h"
+#include "runtime/core/keystrokes.h"
 #include "launcher_controls/launcher_style_button.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/form.h"
@@ -214,8 +214,8 @@ TEST_F(ShownLauncherForm, SpaceFlipsAtPressClicksAtReleaseAndFreesTheMouse) {
 }
 
 TEST_F(ShownLauncherForm, ArrowKeysMoveTheFocusAndStillRaiseKeyDown) {
-    launcher_controls::RecordingKeystrokeSender keys;
-    launcher_controls::ScopedKeystrokeSender use(keys);
+    rt::RecordingKeystrokeSender keys;
+    rt::ScopedKeystrokeSender use(keys);
     Events log(Host(L"Close"), {L"KeyDown", L"KeyPress"});
     for (WPARAM k : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) formtest::KeyDown(Hwnd(L"Close"), k);
     formtest::Char(Hwnd(L"Close"), L'a');
