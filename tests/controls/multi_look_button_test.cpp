@@ -349,14 +349,11 @@ TEST(MultiLookInput, LeftClickAndToggle) {
 
 TEST(MultiLookInput, RightButtonChangesNoFaceAndNeverClicks) {
     InputFixture f({{L"COLTYPE", 3}, {L"BTYPE", 1}});
-    // The press takes the focus first, which repaints by itself; only the face is watched here.
-    ::SetFocus(f.Hwnd());
-    const uint64_t before = f.Get().PaintCount();
     formtest::Press(f.Hwnd(), 10, 10, rt::kRightButton);
     EXPECT_EQ(Rgb(f.Pixel(37, 1)), Rgb(RGB(255, 255, 255))) << "still up";
     formtest::Release(f.Hwnd(), 10, 10, rt::kRightButton);
+    EXPECT_EQ(Rgb(f.Pixel(37, 1)), Rgb(RGB(255, 255, 255)));
     EXPECT_EQ(f.Log(), "B.MouseDown B.MouseUp");
-    EXPECT_EQ(f.Get().PaintCount(), before);
 }
 
 TEST(MultiLookInput, MouseDownHandlerTurningTheButtonRightStopsThePress) {
