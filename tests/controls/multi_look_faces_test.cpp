@@ -350,6 +350,50 @@ TEST(MultiLookFaces, PlainLooks) {
     });
 }
 
+TEST(MultiLookFaces, EveryLookTakesItsColoursFromEachScheme) {
+    // Pixels as palette entries (or shades of them), so a face that used a fixed colour in place
+    // of its scheme's shows in the schemes other than 3.
+    using Pick = std::function<COLORREF(const LookCanvas&)>;
+    struct Probe { int x, y; Pick colour; };
+    struct Case { int32_t look; FaceKind face; bool hover; std::vector<Probe> probes; };
+    auto entry = [](COLORREF Palette::*field) { return [field](const LookCanvas& c) { return c.palette.*field; }; };
+    auto shade = [](COLORREF Palette::*field, int amount) {
+        return [field, amount](const LookCanvas& c) { return c.Shade(c.palette.*field, amount); };
+    };
+    const FaceKind up = FaceKind::Up, down = FaceKind::Down, off = FaceKind::Disabled;
+    const std::vector<Case> cases = {
+        {1, up, false, {{37, 0, entry(&Palette::darkShadow)}, {37, 1, entry(&Palette::highlight)}, {37, 21, entry(&Palette::shadow)}}},
+        {2, down, false, {{0, 0, entry(&Palette::darkShadow)}, {37, 21, entry(&Palette::light)}}},
+        {3, up, false, {{37, 21, [](const LookCanvas& c) { return c.ShadeB(c.palette.tint, -48); }}}},
+        {4, up, false, {{37, 10, entry(&Palette::light)}, {2, 10, entry(&Palette::highlight)}}},
+        {5, up, false, {{37, 10, shade(&Palette::face, 12)}, {37, 0, shade(&Palette::shadow, -26)}}},
+        {6, up, false, {{0, 0, shade(&Palette::light, 8)}}},
+        {7, down, false, {{0, 0, entry(&Palette::shadow)}, {37, 22, entry(&Palette::highlight)}}},
+        {8, up, true, {{0, 0, entry(&Palette::highlight)}}},
+        {9, up, true, {{37, 0, entry(&Palette::hotFrame)}, {37, 10, entry(&Palette::hotFill)}}},
+        {10, up, false, {{37, 11, entry(&Palette::face)}}},
+        {12, down, false, {{37, 1, entry(&Palette::shadow)}}},
+        {13, down, false, {{37, 11, shade(&Palette::face, -32)}}},
+        {14, down, false, {{37, 10, shade(&Palette::face, -9)}, {37, 0, shade(&Palette::shadow, -48)}}},
+        {3, off, false, {{37, 10, [](const LookCanvas& c) { return c.ShadeB(c.palette.tint, -24); }}}},
+        {5, off, false, {{37, 0, entry(&Palette::shadow)}}},
+    };
+    for (int32_t scheme : {int32_t(kSystemColors), int32_t(kCustomColors), int32_t(kFixedColors), int32_t(kParentColors)}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE("scheme " + std::to_string(scheme) + " look " + std::to_string(k.look));
+            TestButton t(k.look, scheme);
+            t.palette.backColor = RGB(90, 140, 60);
+            t.palette.parentBack = RGB(150, 60, 110);
+            t.Rebuild();
+            t.c.s.hover = k.hover;
+            t.c.s.enabled = k.face != FaceKind::Disabled;
+            PaintLook(t.c, k.face == FaceKind::Down ? kDown : kUp);
+            for (const Probe& p : k.probes)
+                EXPECT_EQ(Rgb(t.At(p.x, p.y)), Rgb(p.colour(t.c))) << "at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
 TEST(MultiLookFaces, CustomSchemeLook9DownDarkensItsHotFill) {
     TestButton t(9, kCustomColors);
     t.palette.backColor = RGB(200, 100, 50);
