@@ -1,0 +1,211 @@
+// The icon button's input on a shown form: mouse presses (which take the keyboard focus), the
+// 50 ms hover poll with the real pointer, what a redraw puts on screen, and the events they raise
+// with their by-reference arguments. Theme 5 at (50, 14) shows the face: normal (228, 229, 228), hover
+// (220, 253, 254), focus (234, 254, 254), pressed (217, 244, 253), disabled (238, 238, 238); (3, 2)
+// turns black with the dotted focus mark.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "icon_button_fixture.h"
+#include "runtime/forms/form_test_support.h"
+
+namespace {
+
+using icontest::Button;
+using icontest::IconForm;
+using icontest::Rgb;
+using launcher_controls::IconButton;
+
+constexpr COLORREF kNormal = RGB(228, 229, 228), kHover = RGB(220, 253, 254), kFocus = RGB(234, 254, 254),
+                   kPressed = RGB(217, 244, 253), kDisabled = RGB(238, 238, 238), kBlack = RGB(0, 0, 0);
+
+// One shown form for the whole program (showing and closing a window costs seconds under Wine),
+// kept above other windows and away from where other tests' forms open, so the pointer finds its
+// buttons. Each test uses buttons of its own. The polls tick only when a test fires them.
+class Shown : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<rt::ControlSpec> buttons;
+        for (int i = 0; i < 12; ++i) {
+            buttons.push_back(Button((L"B" + std::to_wstring(i)).c_str(), i % 3, i / 3, {{L"Theme", 5}}));
+        }
+        buttons.push_back(Button(L"NoTheme", 0, 4, {{L"Theme", 0}}));
+        form_ = new IconForm(std::move(buttons), true);
+        for (rt::Control* c : form_->form.Controls()) {
+            if (auto* host = dynamic_cast<rt::UserControlHost*>(c)) {
+                host->Object<IconButton>().HoverPoll()->SetInterval(24 * 60 * 60 * 1000);
+            }
+        }
+        HWND h = form_->form.Hwnd();
+        RECT r{};
+        ::GetWindowRect(h, &r);
+        const int x = ::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left) - 8;
+        const int y = ::GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top) - 8;
+        ::SetWindowPos(h, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        formtest::PumpMessages();
+    }
+    static void TearDownTestSuite() {
+        delete form_;
+        form_ = nullptr;
+    }
+    ~Shown() override { PointerAway(); }
+
+    rt::UserControlHost& Host(const wchar_t* name) { return form_->Host(name); }
+    IconButton& Get(const wchar_t* name) { return form_->Get(name); }
+    HWND Hwnd(const wchar_t* name) { return form_->Hwnd(name); }
+    COLORREF Face(const wchar_t* name) { return form_->Pixel(name, 50, 14); }
+    bool Dots(const wchar_t* name) { return form_->Pixel(name, 3, 2) == kBlack; }
+    void Poll(const wchar_t* name) { ASSERT_TRUE(Get(name).HoverPoll()->Fire()); }
+    void PointerAway() { formtest::PointerTo(form_->form.Hwnd(), 5900, 2900); }
+
+    static IconForm* form_;
+};
+
+IconForm* Shown::form_ = nullptr;
+
+// --- mouse ---
+
+TEST_F(Shown, LeftClickPressesAndClicksOtherButtonsOnlyRaise) {
+    HWND h = Hwnd(L"B0");
+    formtest::EventNames events(Host(L"B0"), {L"MouseDown", L"MouseUp", L"Click", L"DoubleClick"});
+    formtest::Press(h, 20, 10);
+    EXPECT_EQ(Rgb(Face(L"B0")), Rgb(kPressed));
+    EXPECT_TRUE(Dots(L"B0")) << "the press took the focus";
+    formtest::Release(h, 20, 10);
+    EXPECT_EQ(Rgb(Face(L"B0")), Rgb(kFocus));
+    EXPECT_EQ(events.log(), "MouseDown MouseUp Click");
+    events.clear();
+    formtest::Press(h, 20, 10, rt::kRightButton);
+    EXPECT_EQ(Rgb(Face(L"B0")), Rgb(kFocus)) << "the right button does not press";
+    formtest::Release(h, 20, 10, rt::kRightButton);
+    EXPECT_EQ(events.log(), "MouseDown MouseUp");
+    events.clear();
+    formtest::DoubleClick(h, 20, 10);
+    EXPECT_EQ(events.log(), "MouseDown MouseUp Click DoubleClick MouseUp");
+}
+
+TEST_F(Shown, MouseArgumentsAreByReference) {
+    HWND h = Hwnd(L"B1");
+    std::string where;
+    formtest::EventNames events(Host(L"B1"), {L"MouseDown"}, [&](rt::EventArgs& a) {
+        where = std::to_string(a[2].AsLong()) + "," + std::to_string(a[3].AsLong());
+        a[0] = int16_t(2);
+        return std::string();
+    });
+    formtest::Press(h, 20, 10);
+    EXPECT_EQ(where, "20,10") << "in pixels";
+    EXPECT_FALSE(Get(L"B1").Pressed()) << "the handler turned the left button into the right one";
+    formtest::Release(h, 20, 10);
+}
+
+TEST_F(Shown, DisabledRaisesNothingAndKeepsItsFace) {
+    HWND h = Hwnd(L"B6");
+    IconButton& b = Get(L"B6");
+    b.SetEnabled(false);
+    formtest::EventNames events(Host(L"B6"), {L"MouseDown", L"MouseMove", L"MouseUp", L"Click", L"DoubleClick", L"KeyDown",
+                                L"KeyPress", L"KeyUp", L"MouseEnters", L"MouseLeaves"});
+    formtest::PointerTo(h, 50, 14);
+    formtest::MoveMouse(h, 20, 10);
+    formtest::DoubleClick(h, 20, 10);
+    formtest::KeyDown(h, VK_SPACE);
+    formtest::Char(h, L'\r');
+    formtest::KeyUp(h, VK_SPACE);
+    ::SendMessageW(h, WM_SETFOCUS, 0, 0);
+    Poll(L"B6");
+    EXPECT_EQ(events.log(), "");
+    EXPECT_EQ(Rgb(Face(L"B6")), Rgb(kDisabled));
+    EXPECT_FALSE(b.Focused());
+    EXPECT_FALSE(b.Hovered());
+    EXPECT_TRUE(b.HoverPoll()->Enabled()) << "the poll keeps running while disabled";
+    b.SetEnabled(true);
+}
+
+TEST_F(Shown, EveryRedrawReachesTheScreenAtOnce) {
+    HWND h = Hwnd(L"B11");
+    formtest::PumpMessages();
+    formtest::KeyDown(h, VK_SPACE);
+    ASSERT_EQ(Rgb(Face(L"B11")), Rgb(kPressed));
+    rt::WindowDC screen(h);
+    for (int y = 4; y < icontest::kH - 4; y += 5)
+        for (int x = 4; x < icontest::kW - 4; x += 5)
+            ASSERT_EQ(Rgb(::GetPixel(screen.get(), x, y)), Rgb(form_->Pixel(L"B11", x, y))) << x << ", " << y;
+    formtest::KeyUp(h, VK_SPACE);
+}
+
+// --- the hover poll ---
+
+TEST_F(Shown, HoverFaceIsDrawnBeforeMouseEntersAndGoesBeforeMouseLeaves) {
+    HWND h = Hwnd(L"B7");
+    std::vector<std::string> seen;
+    formtest::EventNames events(Host(L"B7"), {L"MouseEnters", L"MouseLeaves"}, [&](rt::EventArgs& a) {
+        POINT p{};
+        ::GetCursorPos(&p);
+        seen.push_back(Rgb(Face(L"B7")) + (a[0].AsLong() == p.x && a[1].AsLong() == p.y ? " at the pointer" : " elsewhere"));
+        return std::string();
+    });
+    formtest::PointerTo(h, 50, 14);
+    Poll(L"B7");
+    EXPECT_TRUE(Get(L"B7").Hovered());
+    Poll(L"B7");  // no change, no event
+    PointerAway();
+    Poll(L"B7");
+    EXPECT_EQ(events.log(), "MouseEnters MouseLeaves");
+    EXPECT_EQ(seen, (std::vector<std::string>{Rgb(kHover) + " at the pointer", Rgb(kNormal) + " at the pointer"}));
+}
+
+TEST_F(Shown, TheRoundedCornerIsNotPartOfTheButton) {
+    formtest::PointerTo(Hwnd(L"B8"), 0, 0);
+    Poll(L"B8");
+    EXPECT_FALSE(Get(L"B8").Hovered());
+    formtest::PointerTo(Hwnd(L"B8"), 2, 2);
+    Poll(L"B8");
+    EXPECT_TRUE(Get(L"B8").Hovered());
+}
+
+TEST_F(Shown, HoverWinsOverFocusWithoutTheMarkAndLosesToPressed) {
+    HWND h = Hwnd(L"B9");
+    ::SendMessageW(h, WM_SETFOCUS, 0, 0);
+    formtest::PointerTo(h, 50, 14);
+    Poll(L"B9");
+    EXPECT_EQ(Rgb(Face(L"B9")), Rgb(kHover));
+    EXPECT_FALSE(Dots(L"B9"));
+    formtest::KeyDown(h, VK_SPACE);
+    EXPECT_EQ(Rgb(Face(L"B9")), Rgb(kPressed));
+    formtest::KeyUp(h, VK_SPACE);
+    ::SendMessageW(h, WM_KILLFOCUS, 0, 0);
+}
+
+TEST_F(Shown, WithoutAThemeOnlyTheHoverMarkIsDrawn) {
+    rt::Surface& s = Host(L"NoTheme").GetSurface();
+    EXPECT_NE(s.Pixel(3, 2), kBlack);
+    formtest::PointerTo(Hwnd(L"NoTheme"), 50, 14);
+    Poll(L"NoTheme");
+    EXPECT_EQ(s.Pixel(3, 2), kBlack);
+    EXPECT_EQ(s.Pixel(2, 4), kBlack);
+    EXPECT_EQ(s.Pixel(50, 14), rt::TranslateOleColor(s.BackColor()));
+}
+
+TEST_F(Shown, HoverOnAndOffDecodesNoIcon) {
+    harness::ScratchFolder folder(L"icon_button_hover");
+    const std::wstring path = folder / L"tool.png";
+    ASSERT_TRUE(icontest::WriteSolidPng(path, 16, 16, RGB(0, 200, 0)));
+    IconButton& b = Get(L"B10");
+    b.SetIconSource(path);
+    b.SetIcon(true);
+    const uint64_t decodes = b.IconDecodes();
+    EXPECT_EQ(decodes, 1u);
+    for (int i = 0; i < 3; ++i) {
+        formtest::PointerTo(Hwnd(L"B10"), 50, 14);
+        Poll(L"B10");
+        EXPECT_EQ(Rgb(form_->Pixel(L"B10", 6, 8)), Rgb(RGB(0, 200, 0)));
+        PointerAway();
+        Poll(L"B10");
+    }
+    EXPECT_EQ(b.IconDecodes(), decodes);
+    b.SetIcon(false);
+}
+
+}  // namespace
