@@ -159,6 +159,7 @@ bool FileDate::SetPathFileDate() {
         }
         if (h) {
             Times t = ReadTimes(h.get());
+            const Times original = t;
             double date = stamp;
             if (date == 0) date = LocalDateOfFileTime(t.accessed).value_or(0);
             YieldToCaller();
@@ -178,6 +179,9 @@ bool FileDate::SetPathFileDate() {
             std::optional<double> wanted = WholeSeconds(date);
             auto same = [&](const FILETIME& f) { return wanted && LocalDateOfFileTime(f) == wanted; };
             result = (!create || same(back.created)) && (!access || same(back.accessed)) && (!write || same(back.written));
+            // A stamp the file system did not take as given (it keeps no such time, or moved it
+            // into its own range) is refused as a whole: the entry gets its own times back.
+            if (!result) ::SetFileTime(h.get(), &original.created, &original.accessed, &original.written);
         }
     } catch (...) {
         ReportError(kModuleFileDate, L"SetPathFileDate");

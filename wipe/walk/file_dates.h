@@ -25,7 +25,7 @@ public:
     void SetPathFileName(std::wstring_view path);
     const std::wstring& PathFileName() const { return path_; }
     // 0 to 4 are kept; any other value means the last-write time.
-    void SetSelectedDateField(int32_t field) { field_ = field >= 0 && field <= 4 ? field : kLastModified; }
+    void SetSelectedDateField(int32_t field) { field_ = field >= kCreateDate && field <= kAll3Dates ? field : kLastModified; }
     void SetTimeStamp(double stamp) { stamp_ = stamp; }
     double TimeStamp() const { return stamp_; }
 
@@ -43,7 +43,8 @@ public:
                              int32_t dateField = kLastModified);
     // Writes TimeStamp (or, when it is 0, the entry's own last-access time) into the selected
     // times of PathFileName; the entry keeps its attributes. True when the written times read
-    // back equal to the stamp. TimeStamp is 0 afterwards.
+    // back equal to the stamp; otherwise the entry keeps the times it had. TimeStamp is 0
+    // afterwards.
     bool SetPathFileDate();
 
 private:

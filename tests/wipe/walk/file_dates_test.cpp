@@ -101,6 +101,31 @@ TEST_F(FileDates, EachFieldWritesItsTimesAndTheResultChecksThoseTimes) {
     EXPECT_EQ(TimesOf(file).written, stamp);
 }
 
+// A stamp the file cannot take (before the file times begin, or an instant that is no whole
+// second of any day) is refused: the result is False and the file keeps its dates.
+TEST_F(FileDates, AStampThatIsRefusedChangesNoDate) {
+    const std::wstring file = MakeFile(dir_ / L"kept.txt", "");
+    wipe::FileDate dates;
+    dates.SetPathFileName(file);
+    dates.SetSelectedDateField(wipe::kAll3Dates);
+    const double base = Date(2005, 6, 7, 8, 9, 10);
+    dates.SetTimeStamp(base);
+    ASSERT_TRUE(dates.SetPathFileDate());
+    for (double stamp : {-1.0, 1e-300, -700000.0, 1e300}) {
+        SCOPED_TRACE(stamp);
+        dates.SetTimeStamp(stamp);
+        const bool result = dates.SetPathFileDate();
+        LocalTimes t = TimesOf(file);
+        if (result) {
+            EXPECT_EQ(t.written, stamp) << "taken, so written as given";
+        } else {
+            EXPECT_EQ(t.created, base);
+            EXPECT_EQ(t.accessed, base);
+            EXPECT_EQ(t.written, base);
+        }
+    }
+}
+
 TEST_F(FileDates, ReadingReportsTheAskedTime) {
     const std::wstring file = MakeFile(dir_ / L"two.txt", "");
     wipe::FileDate dates;
