@@ -80,6 +80,14 @@ bool HostCopy(const std::string& hostPath, int64_t size, const char* source, con
                     "conv=notrunc", "status=none"});
 }
 
+// The engine as the walkers drive it: through one handle held open for the whole file, writes
+// going through to the disk.
+bool OverwriteHeld(wipe::OverwriteEngine& engine, const std::wstring& path) {
+    rt::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
+    return file && engine.OverwriteFile(file.get(), path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +144,7 @@ int main(int argc, char** argv) {
             std::function<bool()> work;
             double best;
         } peers[] = {
-            {"engine", [&] { return engine.OverwriteFile(path); }, 1e30},
+            {"engine", [&] { return OverwriteHeld(engine, path); }, 1e30},
             {"dd dsync", [&] { return haveHost && HostCopy(hostPath, size, row.hostSource, "dsync"); }, 1e30},
             {"dd sync", [&] { return haveHost && HostCopy(hostPath, size, row.hostSource, "sync"); }, 1e30},
             {"plain loop", [&] { return PlainLoop(path, size, *row.bytes); }, 1e30},
@@ -172,7 +180,7 @@ int main(int argc, char** argv) {
         settings.WipeMethod = WIPE_ZEROES;
         wipe::EngineSeams realSeams;
         wipe::OverwriteEngine paused(settings, counters, progress, events, realSeams);
-        double t = bench::Time([&] { return paused.OverwriteFile(small); });
+        double t = bench::Time([&] { return OverwriteHeld(paused, small); });
         std::printf("fixed pause after every pass of every file: %u ms (not in the figures above); "
                     "one pass of a 4 KiB file with it: %.0f ms\n",
                     wipe::kPassPauseMs, t * 1000);

@@ -9,31 +9,17 @@ namespace {
 
 constexpr wchar_t kVerbatim[] = L"\\\\?\\";
 constexpr wchar_t kVerbatimUnc[] = L"\\\\?\\UNC\\";
-// Below this length every system call takes the ordinary form, terminating NUL and the longest
-// name a call may append included.
-constexpr size_t kOrdinaryLimit = MAX_PATH - 14;
 
 bool StartsWith(std::wstring_view text, std::wstring_view start) { return text.substr(0, start.size()) == start; }
-
-bool NeedsVerbatim(std::wstring_view path) {
-    if (path.size() >= kOrdinaryLimit) return true;
-    for (size_t i = 0; i < path.size(); ++i) {
-        bool endOfName = i + 1 == path.size() || path[i + 1] == L'\\';
-        if (endOfName && (path[i] == L' ' || path[i] == L'.') && i > 0 && path[i - 1] != L'\\') {
-            // "." and ".." never reach here: paths are full paths built from found names.
-            return true;
-        }
-    }
-    return false;
-}
 
 std::wstring WithoutTrailingSlash(std::wstring path) {
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();
     return path;
 }
 
-// The folder part (without its backslash, "C:\" for a root) and the name of a full path.
-std::pair<std::wstring, std::wstring> SplitParent(std::wstring_view path) {
+}  // namespace
+
+std::pair<std::wstring, std::wstring> ParentAndName(std::wstring_view path) {
     std::wstring p = WithoutTrailingSlash(std::wstring(path));
     size_t at = p.rfind(L'\\');
     if (at == std::wstring::npos) return {std::wstring(), p};
@@ -41,6 +27,8 @@ std::pair<std::wstring, std::wstring> SplitParent(std::wstring_view path) {
     if (!parent.empty() && parent.back() == L':') parent += L'\\';  // a drive's root, verbatim or not
     return {parent, p.substr(at + 1)};
 }
+
+namespace {
 
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
     return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
@@ -53,7 +41,8 @@ rt::UniqueFile OpenEntryItself(std::wstring_view path, DWORD access) {
                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-// Where the system says an open handle leads, in ordinary form; nothing when it cannot tell.
+}  // namespace
+
 std::optional<std::wstring> FinalPathOf(HANDLE handle) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -71,13 +60,6 @@ std::optional<std::wstring> FinalPathOf(HANDLE handle) {
     return std::nullopt;
 }
 
-// Where an open handle leads within its volume ("\\folder\\name", no drive), and the volume. Unlike
-// the final path, this has no length limit on any platform.
-struct PlaceOnVolume {
-    std::wstring name;
-    DWORD volume = 0;
-};
-
 std::optional<PlaceOnVolume> PlaceOf(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) return std::nullopt;
@@ -89,10 +71,8 @@ std::optional<PlaceOnVolume> PlaceOf(HANDLE handle) {
                          info.dwVolumeSerialNumber};
 }
 
-}  // namespace
-
 bool HandleIsEntry(HANDLE handle, std::wstring_view path) {
-    auto [parent, name] = SplitParent(path);
+    auto [parent, name] = ParentAndName(path);
     if (parent.empty()) return true;
     rt::UniqueFile parentHandle = OpenEntryItself(parent, FILE_READ_ATTRIBUTES);
     if (!parentHandle) return false;
@@ -119,10 +99,6 @@ std::wstring VerbatimPath(std::wstring_view fullPath) {
     return std::wstring(fullPath);
 }
 
-std::wstring CallablePath(std::wstring_view fullPath) {
-    return NeedsVerbatim(fullPath) ? VerbatimPath(fullPath) : std::wstring(fullPath);
-}
-
 DWORD EntryAttributes(std::wstring_view path) {
     if (path.empty()) return INVALID_FILE_ATTRIBUTES;
     return ::GetFileAttributesW(VerbatimPath(path).c_str());
@@ -132,13 +108,6 @@ bool EntryExists(std::wstring_view path) { return EntryAttributes(path) != INVAL
 
 bool SetEntryAttributes(std::wstring_view path, DWORD attributes) {
     return ::SetFileAttributesW(VerbatimPath(path).c_str(), attributes) != FALSE;
-}
-
-std::optional<int64_t> EntrySize(std::wstring_view path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (path.empty() || !::GetFileAttributesExW(VerbatimPath(path).c_str(), GetFileExInfoStandard, &data))
-        return std::nullopt;
-    return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
 std::wstring LongFormOf(std::wstring_view path) {
@@ -152,67 +121,6 @@ std::wstring LongFormOf(std::wstring_view path) {
     if (StartsWith(out, kVerbatimUnc)) return L"\\\\" + out.substr(8);
     if (StartsWith(out, kVerbatim) && !StartsWith(path, kVerbatim)) return out.substr(4);
     return out;
-}
-
-bool ForEachEntry(std::wstring_view folder, const std::function<bool(const DirEntry&)>& visit,
-                  std::wstring_view namePattern) {
-    std::wstring pattern = VerbatimPath(JoinPath(std::wstring(folder), std::wstring(namePattern)));
-    WIN32_FIND_DATAW found{};
-    HANDLE first = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    const DWORD error = ::GetLastError();
-    rt::UniqueFind find(first);
-    if (!find) return error == ERROR_FILE_NOT_FOUND;  // searched, and nothing matched
-    do {
-        std::wstring name(found.cFileName);
-        if (name == L"." || name == L"..") continue;
-        DirEntry entry{name, found.dwFileAttributes,
-                       static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow)};
-        if (!visit(entry)) break;
-    } while (::FindNextFileW(find.get(), &found));
-    return true;
-}
-
-bool FolderIsEmpty(std::wstring_view folder) {
-    bool empty = true;
-    bool searched = ForEachEntry(folder, [&](const DirEntry&) {
-        empty = false;
-        return false;
-    });
-    return searched && empty;
-}
-
-bool IsEntryItself(std::wstring_view path) {
-    DWORD attributes = EntryAttributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || IsLinkAttributes(attributes)) return false;
-    rt::UniqueFile h = OpenEntryItself(path, FILE_READ_ATTRIBUTES);
-    if (!h) return true;  // locked entries still answer their attributes, which were checked
-    return HandleIsEntry(h.get(), path);
-}
-
-bool RemoveEntry(std::wstring_view path) {
-    if (!EntryExists(path)) return true;
-    rt::UniqueFile h = OpenEntryItself(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
-    if (!h) h = OpenEntryItself(path, DELETE | FILE_READ_ATTRIBUTES);
-    if (!h || !HandleIsEntry(h.get(), path)) return false;
-    FILE_BASIC_INFO basic{};
-    if (::GetFileInformationByHandleEx(h.get(), FileBasicInfo, &basic, sizeof basic) &&
-        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
-        // A read-only entry refuses deletion; the flag goes through the same handle.
-        basic.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-        if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        ::SetFileInformationByHandle(h.get(), FileBasicInfo, &basic, sizeof basic);
-    }
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    bool marked = ::SetFileInformationByHandle(h.get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
-    h.reset();
-    return marked && !EntryExists(path);
-}
-
-bool RenameEntry(std::wstring_view from, std::wstring_view to, DWORD* error) {
-    std::wstring a = VerbatimPath(from), b = VerbatimPath(to);
-    if (::MoveFileExW(a.c_str(), b.c_str(), 0)) return true;
-    if (error) *error = ::GetLastError();
-    return false;
 }
 
 }  // namespace wipe

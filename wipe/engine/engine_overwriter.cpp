@@ -9,7 +9,7 @@ class EngineOverwriter : public Overwriter {
 public:
     EngineOverwriter(const WipeSettings& settings, RunCounters& counters, Progress& progress, WipeEvents& events)
         : engine_(settings, counters, progress, events) {}
-    bool OverwriteFile(const std::wstring& pathFile) override { return engine_.OverwriteFile(pathFile); }
+    bool OverwriteFile(HANDLE file, const std::wstring& pathFile) override { return engine_.OverwriteFile(file, pathFile); }
     void ReleaseProvider() override { engine_.ReleaseProvider(); }
 
 private:

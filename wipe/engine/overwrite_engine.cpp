@@ -17,7 +17,7 @@ struct OverwriteEngine::Impl {
                   counters,
                   progress,
                   events,
-                  seams.files ? *seams.files : SystemOverwriteFiles(),
+                  seams.files ? seams.files : &SystemOverwriteFiles(),
                   seams.random ? *seams.random : *ownRandom,
                   seams.clock ? *seams.clock : SystemClock()} {}
 
@@ -58,6 +58,18 @@ bool OverwriteEngine::OverwriteFile(const std::wstring& pathFile) {
         ReportEngineError(context, L"OverwriteFile", pathFile);
     }
     return false;
+}
+
+bool OverwriteEngine::OverwriteFile(HANDLE file, const std::wstring& pathFile) {
+    // Every pass goes through the one handle the caller verified; the path only names the file
+    // in events and reports.
+    std::unique_ptr<OverwriteFiles> held = HeldFileAccess(file);
+    EngineContext& context = impl_->context;
+    OverwriteFiles* const previous = context.files;
+    context.files = held.get();
+    const bool result = OverwriteFile(pathFile);
+    context.files = previous;
+    return result;
 }
 
 void OverwriteEngine::ReleaseProvider() { impl_->provider.ReleaseProvider(); }

@@ -2,6 +2,7 @@
 // place with the patterns of the selected method, as many passes as the settings say, and
 // reports progress through the object's events.
 #pragma once
+#include <windows.h>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     // Overwrites the file with the engine of settings.WipeMethod. True only when every pass
     // was written (and read back equal, when verifying); any failure is False.
     bool OverwriteFile(const std::wstring& pathFile);
+    // The same through a file the caller holds open for reading and writing (each write going
+    // through to the disk); `pathFile` names it in events and reports.
+    bool OverwriteFile(HANDLE file, const std::wstring& pathFile);
 
     // Releases the cryptographic provider; the wipe request calls it when counters are reset.
     void ReleaseProvider();

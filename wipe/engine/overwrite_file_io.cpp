@@ -70,11 +70,13 @@ void ReportFailure(const wchar_t* routine, const wchar_t* text) { ErrorMsg(kModu
 
 class SystemTarget : public OverwriteTarget {
 public:
-    explicit SystemTarget(rt::UniqueFile file) : file_(std::move(file)) {}
+    explicit SystemTarget(rt::UniqueFile file) : owned_(std::move(file)), file_(owned_.get()) {}
+    // A handle that stays its owner's.
+    explicit SystemTarget(HANDLE borrowed) : file_(borrowed) {}
 
     bool Write(int64_t position, const std::vector<uint8_t>& data) override {
         if (!Transfer(position, const_cast<uint8_t*>(data.data()), data.size(), true)) return false;
-        ::FlushFileBuffers(file_.get());
+        ::FlushFileBuffers(file_);
         return true;
     }
 
@@ -87,7 +89,7 @@ private:
     // moves nothing (a full disk) leaves bytes unwritten and fails.
     bool Transfer(int64_t position, uint8_t* bytes, size_t size, bool write) {
         const wchar_t* routine = write ? L"API_WriteFile" : L"API_ReadFile";
-        if (!MoveTo(file_.get(), position)) {
+        if (!MoveTo(file_, position)) {
             ReportFailure(routine, write ? L"Failed to set write file pointer." : L"Failed to set read file pointer.");
             return false;
         }
@@ -95,8 +97,8 @@ private:
         while (done < size) {
             DWORD piece = static_cast<DWORD>(std::min(kMaxPiece, size - done));
             DWORD moved = 0;
-            BOOL ok = write ? ::WriteFile(file_.get(), bytes + done, piece, &moved, nullptr)
-                            : ::ReadFile(file_.get(), bytes + done, piece, &moved, nullptr);
+            BOOL ok = write ? ::WriteFile(file_, bytes + done, piece, &moved, nullptr)
+                            : ::ReadFile(file_, bytes + done, piece, &moved, nullptr);
             if (!ok || (write && moved == 0)) {
                 ReportFailure(routine, write ? L"Failed to write to file." : L"Failed to read file.");
                 return false;
@@ -107,7 +109,32 @@ private:
         return true;
     }
 
-    rt::UniqueFile file_;
+    rt::UniqueFile owned_;
+    HANDLE file_;
+};
+
+class HeldFiles : public OverwriteFiles {
+public:
+    explicit HeldFiles(HANDLE file) : file_(file) {}
+
+    PrepareResult PrepareFile(const std::wstring&) override {
+        FILE_BASIC_INFO basic{};
+        if (!::GetFileInformationByHandleEx(file_, FileBasicInfo, &basic, sizeof basic)) return PrepareResult::Unavailable;
+        if (basic.FileAttributes & kLinkOrFolder) return PrepareResult::NotAFile;
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        return ::SetFileInformationByHandle(file_, FileBasicInfo, &basic, sizeof basic) ? PrepareResult::Ready
+                                                                                         : PrepareResult::Unavailable;
+    }
+
+    int64_t FileSize(const std::wstring&) override {
+        LARGE_INTEGER size{};
+        return ::GetFileSizeEx(file_, &size) ? size.QuadPart : 0;
+    }
+
+    std::unique_ptr<OverwriteTarget> Open(const std::wstring&) override { return std::make_unique<SystemTarget>(file_); }
+
+private:
+    HANDLE file_;
 };
 
 class SystemFiles : public OverwriteFiles {
@@ -141,6 +168,8 @@ public:
 };
 
 }  // namespace
+
+std::unique_ptr<OverwriteFiles> HeldFileAccess(HANDLE file) { return std::make_unique<HeldFiles>(file); }
 
 OverwriteFiles& SystemOverwriteFiles() {
     static SystemFiles files;

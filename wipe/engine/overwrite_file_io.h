@@ -1,6 +1,7 @@
 // The file access of the overwrite engines: one open file is one owned object, closed when it is
 // dropped. Tests put a recording or failing layer in place of the real one.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ public:
 
 // The real layer: wide-character calls, long paths, write-through.
 OverwriteFiles& SystemOverwriteFiles();
+
+// The layer of one file the caller holds open (read, write and attribute access, writes going
+// through to the disk): every call acts on that handle, whatever path it is given; the handle
+// stays the caller's.
+std::unique_ptr<OverwriteFiles> HeldFileAccess(HANDLE file);
 
 // The path as the wide-character file calls take it at any length: a full path of MAX_PATH or
 // more characters gets the extended-length prefix ("\\?\C:\..." or "\\?\UNC\server\..."); shorter

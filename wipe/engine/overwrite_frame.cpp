@@ -44,7 +44,7 @@ public:
     // Runs the passes; true when all of them completed.
     bool Passes(ChunkStep& step) {
         const int32_t passes = std::max(context_.settings.Passes, 1);
-        switch (context_.files.PrepareFile(path_)) {
+        switch (context_.files->PrepareFile(path_)) {
             case PrepareResult::Ready: break;
             case PrepareResult::NotAFile:
                 RaiseValidation(L"PrepareFile", L"The file cannot be overwritten: it is missing, a folder or a link.");
@@ -53,7 +53,7 @@ public:
                 SetStopProcessing(true);
                 return false;
         }
-        const int64_t size = context_.files.FileSize(path_);
+        const int64_t size = context_.files->FileSize(path_);
         if (YieldAndCheckStop()) return false;
         for (int32_t pass = 1; pass <= passes; ++pass) {
             if (YieldAndCheckStop()) return false;
@@ -64,7 +64,7 @@ public:
             position_ = 0;
             int64_t remaining = size;
             length_ = step.ChunkLength(remaining);
-            target_ = context_.files.Open(path_);
+            target_ = context_.files->Open(path_);
             if (!target_) SetStopProcessing(true);
             if (YieldAndCheckStop()) return false;
             while (remaining >= 1) {

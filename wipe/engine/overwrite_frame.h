@@ -25,7 +25,7 @@ struct EngineContext {
     RunCounters& counters;
     Progress& progress;
     WipeEvents& events;
-    OverwriteFiles& files;
+    OverwriteFiles* files;  // the file access of the call under way
     OverwriteRandom& random;
     const Clock& clock;
 };

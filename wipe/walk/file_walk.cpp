@@ -1,16 +1,20 @@
 #include "wipe/walk/file_walk.h"
 
+#include <windows.h>
+#include <shlwapi.h>
+
+#include "Erasmith.h"
 #include "runtime/core/text.h"
 #include "wipe/base/big_files.h"
 #include "wipe/base/fs_entries.h"
 #include "wipe/base/library_errors.h"
 #include "wipe/base/message_pump.h"
 #include "wipe/base/messages.h"
-#include "wipe/walk/name_scrubbing.h"
 #include "wipe/base/number_text.h"
 #include "wipe/base/numbered_files.h"
 #include "wipe/base/path_utils.h"
 #include "wipe/base/stop_flag.h"
+#include "wipe/walk/name_scrubbing.h"
 #include "wipe/walk/target_list.h"
 #include "wipe/walk/walk_services.h"
 
@@ -29,39 +33,35 @@ struct LevelEntered {
 const std::wstring kIndent5(5, L' ');
 const std::wstring kIndent23(23, L' ');
 
-bool IsFileEntry(const std::wstring& path) {
-    DWORD a = EntryAttributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
+std::wstring PathIn(const OpenEntry& folder, const std::wstring& name) { return QualifyPath(folder.path()) + name; }
 
-bool IsRealFolder(const std::wstring& path) {
-    DWORD a = EntryAttributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && !IsLinkAttributes(a);
-}
-
-// True when every folder between `base` and the file `path` below it is a folder of its own, not
-// a link: a listed name such as "sub\\name" must not lead out of the target through a link.
-bool FoldersBetweenAreReal(const std::wstring& base, const std::wstring& path) {
-    if (path.size() <= base.size() || !SamePath(path.substr(0, base.size()), base)) return false;
-    for (size_t at = path.find(L'\\', base.size()); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
-        const std::wstring folder = path.substr(0, at);
-        if (!IsRealFolder(folder) || !IsEntryItself(folder)) return false;
-    }
-    return true;
-}
-
-// The folder's entries as they are now: the walk then works on a fixed list while it renames
-// and deletes inside the folder.
-// `listed` tells whether the folder could be searched at all.
-std::vector<DirEntry> EntriesOf(const std::wstring& folder, const std::wstring& pattern = L"*",
-                                bool* listed = nullptr) {
-    std::vector<DirEntry> entries;
-    const bool searched = ForEachEntry(folder, [&](const DirEntry& e) {
+// The folder's entries as they are now: the walk then works on a fixed list while it renames and
+// deletes inside the folder. `listed` tells whether the folder could be listed at all.
+std::vector<ListedEntry> EntriesOf(const OpenEntry& folder, bool& listed) {
+    std::vector<ListedEntry> entries;
+    listed = ListEntries(folder, [&](const ListedEntry& e) {
         entries.push_back(e);
         return true;
-    }, pattern);
-    if (listed) *listed = searched;
+    });
     return entries;
+}
+
+// What the log says of an entry that could not be opened as itself.
+std::wstring RefusalText(OpenRefusal why) {
+    switch (why) {
+        case OpenRefusal::Missing: return L"The file was moved away since it was counted; nothing was wiped.";
+        case OpenRefusal::Link: return L"The name leads through a link or was replaced by one; nothing was touched.";
+        case OpenRefusal::Unusable: return L"The entry is no file or folder this system can open; it was left in place.";
+        default: return L"The entry could not be opened; it was left in place.";
+    }
+}
+
+// Cuts the file to nothing through its handle, but only while it has no other name: another name
+// keeps the overwritten content.
+void CutIfOnlyName(const OpenEntry& file) {
+    if (OpenEntryLinks(file) != 1) return;
+    LARGE_INTEGER start{};
+    if (::SetFilePointerEx(file.handle(), start, nullptr, FILE_BEGIN)) ::SetEndOfFile(file.handle());
 }
 
 }  // namespace
@@ -75,70 +75,97 @@ std::wstring StartedLine(const std::wstring& start, int32_t passes, const std::w
 void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool countOnly) {
     if (list.empty()) return;
     const RequestOptions& o = s_.options;
-    const std::wstring listFolder = QualifyPath(list[0]);
     if (!countOnly) {
         s_.Log(StartedLine(L"STARTED   ", EffectivePasses(o.Passes), L" Pass(es) using ", o.CurrentPattern,
                            o.VerifyData));
     }
-    // Never walk through a link: its destination is not part of the target.
-    if (!IsRealFolder(UnQualifyPath(listFolder))) return;
-    const std::wstring base = QualifyPath(LongFormOf(UnQualifyPath(listFolder)));
+    if (o.Is(TargetType::Files)) {
+        ListedFiles(list, countOnly);
+        return;
+    }
+    if (!s_.Top) return;
     RunCounters& c = s_.counters;
-    if (o.TypeTarget == 1) {
-        for (size_t i = 1; i + 1 < list.size(); ++i) {
-            if (!IsUsableListedName(list[i])) continue;
-            // A listed short (8.3) name is taken in its long form, the form the link check expects.
-            const std::wstring path = LongFormOf(base + list[i]);
-            if (!IsFileEntry(path) || !FoldersBetweenAreReal(base, path)) continue;
-            if (countOnly) {
-                const int64_t size = EntrySize(path).value_or(0);
-                c.ByteCount += size;
-                c.FileCount += 1;
-                s_.events.CountTotals(base, c.FileCount, c.ByteCount, 0, true, false);
-            } else {
-                c.FileCount += 1;
-                s_.events.CountTotals(base, c.FileCount, c.ByteCount, 0, false, false);
-                WipeFile(path);
-                YieldToCaller();
-            }
+    if (countOnly) {
+        c.FolderCount += 1;
+        s_.FolderList.push_back(QualifyPath(s_.Top->path()));
+        CountFolders(*s_.Top);
+        return;
+    }
+    WipeFolderFiles(*s_.Top);
+    if (!o.KeepDirStructure && !o.USB_Drive) FolderPhase();
+}
+
+void FileWalker::ListedFiles(const std::vector<std::wstring>& list, bool countOnly) {
+    RunCounters& c = s_.counters;
+    // The list's folder, every part of its path checked: a link on the way is never followed.
+    OpenRefusal why = OpenRefusal::None;
+    std::optional<OpenEntry> folder = OpenTargetPath(list[0], EntryKind::Folder, EntryAccess::Look, why);
+    if (!folder) {
+        // Counted a moment ago (the consent question in between): gone or replaced now.
+        if (!countOnly) {
+            s_.FailedEntries += 1;
+            s_.Log(L"ERROR:  " + QualifyPath(list[0]) + L" was moved or replaced while the question was shown; nothing was wiped");
         }
         return;
     }
-    if (countOnly) {
-        c.FolderCount += 1;
-        s_.FolderList.push_back(base);
-        CountFolders(base);
-        return;
+    const std::wstring base = QualifyPath(folder->path());
+    std::set<EntryIdentity> counted;
+    for (size_t i = 1; i + 1 < list.size(); ++i) {
+        if (!IsUsableListedName(list[i])) continue;
+        // Every folder between the list's folder and the file is opened in turn and checked.
+        OpenEntry parent;
+        std::optional<OpenEntry> file = OpenBelow(*folder, rt::Trim(list[i]), EntryKind::File,
+                                                  countOnly ? EntryAccess::Look : EntryAccess::Content, why, &parent);
+        if (!file) {
+            // A listed name that names nothing is passed over; one that exists but cannot be
+            // wiped as itself is reported (once).
+            if (why == OpenRefusal::Missing || why == OpenRefusal::Unusable) continue;
+            if (countOnly) continue;
+            FileFailed(base + rt::Trim(list[i]), kValidationError, RefusalText(why));
+            continue;
+        }
+        if (countOnly) {
+            // A name listed twice (in another letter case, say) is one file.
+            if (!counted.insert(file->identity()).second) continue;
+            c.ByteCount += OpenFileSize(*file).value_or(0);
+            c.FileCount += 1;
+            s_.events.CountTotals(base, c.FileCount, c.ByteCount, 0, true, false);
+        } else {
+            if (failed_.count(file->identity())) continue;
+            c.FileCount += 1;
+            s_.events.CountTotals(base, c.FileCount, c.ByteCount, 0, false, false);
+            WipeFile(*file, parent);
+            YieldToCaller();
+        }
     }
-    WipeFolderFiles(base);
-    if (!o.KeepDirStructure && !o.USB_Drive) FolderPhase(base);
 }
 
-bool FileWalker::WalkFolder(const std::wstring& folderPath,
-                            const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit) {
+bool FileWalker::WalkFolder(const OpenEntry& folder, const std::function<void(const ListedEntry& entry)>& visit) {
     if (YieldAndCheckStop()) return true;
     if (depth_ >= kMaxFolderDepth) return false;
     const LevelEntered level(depth_);
-    const std::wstring folder = QualifyPath(folderPath);
     bool listed = false;
-    for (const DirEntry& e : EntriesOf(folder, L"*", &listed)) {
-        visit(folder, e);
+    for (const ListedEntry& e : EntriesOf(folder, listed)) {
+        visit(e);
         if (YieldAndCheckStop()) break;
     }
     return listed;
 }
 
-void FileWalker::CountFolders(const std::wstring& folderPath) {
+void FileWalker::CountFolders(const OpenEntry& folder) {
     const RequestOptions& o = s_.options;
     RunCounters& c = s_.counters;
-    WalkFolder(folderPath, [&](const std::wstring& folder, const DirEntry& e) {
-        const std::wstring path = folder + e.name;
+    const std::wstring here = QualifyPath(folder.path());
+    WalkFolder(folder, [&](const ListedEntry& e) {
+        const std::wstring path = here + e.name;
         if (e.folder() && !e.link()) {
             c.FolderCount += 1;
             if (o.USB_Drive || o.DoSubFolders) s_.FolderList.push_back(path);
             if (o.DoSubFolders) {
-                s_.events.CountTotals(folder, c.FileCount, c.ByteCount, 0, true, false);
-                CountFolders(path);
+                s_.events.CountTotals(here, c.FileCount, c.ByteCount, 0, true, false);
+                OpenRefusal why = OpenRefusal::None;
+                std::optional<OpenEntry> sub = OpenChild(folder, e.name, EntryKind::Folder, EntryAccess::Look, why, e.index);
+                if (sub) CountFolders(*sub);
             }
         } else if (!e.folder() || o.DoSubFolders) {
             // Files, and links the walk will remove as links.
@@ -150,44 +177,100 @@ void FileWalker::CountFolders(const std::wstring& folderPath) {
     });
 }
 
-void FileWalker::WipeFolderFiles(const std::wstring& folderPath) {
+void FileWalker::WipeFolderFiles(const OpenEntry& folder) {
     const RequestOptions& o = s_.options;
     RunCounters& c = s_.counters;
-    const bool listed = WalkFolder(folderPath, [&](const std::wstring& folder, const DirEntry& e) {
-        const std::wstring path = folder + e.name;
+    const std::wstring here = QualifyPath(folder.path());
+    const bool listed = WalkFolder(folder, [&](const ListedEntry& e) {
+        const std::wstring path = here + e.name;
+        OpenRefusal why = OpenRefusal::None;
         if (e.folder() && !e.link()) {
-            if (o.DoSubFolders) {
-                c.FolderCount += 1;
-                if (!s_.UsbMode) s_.events.CountTotals(folder, c.FileCount, c.ByteCount, 0, false, false);
-                WipeFolderFiles(path);
-            }
+            if (!o.DoSubFolders) return;
+            c.FolderCount += 1;
+            // Opened and checked before the caller hears of it; listed through that handle after.
+            std::optional<OpenEntry> sub = OpenChild(folder, e.name, EntryKind::Folder, EntryAccess::Look, why, e.index);
+            if (!s_.UsbMode) s_.events.CountTotals(here, c.FileCount, c.ByteCount, 0, false, false);
+            if (sub) WipeFolderFiles(*sub);
+            else EntryRefused(folder, e, why);
         } else if (e.folder()) {
-            if (o.DoSubFolders) {
-                c.FileCount += 1;
-                RemoveLink(path);
-            }
+            if (!o.DoSubFolders) return;
+            c.FileCount += 1;
+            RemoveLink(folder, e.name);
         } else {
             const int64_t size = e.link() ? 0 : e.size;
             c.ByteCount += size;
             c.FileCount += 1;
             if (!s_.UsbMode) s_.events.CountTotals(path, c.FileCount, 0, size, false, false);
-            WipeFile(path);
+            std::optional<OpenEntry> file =
+                e.link() ? std::nullopt : OpenChild(folder, e.name, EntryKind::File, EntryAccess::Content, why, e.index);
+            if (e.link()) why = OpenRefusal::Link;
+            if (file) WipeFile(*file, folder);
+            else EntryRefused(folder, e, why);
         }
     });
-    if (!listed) {
-        // Whatever the folder holds was not wiped.
-        s_.FailedEntries += 1;
-        s_.Log(L"ERROR:  " + QualifyPath(folderPath) + L" not read");
+    // Whatever the folder holds was not wiped.
+    if (!listed) NotRead(here);
+}
+
+void FileWalker::EntryRefused(const OpenEntry& folder, const ListedEntry& e, OpenRefusal why) {
+    if (why == OpenRefusal::Missing) return;  // gone since the folder was listed: nothing of it is left to wipe
+    if (why == OpenRefusal::Link) {
+        RemoveLink(folder, e.name);
+    } else if (e.folder()) {
+        NotRead(PathIn(folder, e.name) + L"\\");  // whatever it holds was not wiped
+    } else {
+        FileFailed(PathIn(folder, e.name), kValidationError, RefusalText(why));
     }
 }
 
-void FileWalker::FolderPhase(const std::wstring& base) {
+void FileWalker::WipeNamedFile(const std::wstring& path) {
+    OpenRefusal why = OpenRefusal::None;
+    OpenEntry folder;
+    std::optional<OpenEntry> file = OpenTargetPath(path, EntryKind::File, EntryAccess::Content, why, &folder);
+    if (file) WipeFile(*file, folder);
+    else FileFailed(path, kValidationError, RefusalText(why));
+}
+
+void FileWalker::FolderPhase() {
     const RequestOptions& o = s_.options;
     RunCounters& c = s_.counters;
+    const std::wstring base = QualifyPath(s_.Top->path());
     s_.progress.UpdateProgress(0, 0, false);
     PauseSeconds(1);
     c.FolderCount = static_cast<int64_t>(s_.FolderList.size());
     s_.events.WipingFolders(true);
+    // A folder of the count, opened again below the top folder, every part checked.
+    auto removeFolder = [&](const std::wstring& path) {
+        if (SamePath(path, base)) {
+            if (!o.RemoveTopFolder || !s_.TopParent) return;
+            // The top folder is removed last: it is opened again for removal, must be the folder
+            // held since the count, and only that one handle stays, so the removal completes.
+            OpenRefusal why = OpenRefusal::None;
+            std::optional<OpenEntry> top = OpenBelow(*s_.TopParent, ParentAndName(s_.Top->path()).second,
+                                                     EntryKind::Folder, EntryAccess::Change, why);
+            if (!top || !(top->identity() == s_.Top->identity())) {
+                c.FolderCount -= 1;
+                s_.FailedEntries += 1;
+                s_.Log(L"ERROR:  " + UnQualifyPath(path) + L" not removed");
+                return;
+            }
+            s_.Top->Close();
+            WipeFolder(*top, *s_.TopParent);
+            return;
+        }
+        if (path.size() <= base.size() || !SamePath(path.substr(0, base.size()), base)) return;
+        OpenEntry parent;
+        OpenRefusal why = OpenRefusal::None;
+        std::optional<OpenEntry> folder =
+            OpenBelow(*s_.Top, UnQualifyPath(path.substr(base.size())), EntryKind::Folder, EntryAccess::Change, why, &parent);
+        if (folder) {
+            WipeFolder(*folder, parent);
+        } else if (why != OpenRefusal::Missing) {
+            c.FolderCount -= 1;
+            s_.FailedEntries += 1;
+            s_.Log(L"ERROR:  " + UnQualifyPath(path) + L" not removed");
+        }
+    };
     if (c.FolderCount > 1 && o.DoSubFolders) {
         c.FolderCount = static_cast<int64_t>(s_.FolderList.size()) - (o.RemoveTopFolder ? 0 : 1);
         s_.events.CountTotals(L"", c.FolderCount, 0, 0, true, false);
@@ -201,7 +284,7 @@ void FileWalker::FolderPhase(const std::wstring& base) {
             c.FolderCount += 1;
             s_.events.CountTotals(L"Wiping folder - " + ShrinkToFit(path, 40), c.FolderCount, 0, 0, false, false);
             s_.FolderList.pop_back();
-            Wipefolder(path);
+            removeFolder(path);
             if (YieldAndCheckStop()) break;
         }
     } else if (o.DoFolders) {
@@ -210,64 +293,69 @@ void FileWalker::FolderPhase(const std::wstring& base) {
         c.FolderCount += 1;
         const std::wstring text = L"Wiping folder - " + ShrinkToFit(base, 40);
         s_.events.CountTotals(text, c.FolderCount, 0, 0, false, false);
-        Wipefolder(base);
+        removeFolder(base);
         s_.events.CountTotals(text, c.FolderCount, 0, 0, false, false);
     }
     s_.events.WipingFolders(false);
     PauseSeconds(1);
 }
 
-void FileWalker::WipeFile(const std::wstring& path) {
+void FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder) {
     if (YieldAndCheckStop()) return;
     const RequestOptions& o = s_.options;
     RunCounters& c = s_.counters;
+    const std::wstring path = file.path();
     const std::wstring shown = s_.UsbMode ? L"Wipe USB drive " + QualifyPath(path.substr(0, 2)) : path;
     int64_t size = 0;
-    bool reachedStep4 = false;
     bool overwritten = false;
-    std::wstring current = path;  // where the file is now
+    auto leave = [&](const std::wstring& why) {
+        failed_.insert(file.identity());
+        FileFailed(path, kValidationError, why);
+    };
     try {
-        DWORD attributes = EntryAttributes(path);
-        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !IsEntryItself(path)) {
-            // A link: removed as a link, never overwritten through.
-            reachedStep4 = true;
-            RemoveLink(path);
+        // Measured through the handle: a file that cannot be read now is not taken as empty,
+        // which would cut and delete it unwritten.
+        std::optional<int64_t> measured = OpenFileSize(file);
+        if (!measured) {
+            leave(L"The file could not be measured; it was left in place.");
             s_.events.CountTotals(shown, c.FileCount, 0, 0, false, false);
+            return;
+        }
+        size = *measured;
+        s_.events.CountTotals(shown, c.FileCount, 0, size, false, false);
+        s_.progress.UpdateProgress(0, size, false);
+        if (size > 0) {
+            if (o.WipeMethod < WIPE_ZEROES) RaiseValidation(L"WipeFile", L"Invalid wipe method selected.");
+            if (!s_.overwriter.OverwriteFile(file.handle(), path)) {
+                leave(L"The file could not be overwritten; it was left in place.");
+                s_.events.CountTotals(shown, c.FileCount, s_.UsbMode ? 0 : size, size, false, false);
+                YieldToCaller();
+                return;
+            }
+        }
+        // Measured again after the last pass: a part grown meanwhile was never overwritten.
+        if (OpenFileSize(file) != measured) {
+            leave(L"The file changed its length while it was overwritten; it was left in place.");
+            s_.events.CountTotals(shown, c.FileCount, s_.UsbMode ? 0 : size, size, false, false);
             YieldToCaller();
             return;
         }
-        // Measured without opening the file: a file that cannot be read now is not taken as empty,
-        // which would cut and delete it unwritten.
-        std::optional<int64_t> measured = EntrySize(path);
-        size = measured.value_or(0);
-        if (measured && IsFileEntry(path)) {
-            reachedStep4 = true;
-            s_.events.CountTotals(shown, c.FileCount, 0, size, false, false);
-            s_.progress.UpdateProgress(0, size, false);
-            if (size > 0) {
-                if (o.WipeMethod <= 0) RaiseValidation(L"WipeFile", L"Invalid wipe method selected.");
-                if (!s_.overwriter.OverwriteFile(CallablePath(path))) {
-                    FileFailed(path, kValidationError, L"The file could not be overwritten; it was left in place.");
-                    s_.events.CountTotals(shown, c.FileCount, s_.UsbMode ? 0 : size, size, false, false);
-                    YieldToCaller();
-                    return;
+        overwritten = true;
+        if (!YieldAndCheckStop()) {
+            if (!s_.UsbMode) {
+                s_.Log(kIndent5 + L"File:  " + path + L" (" + FormatGrouped(size) + L" bytes)");
+                const Renaming renamed = GetNewName(file, folder, o.FloppyDrive);
+                if (renamed == Renaming::Moved) {
+                    overwritten = false;
+                    leave(L"The file was moved or replaced since it was checked; it was left in place.");
+                } else if (renamed == Renaming::Failed) {
+                    RaiseValidation(L"WipeFile", L"The file could not be renamed.");
                 }
             }
-            overwritten = true;
-            if (!YieldAndCheckStop()) {
-                if (!s_.UsbMode) s_.Log(kIndent5 + L"File:  " + path + L" (" + FormatGrouped(size) + L" bytes)");
-                if (!s_.UsbMode) {
-                    current = GetNewName(path, o.FloppyDrive);
-                    if (current.empty()) {
-                        current = path;
-                        RaiseValidation(L"WipeFile", L"The file could not be renamed.");
-                    }
-                }
-                SetEntryAttributes(current, FILE_ATTRIBUTE_NORMAL);  // a hidden file refuses the truncating open
-                CloseFileNumber(OpenForOutput(CallablePath(current), L"WipeFile"));
+            if (overwritten) {
+                CutIfOnlyName(file);
                 YieldToCaller();
-                if (!s_.UsbMode) SetRandomDates(current, s_.dates, s_.prng);
+                if (!s_.UsbMode) SetRandomDates(file, s_.prng);
             }
         }
     } catch (...) {
@@ -275,25 +363,23 @@ void FileWalker::WipeFile(const std::wstring& path) {
         const std::wstring number = std::to_wstring(static_cast<long>(error.number()));
         ErrorMsg(kModuleWipe, L"WipeFile",
                  L"File:  " + path + L"\r\nError:  " + number + L"\r\n" + error.description() + L"\r\nclsWipe:WipeFile");
+        failed_.insert(file.identity());
         FileFailed(path, error.number(), error.description());
         overwritten = false;
     }
     if (overwritten && !YieldAndCheckStop()) {
-        // Deletion: only the entry where the file is now, in up to four rounds.
-        for (int round = 0; round < 4 && EntryExists(current); ++round) {
-            YieldToCaller();
-            RemoveEntry(current);
-            YieldToCaller();
-        }
-        if (EntryExists(current)) {
+        // Deletion through the handle, of the entry where the file is now.
+        const std::wstring current = file.path();
+        if (!DeleteOpenEntry(file, folder)) {
+            failed_.insert(file.identity());
             s_.FailedEntries += 1;
             s_.Log(L"ERROR:  " + current + L" not removed");
         }
+        YieldToCaller();
     } else if (overwritten) {
         s_.FailedEntries += 1;  // stopped before its deletion
     }
-    s_.events.CountTotals(reachedStep4 || !s_.UsbMode ? shown : std::wstring(), c.FileCount, s_.UsbMode ? 0 : size,
-                          size, false, false);
+    s_.events.CountTotals(shown, c.FileCount, s_.UsbMode ? 0 : size, size, false, false);
     YieldToCaller();
 }
 
@@ -303,34 +389,59 @@ void FileWalker::FileFailed(const std::wstring& path, HRESULT number, const std:
            L"  " + description + L"\r\n" + kIndent23 + L"Location:  clsWipe:WipeFile");
 }
 
-void FileWalker::RemoveLink(const std::wstring& path) {
-    if (RemoveEntry(path)) return;
+void FileWalker::NotRead(const std::wstring& folder) {
     s_.FailedEntries += 1;
-    s_.Log(L"ERROR:  " + path + L" not removed");
+    s_.Log(L"ERROR:  " + folder + L" not read");
+}
+
+void FileWalker::RemoveLink(const OpenEntry& folder, const std::wstring& name) {
+    if (DeleteLinkEntry(folder, name)) return;
+    s_.FailedEntries += 1;
+    s_.Log(L"ERROR:  " + PathIn(folder, name) + L" not removed");
 }
 
 void FileWalker::DeleteMatchingFiles(const std::wstring& folderPath, const std::wstring& mask) {
+    OpenRefusal why = OpenRefusal::None;
+    std::optional<OpenEntry> folder = OpenTargetPath(folderPath, EntryKind::Folder, EntryAccess::Look, why);
+    if (folder) DeleteMatching(*folder, mask);
+    else if (why != OpenRefusal::Missing) NotRead(QualifyPath(folderPath));
+}
+
+void FileWalker::DeleteMatching(const OpenEntry& folder, const std::wstring& mask) {
     if (depth_ >= kMaxFolderDepth) {
-        s_.FailedEntries += 1;
-        s_.Log(L"ERROR:  " + QualifyPath(folderPath) + L" not read");
+        NotRead(QualifyPath(folder.path()));
         return;
     }
     const LevelEntered level(depth_);
-    const std::wstring folder = QualifyPath(folderPath);
     const bool everyFile = rt::Trim(mask).empty();
     RunCounters& c = s_.counters;
-    for (const DirEntry& e : EntriesOf(folder, everyFile ? std::wstring(L"*") : mask)) {
-        const std::wstring path = folder + e.name;
+    bool listed = false;
+    for (const ListedEntry& e : EntriesOf(folder, listed)) {
+        // The system's search with the mask (letter case ignored), then for files the runtime's
+        // own comparison (letter case counting).
+        const bool found = everyFile || ::PathMatchSpecW(e.name.c_str(), mask.c_str());
         int64_t size = 0;
-        if (e.folder() && !e.link()) {
-            DeleteMatchingFiles(path, mask);
-        } else if (everyFile || NameMatches(e.name, mask)) {
+        OpenRefusal why = OpenRefusal::None;
+        if (found && e.folder() && !e.link()) {
+            std::optional<OpenEntry> sub = OpenChild(folder, e.name, EntryKind::Folder, EntryAccess::Look, why, e.index);
+            if (sub) DeleteMatching(*sub, mask);
+            else if (why == OpenRefusal::Link) RemoveLink(folder, e.name);
+            else if (why != OpenRefusal::Missing) NotRead(PathIn(folder, e.name));
+        } else if (found && !e.folder() && (everyFile || NameMatches(e.name, mask))) {
             YieldToCaller();
-            if (e.link() || !IsEntryItself(path)) {
-                RemoveLink(path);
-            } else {
+            std::optional<OpenEntry> file =
+                e.link() ? std::nullopt : OpenChild(folder, e.name, EntryKind::File, EntryAccess::Change, why, e.index);
+            if (file) {
                 if (everyFile && s_.UsbMode) size = e.size;
-                RemoveEntry(path);
+                const std::wstring path = file->path();
+                if (!DeleteOpenEntry(*file, folder)) {
+                    s_.FailedEntries += 1;
+                    s_.Log(L"ERROR:  " + path + L" not removed");
+                }
+            } else if (e.link() || why == OpenRefusal::Link) {
+                RemoveLink(folder, e.name);
+            } else if (why != OpenRefusal::Missing) {
+                FileFailed(PathIn(folder, e.name), kValidationError, L"The file could not be opened; it was left in place.");
             }
         }
         YieldToCaller();
@@ -340,50 +451,40 @@ void FileWalker::DeleteMatchingFiles(const std::wstring& folderPath, const std::
             s_.progress.UpdateProgress(c.RunBytesDone, c.RunWorkTotal, true);
         }
     }
+    if (!listed) NotRead(QualifyPath(folder.path()));
 }
 
-std::wstring FileWalker::FreshSiblingName(const std::wstring& path) {
-    const std::wstring parent = GetFolderPart(path);
+std::wstring FileWalker::FreshSiblingName(const OpenEntry& parent) {
     for (int attempt = 0; attempt < 64; ++attempt) {
-        std::wstring candidate = parent + L"~" + HexDigits(static_cast<uint64_t>(s_.prng.RndSeed()) & 0xFFFFFFFFu);
-        if (!EntryExists(candidate)) return candidate;
+        std::wstring candidate = L"~" + HexDigits(static_cast<uint64_t>(s_.prng.RndSeed()) & 0xFFFFFFFFu);
+        OpenRefusal why = OpenRefusal::None;
+        if (!OpenChild(parent, candidate, EntryKind::Any, EntryAccess::Look, why) && why == OpenRefusal::Missing)
+            return candidate;
     }
     return {};
 }
 
-void FileWalker::Wipefolder(const std::wstring& folder) {
+void FileWalker::WipeFolder(OpenEntry& folder, const OpenEntry& parent) {
     if (YieldAndCheckStop() || s_.UsbMode) return;
-    if (IsRootPath(QualifyPath(folder))) return;
-    const RequestOptions& o = s_.options;
-    std::wstring source;
-    if (SamePath(QualifyPath(folder), s_.TopFolder)) {
-        if (!o.RemoveTopFolder) return;
-        source = UnQualifyPath(s_.TopFolder);
-    } else {
-        source = UnQualifyPath(folder);
-    }
-    const DWORD attributes = EntryAttributes(source);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return;  // nothing there to remove
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (IsLinkAttributes(attributes) || !IsEntryItself(source)) {
-        RemoveLink(source);
-        return;
-    }
-    SetEntryAttributes(source, FILE_ATTRIBUTE_NORMAL);
+    const std::wstring source = UnQualifyPath(folder.path());
+    if (IsRootPath(QualifyPath(source))) return;
+    SetOpenEntryAttributes(folder, FILE_ATTRIBUTE_NORMAL);
     bool removed = false;
     // Only an emptied folder goes: what is still inside was not wiped, and is never deleted
     // unwiped. It leaves under a fresh name no other entry has, so no sibling is touched.
-    if (FolderIsEmpty(source)) {
-        const std::wstring temporary = FreshSiblingName(source);
-        if (!temporary.empty() && RenameEntry(source, temporary)) {
-            SetRandomDates(temporary, s_.dates, s_.prng);
-            removed = RemoveEntry(temporary);
-            if (!removed) RenameEntry(temporary, source);
+    if (FolderIsEmpty(folder)) {
+        const std::wstring original = ParentAndName(folder.path()).second;
+        const std::wstring temporary = FreshSiblingName(parent);
+        if (!temporary.empty() && RenameOpenEntry(folder, parent, temporary)) {
+            SetRandomDates(folder, s_.prng);
+            removed = DeleteOpenEntry(folder, parent);
+            if (!removed && folder) RenameOpenEntry(folder, parent, original);
         }
     }
     YieldToCaller();
-    if (!removed && EntryExists(source)) {
+    if (!removed) {
         s_.counters.FolderCount -= 1;
+        s_.FailedEntries += 1;
         s_.Log(L"ERROR:  " + source + L" not removed");
     } else {
         s_.Log(kIndent5 + L"Folder removed:  " + source);

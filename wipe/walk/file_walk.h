@@ -1,13 +1,18 @@
 // The walkers of a wipe request: they count or wipe the files a target list names or a folder
 // tree holds, wipe one file (overwrite, rename, cut, re-date, delete) and remove emptied
-// folders. They never descend into a link and never act through one: a link inside a target is
-// removed as a link or, when the system cannot remove it without following it, left and reported.
+// folders. They work by handle from the moment an entry is checked until it is gone: each folder
+// is opened without following a link, checked to be itself and listed through its handle, and
+// every entry is opened relative to it. They never descend into a link and never act through one:
+// a link inside a target is removed as a link or, when the system cannot remove it without
+// following it, left and reported. Every entry found but not wiped is logged and counted in
+// FailedEntries.
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "wipe/base/fs_entries.h"
+#include "wipe/base/open_entries.h"
 #include "wipe/walk/request_state.h"
 
 namespace wipe {
@@ -20,34 +25,45 @@ class FileWalker {
 public:
     explicit FileWalker(RequestState& state) : s_(state) {}
 
-    // Counts (countOnly) or wipes the targets of the list: element 0 a folder; with target type 1
-    // elements 1 to upper - 1 are file names in it, otherwise the folder's tree is walked.
+    // Counts (countOnly) or wipes the targets of the list: element 0 a folder; with the file
+    // target type elements 1 to upper - 1 are file names in it, otherwise the folder's tree (held
+    // open in the request's Top) is walked.
     void ProcessTargetList(const std::vector<std::wstring>& list, bool countOnly);
-    // Wipes one file; a file left in place is counted in FailedEntries and logged.
-    void WipeFile(const std::wstring& path);
-    // Removes one emptied folder under a fresh temporary name; leaves a folder that still holds
-    // anything, and reports it.
-    void Wipefolder(const std::wstring& folder);
+    // Wipes the one file a request names by its full path, every part of the path checked; a
+    // file that cannot be opened as itself is logged and counted in FailedEntries.
+    void WipeNamedFile(const std::wstring& path);
+    // Wipes one file held open for its content, in the open folder that holds it; a file left in
+    // place is counted in FailedEntries and logged.
+    void WipeFile(OpenEntry& file, const OpenEntry& folder);
+    // Removes one emptied folder, held open for change in the open folder that holds it, under a
+    // fresh temporary name; leaves a folder that still holds anything, and reports it.
+    void WipeFolder(OpenEntry& folder, const OpenEntry& parent);
     // Deletes, without overwriting, every file of the tree whose name matches the mask ("" for
-    // all), descending into the subfolders the system's search matches; links are removed as
-    // links. Folders stay.
+    // all), descending into the subfolders whose names the system's search would match; links are
+    // removed as links. Folders stay.
     void DeleteMatchingFiles(const std::wstring& folder, const std::wstring& mask);
 
 private:
-    // Visits the entries of one folder as they are when the walk starts, polling the stop flag
-    // before and after each. False when the folder could not be searched or lies deeper than
+    // Visits the entries of one open folder as they are when the walk starts, polling the stop
+    // flag before and after each. False when the folder could not be listed or lies deeper than
     // kMaxFolderDepth.
-    bool WalkFolder(const std::wstring& folder,
-                    const std::function<void(const std::wstring& folder, const DirEntry& entry)>& visit);
-    void CountFolders(const std::wstring& folder);
-    void WipeFolderFiles(const std::wstring& folder);
-    void FolderPhase(const std::wstring& base);
-    void RemoveLink(const std::wstring& path);
+    bool WalkFolder(const OpenEntry& folder, const std::function<void(const ListedEntry& entry)>& visit);
+    void CountFolders(const OpenEntry& folder);
+    void WipeFolderFiles(const OpenEntry& folder);
+    void FolderPhase();
+    void ListedFiles(const std::vector<std::wstring>& list, bool countOnly);
+    void DeleteMatching(const OpenEntry& folder, const std::wstring& mask);
+    // An entry the walk found but could not open as itself: a link is removed as a link, anything
+    // else is logged and left.
+    void EntryRefused(const OpenEntry& folder, const ListedEntry& entry, OpenRefusal why);
+    void RemoveLink(const OpenEntry& folder, const std::wstring& name);
     void FileFailed(const std::wstring& path, HRESULT number, const std::wstring& description);
-    std::wstring FreshSiblingName(const std::wstring& path);
+    void NotRead(const std::wstring& folder);
+    std::wstring FreshSiblingName(const OpenEntry& parent);
 
     RequestState& s_;
     int depth_ = 0;  // folder levels currently entered
+    std::set<EntryIdentity> failed_;  // listed files already reported, so a second name is not
 };
 
 // "STARTED:  1 Pass using <pattern>" and the like: the opening log line of a run.

@@ -5,6 +5,7 @@
 #include "runtime/core/dates.h"
 #include "runtime/core/win32_error.h"
 #include "wipe/base/fs_entries.h"
+#include "wipe/walk/file_dates.h"
 #include "wipe/base/library_errors.h"
 #include "wipe/base/message_pump.h"
 #include "wipe/base/messages.h"
@@ -19,29 +20,26 @@ std::wstring LetterName(std::wstring_view name, wchar_t letter) {
     return result;
 }
 
-std::wstring GetNewName(std::wstring_view path, bool floppyDrive) {
-    std::wstring current(path);
-    if (floppyDrive) return current;
-    SetEntryAttributes(current, FILE_ATTRIBUTE_NORMAL);
-    if (current.empty() || current.back() == L'\\') return {};
-    const std::wstring folder = GetFolderPart(current);
-    const std::wstring name = current.substr(folder.size());
+Renaming GetNewName(OpenEntry& file, const OpenEntry& folder, bool floppyDrive) {
+    if (floppyDrive) return Renaming::Done;
+    SetOpenEntryAttributes(file, FILE_ATTRIBUTE_NORMAL);
+    const std::wstring name = ParentAndName(file.path()).second;
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
         YieldToCaller();
-        std::wstring target = folder + LetterName(name, letter);
-        if (target != current) {
+        const std::wstring target = LetterName(name, letter);
+        if (target != ParentAndName(file.path()).second) {
             DWORD error = 0;
-            if (!RenameEntry(current, target, &error)) {
+            if (!RenameOpenEntry(file, folder, target, &error)) {
                 // A name that is taken ends the renaming; the entry of that name stays untouched.
-                if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return current;
+                if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return Renaming::NameTaken;
+                if (error == ERROR_INVALID_ACCESS) return Renaming::Moved;
                 ErrorMsg(kModuleWipe, L"GetNewName", rt::Win32ErrorText(error));
-                return {};
+                return Renaming::Failed;
             }
-            current = target;
         }
-        if (YieldAndCheckStop()) break;
+        if (YieldAndCheckStop()) return Renaming::Stopped;
     }
-    return current;
+    return Renaming::Done;
 }
 
 SYSTEMTIME RandomPastStamp(const std::array<double, 6>& draws, int currentYear) {
@@ -55,22 +53,18 @@ SYSTEMTIME RandomPastStamp(const std::array<double, 6>& draws, int currentYear) 
     return st;
 }
 
-void SetRandomDates(std::wstring_view path, FileDate& dates, Prng& prng) {
-    std::wstring p = UnQualifyPath(path);
+bool SetRandomDates(const OpenEntry& entry, Prng& prng) {
     YieldToCaller();
-    if (!EntryExists(p)) return;
     std::mt19937_64 generator(static_cast<uint64_t>(prng.RndSeed()));
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::array<double, 6> draws{};
     for (double& d : draws) d = uniform(generator);
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    auto stamp = rt::DateFromSystemTime(RandomPastStamp(draws, now.wYear));
-    if (!stamp) return;
-    dates.SetPathFileName(p);
-    dates.SetSelectedDateField(kAll3Dates);
-    dates.SetTimeStamp(*stamp);
-    dates.SetPathFileDate();
+    std::optional<double> stamp = rt::DateFromSystemTime(RandomPastStamp(draws, now.wYear));
+    std::optional<FILETIME> time = stamp ? FileTimeOfLocalDate(*stamp) : std::nullopt;
+    // Creation, last access and last write all get the same moment.
+    return time && ::SetFileTime(entry.handle(), &*time, &*time, &*time) != FALSE;
 }
 
 }  // namespace wipe

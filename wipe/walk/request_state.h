@@ -2,10 +2,11 @@
 // share while a request runs (counters, folder list, failures).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "wipe/walk/file_dates.h"
+#include "wipe/base/open_entries.h"
 #include "wipe/engine/overwriter.h"
 #include "wipe/prng/prng.h"
 #include "wipe/engine/progress.h"
@@ -14,6 +15,10 @@
 #include "wipe/engine/wipe_settings.h"
 
 namespace wipe {
+
+// The values of TypeTarget the request knows: one file or files listed in a folder, a folder tree,
+// a USB drive.
+enum class TargetType : int32_t { Files = 1, Folder = 2, UsbDrive = 3 };
 
 // The object's properties as the caller wrote them.
 struct RequestOptions {
@@ -35,6 +40,8 @@ struct RequestOptions {
     int32_t Passes = 0;
     int32_t TypeTarget = 0;
     int32_t WipeMethod = 0;
+
+    bool Is(TargetType type) const { return TypeTarget == static_cast<int32_t>(type); }
 };
 
 // Passes below 1 count as 1: a file is never deleted unwritten.
@@ -51,10 +58,11 @@ struct RequestState {
     Progress& progress;
     WipeEvents& events;
     Overwriter& overwriter;
-    FileDate dates;
     Prng prng;
 
     std::wstring TopFolder;    // the folder target, with a trailing backslash
+    std::optional<OpenEntry> Top;        // the folder target, held open from its count to its end
+    std::optional<OpenEntry> TopParent;  // the folder holding it
     std::wstring RunSummary;
     bool UsbMode = false;
     std::vector<std::wstring> FolderList;  // folders the count pass collected

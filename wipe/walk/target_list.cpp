@@ -95,7 +95,9 @@ ListShape ReadTargetList(const VARIANT& list, std::vector<std::wstring>& items) 
     for (size_t i = 0; i < locked.count(); ++i) {
         std::optional<std::wstring> text = TextIn(locked.View(i));
         if (!text && i == 0) RaiseRuntime(RuntimeError::TypeMismatch, L"BeginProcessing");
-        items.push_back(text && text->size() <= kLongestPath ? *text : std::wstring());
+        // Kept whole: a text too long for a path is refused as one when it is checked, never
+        // taken for no path at all.
+        items.push_back(text ? *text : std::wstring());
     }
     return ListShape::Usable;
 }

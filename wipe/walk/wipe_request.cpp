@@ -4,6 +4,7 @@
 
 #include "wipe/walk/file_walk.h"
 #include "wipe/base/fs_entries.h"
+#include "wipe/base/open_entries.h"
 #include "wipe/base/library_errors.h"
 #include "wipe/base/message_pump.h"
 #include "wipe/base/messages.h"
@@ -50,23 +51,28 @@ std::optional<std::wstring> CheckedTarget(const std::wstring& given) {
     return path;
 }
 
-bool WipeFiles(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
+// A request for one file, or for files listed by name in a folder.
+bool WipeFilesRequest(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
     RunCounters& c = s.counters;
     std::optional<std::wstring> path = CheckedTarget(list[0]);
     if (!path) return false;
     const bool oneFile = list.size() < 3;
+    std::vector<std::wstring> resolved(list);
+    resolved[0] = *path;
     if (oneFile) {
-        DWORD a = EntryAttributes(*path);
+        OpenRefusal why = OpenRefusal::None;
+        std::optional<OpenEntry> file = OpenTargetPath(*path, EntryKind::File, EntryAccess::Look, why);
         // Only an existing file counts; a folder or a missing path leaves nothing to wipe.
-        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) {
-            *path = LongFormOf(*path);
-            c.ByteCount = EntrySize(*path).value_or(0);
+        if (file) {
+            c.ByteCount = OpenFileSize(*file).value_or(0);
             c.FileCount = 1;
+        } else if (why == OpenRefusal::Link) {
+            Refuse(list[0], L"It is a link to another place, or lies behind one.");
+            return false;
         }
     } else {
-        if (!IsPathAFolder(CallablePath(*path))) return false;
-        std::vector<std::wstring> resolved(list);
-        resolved[0] = *path;
+        OpenRefusal why = OpenRefusal::None;
+        if (!OpenTargetPath(*path, EntryKind::Folder, EntryAccess::Look, why)) return false;
         walker.ProcessTargetList(resolved, true);
     }
     if (c.FileCount == 0 && c.ByteCount == 0 && c.FolderCount == 0) SetStopProcessing(true);
@@ -77,10 +83,9 @@ bool WipeFiles(RequestState& s, FileWalker& walker, const std::vector<std::wstri
         s.Log(StartedLine(L"STARTED:  ", EffectivePasses(s.options.Passes), L" Passes using ", s.options.CurrentPattern,
                           s.options.VerifyData));
         c.FileCount += 1;
-        walker.WipeFile(*path);
+        // Opened again, every part checked: the question may have been open for a long time.
+        walker.WipeNamedFile(*path);
     } else {
-        std::vector<std::wstring> resolved(list);
-        resolved[0] = *path;
         walker.ProcessTargetList(resolved, false);
     }
     if (YieldAndCheckStop() || s.FailedEntries > 0) return false;
@@ -90,7 +95,7 @@ bool WipeFiles(RequestState& s, FileWalker& walker, const std::vector<std::wstri
     return true;
 }
 
-bool WipeFolder(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
+bool WipeFolderRequest(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
     RunCounters& c = s.counters;
     std::optional<std::wstring> path = CheckedTarget(list[0]);
     if (!path) return false;
@@ -99,25 +104,32 @@ bool WipeFolder(RequestState& s, FileWalker& walker, const std::vector<std::wstr
         Refuse(*path, why);
         return false;
     }
-    if (IsLinkAttributes(EntryAttributes(UnQualifyPath(*path)))) {
-        Refuse(*path, L"It is a link to another place.");
+    // The folder is held open from here to the end of the run: it is counted, asked about and
+    // wiped as this one folder, every part of its path checked once.
+    OpenRefusal refusal = OpenRefusal::None;
+    OpenEntry parent;
+    s.Top = OpenTargetPath(UnQualifyPath(*path), EntryKind::Folder, EntryAccess::Look, refusal, &parent);
+    if (!s.Top) {
+        if (refusal == OpenRefusal::Missing) return true;   // nothing there: nothing to wipe, nothing asked
+        if (refusal == OpenRefusal::Unusable) return false;  // no folder: nothing to wipe as one
+        Refuse(*path, refusal == OpenRefusal::Link ? L"It is a link to another place, or lies behind one."
+                                                   : L"It cannot be opened as a folder now.");
         return false;
     }
-    const std::wstring folder = LongFormOf(UnQualifyPath(*path));
-    s.TopFolder = QualifyPath(folder);
+    s.TopParent = std::move(parent);
+    s.TopFolder = QualifyPath(s.Top->path());
     std::vector<std::wstring> resolved(list);
-    resolved[0] = folder;
+    resolved[0] = s.Top->path();
     walker.ProcessTargetList(resolved, true);
-    if (c.FileCount == 0 && c.ByteCount == 0 && c.FolderCount == 0) {
-        // Nothing was counted: the folder does not exist, or the path names no folder at all.
-        if (EntryExists(folder)) return false;
-        walker.Wipefolder(folder);
-        return true;
-    }
     if (YieldAndCheckStop()) return false;
     const int64_t shownFolders =
         s.options.RemoveTopFolder ? c.FolderCount : (c.FolderCount > 1 ? c.FolderCount - 1 : c.FolderCount);
     if (!Confirmed(ConsentQuestion(list[0], shownFolders, c.FileCount, c.ByteCount))) return false;
+    // The question may have been open for a long time: the folder must still be where it was asked for.
+    if (!StillAtItsPath(*s.Top) || !StillAtItsPath(*s.TopParent)) {
+        s.Log(L"ERROR:  " + s.Top->path() + L" was moved or replaced while the question was shown; nothing was wiped");
+        return false;
+    }
     StartRun(s, Summary(c, true));
     walker.ProcessTargetList(resolved, false);
     // A run that left anything of its target in place does not finish as a success.
@@ -164,6 +176,8 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
     s.events.CountTotals(L"", 0, 0, 0, true, false);
     s.UsbMode = false;
     s.TopFolder.clear();
+    s.Top.reset();
+    s.TopParent.reset();
     s.FailedEntries = 0;
     s.FillSettings();
 
@@ -178,17 +192,19 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
             break;
         case ListShape::Usable: {
             FileWalker walker(s);
-            if (s.options.TypeTarget == 1) {
-                result = WipeFiles(s, walker, items);
-            } else if (s.options.TypeTarget == 2) {
-                result = WipeFolder(s, walker, items);
-            } else if (s.options.TypeTarget == 3) {
+            if (s.options.Is(TargetType::Files)) {
+                result = WipeFilesRequest(s, walker, items);
+            } else if (s.options.Is(TargetType::Folder)) {
+                result = WipeFolderRequest(s, walker, items);
+            } else if (s.options.Is(TargetType::UsbDrive)) {
                 throw LibraryError(E_NOTIMPL, L"BeginProcessing", L"Wiping a USB drive is not built yet.");
             }
             break;
         }
     }
     s.FolderList.clear();
+    s.Top.reset();
+    s.TopParent.reset();
     CloseOpenFiles();
     s.events.WaitMsg(L"");
     if (!result) s.Log(L"ABENDED:  Processing aborted");

@@ -9,6 +9,12 @@
 
 namespace {
 
+// True when the file opens as itself, every part of its path checked.
+bool Itself(const std::wstring& file) {
+    wipe::OpenRefusal why = wipe::OpenRefusal::None;
+    return wipe::OpenTargetPath(file, wipe::EntryKind::File, wipe::EntryAccess::Look, why).has_value();
+}
+
 // Runs first: the tree test below removes what it can of the target.
 TEST(LinkSafety, ListedNamesNeverLeadThroughAFolderLink) {
     const std::wstring root = harness::ScratchRoot() + L"\\links";
@@ -31,7 +37,7 @@ TEST(LinkSafety, AFileLinkBelowALongPathKeepsItsDestination) {
     for (wchar_t c : {L'd', L'e', L'f', L'g'}) deep += L"\\" + std::wstring(70, c);
     if (!Exists(deep + L"\\filelink")) GTEST_SKIP() << "the session made no links";
     ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
-    EXPECT_FALSE(wipe::IsEntryItself(deep + L"\\filelink"));
+    EXPECT_FALSE(Itself(deep + L"\\filelink"));
 
     RequestRig rig;
     EXPECT_FALSE(rig.WipeWholeTree(root + L"\\longtarget")) << "the link could not be removed as a link";
@@ -46,8 +52,8 @@ TEST(LinkSafety, LinksInsideATargetNeverLoseTheirDestination) {
     const std::wstring outside = root + L"\\outside";
     if (!Exists(target + L"\\jump")) GTEST_SKIP() << "the session made no links";
     ASSERT_TRUE(wipe::IsLinkAttributes(wipe::EntryAttributes(target + L"\\jump")));
-    EXPECT_FALSE(wipe::IsEntryItself(target + L"\\filelink")) << "a link to a file resolves elsewhere";
-    EXPECT_TRUE(wipe::IsEntryItself(target + L"\\own.txt"));
+    EXPECT_FALSE(Itself(target + L"\\filelink")) << "a link to a file resolves elsewhere";
+    EXPECT_TRUE(Itself(target + L"\\own.txt"));
 
     RequestRig rig;
     const bool result = rig.WipeWholeTree(target);

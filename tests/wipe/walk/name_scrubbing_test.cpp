@@ -19,18 +19,38 @@ TEST(NameScrubbing, LetterNamesKeepLengthAndLastDot) {
     for (const auto& c : cases) EXPECT_EQ(wipe::LetterName(c.name, c.letter), c.expected) << c.name;
 }
 
+// A file opened as the walkers open it, with the folder that holds it.
+struct OpenedFile {
+    wipe::OpenEntry folder;
+    wipe::OpenEntry file;
+    explicit OpenedFile(const std::wstring& path) {
+        wipe::OpenRefusal why = wipe::OpenRefusal::None;
+        auto opened = wipe::OpenTargetPath(path, wipe::EntryKind::File, wipe::EntryAccess::Content, why, &folder);
+        EXPECT_TRUE(opened) << "cannot open the test file";
+        if (opened) file = std::move(*opened);
+    }
+};
+
 TEST(NameScrubbing, RenamingEndsAtZOrAtATakenNameAndLeavesThatEntryAlone) {
     harness::ScratchFolder dir(L"rename");
-    const std::wstring file = MakeFile(dir / L"report.doc", "content", FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(wipe::GetNewName(file, false), dir / L"ZZZZZZ.ZZZ");
-    EXPECT_EQ(NamesIn(dir.path()), std::set<std::wstring>{L"ZZZZZZ.ZZZ"});
+    {
+        OpenedFile report(MakeFile(dir / L"report.doc", "content", FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(wipe::GetNewName(report.file, report.folder, false), wipe::Renaming::Done);
+        EXPECT_EQ(report.file.path(), dir / L"ZZZZZZ.ZZZ");
+        EXPECT_EQ(NamesIn(dir.path()), std::set<std::wstring>{L"ZZZZZZ.ZZZ"});
+        EXPECT_EQ(wipe::GetNewName(report.file, report.folder, true), wipe::Renaming::Done);
+        EXPECT_EQ(report.file.path(), dir / L"ZZZZZZ.ZZZ") << "no renaming on a floppy disk";
+    }
     EXPECT_EQ(harness::ReadFileBytes(dir / L"ZZZZZZ.ZZZ"), std::string("content"));
-
-    EXPECT_EQ(wipe::GetNewName(dir / L"ZZZZZZ.ZZZ", true), dir / L"ZZZZZZ.ZZZ") << "no renaming on a floppy disk";
 
     MakeFile(dir / L"AAAAAA.AAA", "other");
     const std::wstring second = MakeFile(dir / L"second.txt", "2nd");
-    EXPECT_EQ(wipe::GetNewName(second, false), second) << "the taken name AAAAAA.AAA ends the renaming";
+    {
+        OpenedFile opened(second);
+        EXPECT_EQ(wipe::GetNewName(opened.file, opened.folder, false), wipe::Renaming::NameTaken)
+            << "the taken name AAAAAA.AAA ends the renaming";
+        EXPECT_EQ(opened.file.path(), second);
+    }
     EXPECT_EQ(harness::ReadFileBytes(dir / L"AAAAAA.AAA"), std::string("other"));
     EXPECT_EQ(harness::ReadFileBytes(second), std::string("2nd"));
 }
@@ -46,12 +66,12 @@ TEST(NameScrubbing, RandomStampsStayInTheRangesAndLandOnAllThreeTimes) {
 
     harness::ScratchFolder dir(L"dates");
     const std::wstring file = MakeFile(dir / L"f.txt", "");
-    wipe::FileDate dates;
+    OpenedFile opened(file);
     wipe::Prng prng;
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
     for (int i = 0; i < 3; ++i) {
-        wipe::SetRandomDates(file, dates, prng);
+        ASSERT_TRUE(wipe::SetRandomDates(opened.file, prng));
         rt::UniqueFile h(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         FILETIME c{}, a{}, w{};
         ASSERT_TRUE(::GetFileTime(h.get(), &c, &a, &w));

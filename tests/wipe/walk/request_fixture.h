@@ -6,6 +6,7 @@
 #include <oleauto.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,33 +17,34 @@
 #include "runtime/core/handles.h"
 #include "runtime/core/message_box.h"
 #include "wipe/base/fs_entries.h"
+#include "wipe/base/open_entries.h"
 #include "wipe/walk/request_state.h"
 #include "wipe/base/stop_flag.h"
 #include "wipe/walk/wipe_request.h"
 
-// Overwrites a file with zeros as an engine's last pass would, and records every path it was
-// handed; a file whose name contains "fail" is refused as an engine refuses a file it cannot
-// write.
+// Overwrites a file with zeros as an engine's last pass would, through the handle it is given,
+// and records every path it was handed; a file whose name contains "fail" is refused as an engine
+// refuses a file it cannot write. `onOverwrite` runs after the zeros are written.
 class RecordingOverwriter : public wipe::Overwriter {
 public:
     explicit RecordingOverwriter(const wipe::WipeSettings& settings) : settings_(settings) {}
     std::vector<std::wstring> paths;
     std::vector<int32_t> passesSeen;
     int releases = 0;
+    std::function<void(const std::wstring& path)> onOverwrite;
 
-    bool OverwriteFile(const std::wstring& path) override {
+    bool OverwriteFile(HANDLE file, const std::wstring& path) override {
         paths.push_back(path);
         passesSeen.push_back(settings_.Passes);
         if (path.find(L"fail") != std::wstring::npos) return false;
-        rt::UniqueFile f(::CreateFileW(wipe::VerbatimPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                       OPEN_EXISTING, 0, nullptr));
-        LARGE_INTEGER size{};
-        if (!f || !::GetFileSizeEx(f.get(), &size)) return false;
+        LARGE_INTEGER size{}, start{};
+        if (!::GetFileSizeEx(file, &size) || !::SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
         std::string zeros(static_cast<size_t>(size.QuadPart), '\0');
         DWORD written = 0;
-        return zeros.empty() ||
-               (::WriteFile(f.get(), zeros.data(), static_cast<DWORD>(zeros.size()), &written, nullptr) &&
-                written == zeros.size());
+        const bool ok = zeros.empty() || (::WriteFile(file, zeros.data(), static_cast<DWORD>(zeros.size()), &written, nullptr) &&
+                                          written == zeros.size());
+        if (onOverwrite) onOverwrite(path);
+        return ok;
     }
     void ReleaseProvider() override { ++releases; }
 
@@ -128,9 +130,13 @@ inline bool Exists(const std::wstring& path) { return wipe::EntryExists(path); }
 // The names in a folder.
 inline std::set<std::wstring> NamesIn(const std::wstring& folder) {
     std::set<std::wstring> names;
-    wipe::ForEachEntry(folder, [&](const wipe::DirEntry& e) {
-        names.insert(e.name);
-        return true;
-    });
+    wipe::OpenRefusal why = wipe::OpenRefusal::None;
+    std::optional<wipe::OpenEntry> open = wipe::OpenTargetPath(folder, wipe::EntryKind::Folder, wipe::EntryAccess::Look, why);
+    if (open) {
+        wipe::ListEntries(*open, [&](const wipe::ListedEntry& e) {
+            names.insert(e.name);
+            return true;
+        });
+    }
     return names;
 }

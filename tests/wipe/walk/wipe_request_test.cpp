@@ -84,13 +84,14 @@ TEST(WipeRequest, ATreeOnTheWipeDriveGoesWhole) {
 TEST(WipeRequest, FolderPhaseRemovesOnlyEmptiedFoldersItWasAskedFor) {
     struct Case {
         bool removeTop, keepStructure, subFolders;
-        bool topStays, s1Stays, s2Stays, yWiped;
+        bool topStays, s1Stays, s2Stays, yWiped, result;
     };
     const Case cases[] = {
-        {false, false, true, true, false, false, true},
-        {true, true, true, true, true, true, true},
-        // Without subfolders s1's file is not wiped, so neither it nor the top folder is deleted.
-        {true, false, false, true, true, true, false},
+        {false, false, true, true, false, false, true, true},
+        {true, true, true, true, true, true, true, true},
+        // Without subfolders s1's file is not wiped, so neither it nor the top folder is deleted:
+        // the top folder asked to be removed stays, and the run says so.
+        {true, false, false, true, true, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.removeTop << c.keepStructure << c.subFolders);
@@ -109,7 +110,7 @@ TEST(WipeRequest, FolderPhaseRemovesOnlyEmptiedFoldersItWasAskedFor) {
         o.RemoveTopFolder = c.removeTop;
         o.KeepDirStructure = c.keepStructure;
         TargetListVariant list({top, L""});
-        EXPECT_TRUE(BeginProcessing(rig.state, list.get()));
+        EXPECT_EQ(BeginProcessing(rig.state, list.get()), c.result);
         EXPECT_FALSE(Exists(top + L"\\x.txt"));
         EXPECT_EQ(Exists(top), c.topStays);
         EXPECT_EQ(Exists(top + L"\\s1"), c.s1Stays);
@@ -140,8 +141,9 @@ TEST(WipeRequest, AFileTheEngineFailsOnStaysIsLoggedAndMakesTheRequestFalse) {
     EXPECT_NE(rig.boxes.shown()[0].text.find(L"          2 files\r\n"), std::wstring::npos);
 }
 
-// Held by another program that lets no one read it: its size still comes from its folder, so it
-// goes to the overwriting step, which cannot open it, instead of being renamed and cut unwritten.
+// Held by another program that lets no one read it: it is counted, but it cannot be opened for
+// overwriting, so it is left whole and the request says so, instead of being renamed and cut
+// unwritten.
 TEST(WipeRequest, AFileNoOneMayReadIsNeitherTakenAsEmptyNorCut) {
     harness::ScratchFolder dir(L"unreadable");
     const std::wstring file = MakeFile(dir / L"held.bin", std::string(3000, 'h'));
@@ -153,7 +155,8 @@ TEST(WipeRequest, AFileNoOneMayReadIsNeitherTakenAsEmptyNorCut) {
     TargetListVariant list({file, L""});
     EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
     holder.reset();
-    EXPECT_EQ(rig.overwriter.paths, std::vector<std::wstring>{file});
+    EXPECT_TRUE(rig.overwriter.paths.empty());
+    EXPECT_TRUE(rig.loggedStart(L"     File:  " + file + L"\r\n"));
     EXPECT_EQ(NamesIn(dir.path()), std::set<std::wstring>{L"held.bin"}) << "not renamed";
     EXPECT_EQ(harness::ReadFileBytes(file), std::string(3000, 'h'));
     ASSERT_FALSE(rig.boxes.shown().empty());
@@ -392,6 +395,7 @@ TEST(WipeRequest, BadListsAndPathsAreRefusedAndTouchNothing) {
         int32_t type;
         std::vector<std::wstring> list;
         bool box;  // refused with a box; otherwise nothing was found to wipe
+        std::wstring says = L"";  // part of the box's text
     };
     const std::vector<PathCase> paths = {
         {1, {L"inner\\in.txt", L""}, true},
@@ -399,7 +403,8 @@ TEST(WipeRequest, BadListsAndPathsAreRefusedAndTouchNothing) {
         {1, {L"NUL", L""}, true},
         {1, {dir / L"inner\\CON", L""}, true},
         {1, {L"\\\\.\\C:", L""}, true},
-        {1, {L"C:\\" + std::wstring(40000, L'x'), L""}, true},
+        {1, {L"C:\\" + std::wstring(40000, L'x'), L""}, true, L"The path is too long."},
+        {2, {L"C:\\" + std::wstring(31998, L'x'), L""}, true, L"The path is too long."},
         {2, {L"C:\\", L""}, true},
         {2, {windows, L""}, true},
         {1, {dir / L"inner", L"..\\outside.txt", L"x/../../outside.txt", L"C:outside.txt", L""}, false},
@@ -413,8 +418,11 @@ TEST(WipeRequest, BadListsAndPathsAreRefusedAndTouchNothing) {
         TargetListVariant list(c.list);
         EXPECT_FALSE(BeginProcessing(rig.state, list.get()));
         EXPECT_EQ(rig.boxes.shown().size(), c.box ? 1u : 0u);
-        if (c.box) {
+        if (c.box && !rig.boxes.shown().empty()) {
             EXPECT_EQ(rig.boxes.shown()[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+            EXPECT_NE(rig.boxes.shown()[0].text.find(c.says), std::wstring::npos)
+                << std::string(rig.boxes.shown()[0].text.begin(),
+                               rig.boxes.shown()[0].text.begin() + std::min<size_t>(60, rig.boxes.shown()[0].text.size()));
         }
         EXPECT_TRUE(rig.overwriter.paths.empty());
     }
