@@ -10,7 +10,8 @@ namespace {
 class SystemShellOpener : public ShellOpener {
 public:
     void Open(const ShellOpenRequest& r) override {
-        ::ShellExecuteW(r.owner, r.verb.c_str(), r.file.c_str(), nullptr, nullptr, r.show);
+        ::ShellExecuteW(r.owner, r.verb.empty() ? nullptr : r.verb.c_str(), r.file.c_str(),
+                        r.parameters.empty() ? nullptr : r.parameters.c_str(), nullptr, r.show);
     }
 };
 

@@ -11,9 +11,10 @@ namespace controls {
 
 struct ShellOpenRequest {
     HWND owner = nullptr;
-    std::wstring verb;
+    std::wstring verb;        // empty: the file's default action
     std::wstring file;
     int show = SW_SHOWNORMAL;
+    std::wstring parameters;  // the program's argument text; empty: none
 };
 
 class ShellOpener {

@@ -277,7 +277,7 @@ void StyleButton::UnsetPopupMenu() {
 
 void StyleButton::OpenWebsite(const std::wstring& address) {
     if (!IsWebAddress(address)) return;
-    ShellOpen(ShellOpenRequest{hWnd(), L"open", address, SW_SHOWNORMAL});
+    ShellOpen(ShellOpenRequest{hWnd(), L"open", address, SW_SHOWNORMAL, {}});
 }
 
 void StyleButton::ShowPopupMenu() {

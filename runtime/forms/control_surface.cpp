@@ -101,14 +101,19 @@ void Surface::Cls() {
 
 void Surface::Refresh() {
     if (!hwnd_) return;
+    refreshing_ = true;
     ::InvalidateRect(hwnd_, nullptr, FALSE);
     ::UpdateWindow(hwnd_);
+    refreshing_ = false;
 }
 
 void Surface::PaintContainerBackground() {
     if (!buffer_ || !hwnd_) return;
     HWND parent = ::GetParent(hwnd_);
     if (!parent) return;
+    groundFromContainer_ = true;
+    RECT self;
+    ::GetWindowRect(hwnd_, &self);
     POINT origin{0, 0};
     ::MapWindowPoints(hwnd_, parent, &origin, 1);
     // The container paints in its own coordinates: shift the buffer so its area lands at (0, 0).
@@ -116,6 +121,18 @@ void Surface::PaintContainerBackground() {
     ::SetViewportOrgEx(buffer_.Dc(), -origin.x, -origin.y, &old);
     ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
     ::SetViewportOrgEx(buffer_.Dc(), old.x, old.y, nullptr);
+    // Siblings further down the z-order, painted from the lowest up, each clipped to its own rectangle.
+    std::vector<HWND> below;
+    for (HWND h = ::GetWindow(hwnd_, GW_HWNDNEXT); h; h = ::GetWindow(h, GW_HWNDNEXT)) below.push_back(h);
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        RECT r, overlap;
+        if (!::IsWindowVisible(*it) || !::GetWindowRect(*it, &r) || !::IntersectRect(&overlap, &r, &self)) continue;
+        const int saved = ::SaveDC(buffer_.Dc());
+        ::SetViewportOrgEx(buffer_.Dc(), r.left - self.left, r.top - self.top, nullptr);
+        ::IntersectClipRect(buffer_.Dc(), 0, 0, r.right - r.left, r.bottom - r.top);
+        ::SendMessageW(*it, WM_PRINT, reinterpret_cast<WPARAM>(buffer_.Dc()), PRF_CLIENT | PRF_NONCLIENT);
+        ::RestoreDC(buffer_.Dc(), saved);
+    }
 }
 
 void Surface::SetForeColor(OleColor color) {

@@ -174,6 +174,7 @@ const StoredProperties<Form>& Form::Properties() {
              if (auto font = v.AsFont()) f.font_ = font->Clone();
          }},
         {L"Picture", nullptr, nullptr, nullptr, [](Form& f, const V& v) { f.picture_ = v.AsPicture(); }},
+        {L"Icon", nullptr, nullptr, nullptr, [](Form& f, const V& v) { f.icon_ = v.AsPicture(); }},
         {L"Tag", nullptr, nullptr, [](const Form& f) { return V(f.tag_); }, [](Form& f, const V& v) { f.tag_ = v.AsString(); },
          P::Through(&Form::SetTag)},
     });
@@ -222,7 +223,20 @@ void Form::CreateFormWindow() {
     ::SetPropW(hwnd, kFormProp, this);
     backBrush_.reset(::CreateSolidBrush(TranslateOleColor(backColor_)));
     if (!initiallyEnabled_) ::EnableWindow(hwnd, FALSE);
+    ApplyIcon();
     mouse_ = std::make_unique<MouseState>(*this);
+}
+
+void Form::SetIcon(std::shared_ptr<Picture> icon) {
+    icon_ = std::move(icon);
+    ApplyIcon();
+}
+
+void Form::ApplyIcon() {
+    if (!IsLoaded()) return;
+    HICON icon = icon_ ? icon_->Icon() : nullptr;
+    ::SendMessageW(hwnd_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    ::SendMessageW(hwnd_.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 void Form::CreateControls() {
@@ -238,7 +252,15 @@ void Form::CreateControls() {
         order_.push_back(raw);
         raw->CreateWindows(ContainerHwnd(spec.container));
     }
+    StackControls();
     AfterControlsCreated();
+}
+
+void Form::StackControls() {
+    for (Control* c : order_) {
+        if (HWND h = c->Hwnd())
+            ::SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
 }
 
 void Form::Show() {

@@ -97,7 +97,10 @@ public:
     // twips), BorderStyle (0 none, 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window,
     // 5 sizable tool window), ControlBox, MinButton, MaxButton, ShowInTaskbar, StartUpPosition
     // (0 manual, 1 centre of owner, 2 centre of screen, 3 system default), BackColor, ForeColor,
-    // Font, Picture, ScaleMode (1 twips, 3 pixels), WindowState, Enabled, Tag.
+    // Font, Picture, Icon (an icon picture: the window's icon), ScaleMode (1 twips, 3 pixels),
+    // WindowState, Enabled, Tag.
+    // Controls lie in table order: a later control lies above the earlier ones of its container
+    // (it takes the mouse where they overlap, and it covers them).
     Form(std::wstring name, StoredSettings design, std::vector<ControlSpec> controls);
     template <size_t N>
     Form(std::wstring name, StoredSettings design, const ControlSpec (&controls)[N])
@@ -177,6 +180,9 @@ public:
     void SetFont(std::shared_ptr<Font> font);
     const std::shared_ptr<Picture>& GetPicture() const { return picture_; }
     void SetPicture(std::shared_ptr<Picture> picture);
+    // The window's icon (title bar, task bar, task switcher); a picture that is not an icon clears it.
+    const std::shared_ptr<Picture>& GetIcon() const { return icon_; }
+    void SetIcon(std::shared_ptr<Picture> icon);
     const std::wstring& Tag() const { return tag_; }
     void SetTag(std::wstring tag) { tag_ = std::move(tag); }
 
@@ -240,6 +246,9 @@ private:
     // The client area in pixels: the window's once loaded, the designed size before.
     SIZE ClientPixels() const;
     void CreateControls();
+    // Stacks the controls' windows in table order, the last on top.
+    void StackControls();
+    void ApplyIcon();
     // Menus: the command ids of the form's menu controls and the menu bar of visible top-level menus.
     void AfterControlsCreated();
     void MenuCommand(UINT id);
@@ -278,6 +287,7 @@ private:
     OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
     std::shared_ptr<Font> font_;
     std::shared_ptr<Picture> picture_;
+    std::shared_ptr<Picture> icon_;
     UniqueBrush backBrush_;
     std::wstring tag_;
     Control* default_ = nullptr;

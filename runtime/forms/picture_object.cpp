@@ -1,5 +1,7 @@
 #include "runtime/forms/picture_object.h"
 
+#include <algorithm>
+
 #include "runtime/core/dib_info.h"
 #include "runtime/forms/twips.h"
 
@@ -50,6 +52,52 @@ std::shared_ptr<Picture> Picture::SolidBitmap(int width, int height, COLORREF co
     return FromBitmap(std::move(bmp));
 }
 
+namespace {
+
+// A top-down 32-bit DIB section of the size; `bits` receives its pixels.
+UniqueBitmap MakeDib(int width, int height, uint32_t*& bits) {
+    const BITMAPINFO bi = DibInfo(width, -height);
+    void* raw = nullptr;
+    UniqueBitmap bmp(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &raw, nullptr, 0));
+    bits = static_cast<uint32_t*>(raw);
+    if (!bits) bmp.reset();
+    return bmp;
+}
+
+uint32_t Unpremultiplied(uint32_t px) {
+    const uint32_t a = px >> 24;
+    if (a == 0) return 0;
+    if (a == 255) return px;
+    auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (channel((px >> 16) & 0xFF) << 16) | (channel((px >> 8) & 0xFF) << 8) | channel(px & 0xFF);
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> Picture::FromPremultipliedPixels(int width, int height, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels) return nullptr;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    uint32_t* straight = nullptr;
+    UniqueBitmap bitmap = MakeDib(width, height, straight);
+    if (!bitmap) return nullptr;
+    bool opaque = true;
+    for (size_t i = 0; i < count; ++i) {
+        straight[i] = Unpremultiplied(pixels[i]);
+        opaque = opaque && (pixels[i] >> 24) == 255;
+    }
+    UniqueBitmap blend;
+    if (!opaque) {
+        uint32_t* premultiplied = nullptr;
+        blend = MakeDib(width, height, premultiplied);
+        if (!blend) return nullptr;
+        std::copy(pixels, pixels + count, premultiplied);
+    }
+    ::GdiFlush();
+    std::shared_ptr<Picture> p = FromBitmap(std::move(bitmap));
+    if (p) p->blend_ = std::move(blend);
+    return p;
+}
+
 HANDLE Picture::Handle() const {
     if (kind_ == Kind::Bitmap) return bitmap_.get();
     if (kind_ == Kind::Icon) return icon_.get();
@@ -67,6 +115,12 @@ void Picture::Render(HDC dc, int x, int y, int w, int h) const {
     if (kind_ != Kind::Bitmap) return;
     UniqueMemoryDC src(::CreateCompatibleDC(dc));
     if (!src) return;
+    if (blend_) {
+        ScopedSelect sel(src.get(), blend_.get());
+        const BLENDFUNCTION byAlpha{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::AlphaBlend(dc, x, y, w, h, src.get(), 0, 0, width_, height_, byAlpha);
+        return;
+    }
     ScopedSelect sel(src.get(), bitmap_.get());
     if (w == width_ && h == height_) {
         ::BitBlt(dc, x, y, w, h, src.get(), 0, 0, SRCCOPY);

@@ -3,6 +3,7 @@
 #pragma once
 #ifdef _WIN32
 #include <windows.h>
+#include <cstdint>
 #include <memory>
 #include "runtime/core/handles.h"
 
@@ -18,6 +19,11 @@ public:
     static std::shared_ptr<Picture> FromIcon(UniqueIcon icon);
     // A 32-bit top-down bitmap of the given size filled with one colour (tests, placeholders).
     static std::shared_ptr<Picture> SolidBitmap(int width, int height, COLORREF color);
+    // A picture with an alpha channel, from `width` x `height` top-down pixels (blue, green, red,
+    // alpha; colour premultiplied by alpha). Its bitmap holds the colours unpremultiplied, as
+    // controls that blend 32-bit pictures by their own alpha read them; Render blends by the alpha.
+    // A picture whose pixels are all opaque is a plain bitmap. nullptr for an empty size.
+    static std::shared_ptr<Picture> FromPremultipliedPixels(int width, int height, const uint32_t* pixels);
 
     Kind kind() const { return kind_; }
     HBITMAP Bitmap() const { return kind_ == Kind::Bitmap ? bitmap_.get() : nullptr; }
@@ -31,13 +37,17 @@ public:
     long WidthHimetric() const;
     long HeightHimetric() const;
 
-    // Draws the picture into dc at (x, y), stretched to w x h (icons through DrawIconEx).
+    // True for a picture drawn by its alpha channel.
+    bool HasAlpha() const { return static_cast<bool>(blend_); }
+    // Draws the picture into dc at (x, y), stretched to w x h (icons through DrawIconEx, pictures
+    // with alpha blended over what dc holds).
     void Render(HDC dc, int x, int y, int w, int h) const;
 
 private:
     Picture() = default;
     Kind kind_ = Kind::None;
     UniqueBitmap bitmap_;
+    UniqueBitmap blend_;  // the premultiplied copy that Render blends, for pictures with alpha
     UniqueIcon icon_;
     int width_ = 0, height_ = 0;
 };

@@ -69,8 +69,10 @@ public:
     void Cls();
     // Puts the back buffer on screen now (invalidate and update the window).
     void Refresh();
-    // Paints what lies behind the control in its container (the form's or picture box's
-    // background and picture) into the back buffer: the ground of a transparent control.
+    // Paints what lies behind the control into the back buffer: its container's background and
+    // picture, then the visible sibling controls below it that it overlaps, lowest first. This is
+    // the ground of a transparent control; a control that paints it is painted again whenever its
+    // window needs painting, so the ground follows changes beneath it.
     void PaintContainerBackground();
 
     OleColor BackColor() const { return backColor_; }
@@ -137,6 +139,8 @@ private:
     PointerShape mousePointer_ = kPointerDefault;
     std::shared_ptr<Picture> mouseIcon_;
     std::wstring accessKeys_;
+    bool groundFromContainer_ = false;  // the last Paint took its ground from the container
+    bool refreshing_ = false;           // Refresh is putting a fresh buffer on screen
 };
 
 // The container's side as a user control sees it: the host's event interface. A control reaches

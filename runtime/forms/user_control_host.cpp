@@ -307,8 +307,10 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             return 1;
         case WM_PAINT: {
             PaintScope ps(hwnd);
-            if (initialized_ && needsPaint_) {
+            // A transparent control's ground may have changed beneath it since its last paint.
+            if (initialized_ && (needsPaint_ || (surface_.groundFromContainer_ && !surface_.refreshing_))) {
                 needsPaint_ = false;
+                surface_.groundFromContainer_ = false;
                 control_->Paint();
             }
             const RECT& r = ps.rect();
@@ -316,6 +318,13 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
                 ::BitBlt(ps.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, surface_.Dc(), r.left, r.top, SRCCOPY);
             return 0;
         }
+        case WM_PRINTCLIENT:
+            // Another control takes this one as part of its ground: the buffer as it stands.
+            EnsurePainted();
+            if (surface_.Dc())
+                ::BitBlt(reinterpret_cast<HDC>(wParam), 0, 0, surface_.PixelWidth(), surface_.PixelHeight(), surface_.Dc(),
+                         0, 0, SRCCOPY);
+            return 0;
         case WM_SIZE:
             if (initialized_) Resized();
             return 0;

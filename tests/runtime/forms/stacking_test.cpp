@@ -1,0 +1,127 @@
+// Controls in layers: a later control of a table lies above the earlier ones, a transparent user
+// control takes what lies beneath it as its ground, pictures with alpha blend over what they cover,
+// and a form carries its window icon.
+#include <gtest/gtest.h>
+#include "runtime/core/dib_info.h"
+#include "runtime/forms/form.h"
+#include "runtime/forms/form_test_support.h"
+#include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/user_control_host.h"
+
+namespace {
+
+// A transparent control: its ground and a black dot in its top-left corner.
+class Glass : public rt::UserControl {
+public:
+    void Paint() override {
+        GetSurface().PaintContainerBackground();
+        GetSurface().PSet(0, 0, 0);
+        ++paints;
+    }
+    int paints = 0;
+};
+inline const rt::ControlKind kGlass = rt::UserControlKind<Glass>(L"Glass");
+
+HWND TopChildAt(HWND parent, int x, int y) { return ::ChildWindowFromPointEx(parent, POINT{x, y}, CWP_SKIPINVISIBLE); }
+
+// 15 twips to the pixel: (x, y, w, h) in pixels.
+rt::TwipsRect Px(int x, int y, int w, int h) { return {x * 15, y * 15, w * 15, h * 15}; }
+
+class StackingTest : public ::testing::Test {
+protected:
+    rt::Form form_{L"StackForm",
+                   {{L"ClientWidth", 3000}, {L"ClientHeight", 2000}, {L"BorderStyle", 0}, {L"BackColor", 0xFFFFFF}},
+                   std::vector<rt::ControlSpec>{
+                       {rt::kLabel, L"Under", Px(0, 0, 30, 30), L"", {{L"BackColor", 0x0000FF}, {L"Caption", L""}}},
+                       {rt::kLabel, L"Hidden", Px(20, 0, 10, 10), L"", {{L"BackColor", 0x00FF00}, {L"Visible", false}}},
+                       {kGlass, L"Glass1", Px(10, 10, 40, 40), L""},
+                       {rt::kLabel, L"Over", Px(40, 40, 20, 20), L"", {{L"BackColor", 0xFF0000}}},
+                       {rt::kPictureBox, L"Page", Px(100, 0, 60, 60), L"", {{L"BackColor", 0x808080}, {L"BorderStyle", 0}}},
+                       {rt::kLabel, L"First", Px(0, 0, 30, 30), L"", {}, L"Page"},
+                       {rt::kLabel, L"Second", Px(10, 10, 30, 30), L"", {}, L"Page"},
+                   }};
+    rt::UserControlHost& Glass1() { return *form_.Find<rt::UserControlHost>(L"Glass1"); }
+    HWND Hwnd(const wchar_t* name) { return form_.FindControl(name)->Hwnd(); }
+};
+
+TEST_F(StackingTest, ALaterControlLiesAboveAnEarlierOneInItsContainer) {
+    form_.Show();
+    EXPECT_EQ(TopChildAt(form_.Hwnd(), 15, 15), Glass1().Hwnd());
+    EXPECT_EQ(TopChildAt(form_.Hwnd(), 5, 5), Hwnd(L"Under"));
+    EXPECT_EQ(TopChildAt(form_.Hwnd(), 45, 45), Hwnd(L"Over"));
+    EXPECT_EQ(TopChildAt(Hwnd(L"Page"), 15, 15), Hwnd(L"Second"));
+    EXPECT_EQ(TopChildAt(Hwnd(L"Page"), 5, 5), Hwnd(L"First"));
+}
+
+TEST_F(StackingTest, ATransparentControlPaintsTheVisibleSiblingsBelowIt) {
+    form_.Show();
+    formtest::PumpMessages();
+    const rt::Surface& s = Glass1().GetSurface();  // at (10, 10) on the form
+    EXPECT_EQ(s.Pixel(0, 0), RGB(0, 0, 0)) << "its own drawing on top";
+    EXPECT_EQ(s.Pixel(5, 5), RGB(255, 0, 0)) << "the label below it";
+    EXPECT_EQ(s.Pixel(15, 5), RGB(255, 0, 0)) << "a hidden sibling is not part of the ground";
+    EXPECT_EQ(s.Pixel(25, 25), RGB(255, 255, 255)) << "the form beside the label";
+    EXPECT_EQ(s.Pixel(35, 35), RGB(255, 255, 255)) << "the label above it is not its ground";
+}
+
+TEST_F(StackingTest, TheGroundFollowsAChangeBeneathAtTheNextPaint) {
+    form_.Show();
+    formtest::PumpMessages();
+    const int before = Glass1().Object<Glass>().paints;
+    form_.FindControl(L"Under")->SetProperty(L"BackColor", 0x00FFFF);
+    ::RedrawWindow(Glass1().Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GT(Glass1().Object<Glass>().paints, before);
+    EXPECT_EQ(Glass1().GetSurface().Pixel(5, 5), RGB(255, 255, 0));
+}
+
+// The pixel of a 32-bit picture's bitmap at (x, 0).
+uint32_t BitmapPixel(const rt::Picture& p, int x) {
+    std::vector<uint32_t> row(static_cast<size_t>(p.WidthPixels()) * p.HeightPixels());
+    BITMAPINFO bi = rt::DibInfo(p.WidthPixels(), -p.HeightPixels());
+    HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, p.Bitmap(), 0, p.HeightPixels(), row.data(), &bi, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return row[static_cast<size_t>(x)];
+}
+
+TEST(PictureWithAlpha, BlendsByItsAlphaAndKeepsItsColoursUnpremultiplied) {
+    // Opaque red; blue at half opacity (premultiplied); fully transparent.
+    const uint32_t pixels[] = {0xFFFF0000, 0x80000080, 0x00000000};
+    auto picture = rt::Picture::FromPremultipliedPixels(3, 1, pixels);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->HasAlpha());
+    EXPECT_EQ(BitmapPixel(*picture, 1), 0x800000FFu) << "straight colour for blending by the alpha";
+    EXPECT_EQ(BitmapPixel(*picture, 0), 0xFFFF0000u);
+
+    BITMAPINFO bi = rt::DibInfo(3, -1);
+    void* bits = nullptr;
+    rt::UniqueBitmap target(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    auto* px = static_cast<uint32_t*>(bits);
+    std::fill(px, px + 3, 0x00FFFFFFu);  // white
+    rt::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    rt::ScopedSelect use(dc.get(), target.get());
+    picture->Render(dc.get(), 0, 0, 3, 1);
+    ::GdiFlush();
+    EXPECT_EQ(px[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(px[1] & 0xFFFFFF, 0x7F7FFFu) << "half blue over white";
+    EXPECT_EQ(px[2] & 0xFFFFFF, 0xFFFFFFu) << "transparent: the ground stays";
+
+    const uint32_t opaque[] = {0xFF102030};
+    auto plain = rt::Picture::FromPremultipliedPixels(1, 1, opaque);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->HasAlpha());
+    EXPECT_FALSE(rt::Picture::FromPremultipliedPixels(0, 1, opaque));
+}
+
+TEST(FormIcon, TheDesignIconIsTheWindowsIcon) {
+    auto icon = rt::Picture::FromIcon(rt::UniqueIcon(::CreateIcon(nullptr, 16, 16, 1, 1, std::vector<BYTE>(32, 0xFF).data(),
+                                                                  std::vector<BYTE>(32, 0).data())));
+    ASSERT_TRUE(icon);
+    rt::Form form(L"IconForm", {{L"Icon", icon}}, std::vector<rt::ControlSpec>{});
+    form.Load();
+    EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_BIG, 0)), icon->Icon());
+    form.SetIcon(nullptr);
+    EXPECT_EQ(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+}
+
+}  // namespace
