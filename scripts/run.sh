@@ -20,9 +20,9 @@ fi
 "$SUITE_WINE" Tidewell6.exe </dev/null >/dev/null 2>&1 &
 shot="$build/launcher.png"
 for _ in $(seq 1 200); do
-  xwininfo -root -tree 2>/dev/null | grep -q '"Tidewell 6' && break
+  xwininfo -root -tree 2>/dev/null | grep -q '"Quillmoor Tidewell 6"' && break
   sleep 0.1
 done
-sleep 1  # let the window finish painting before the picture is taken
+sleep 2  # let the window finish loading and painting before the picture is taken
 xwd -root -silent | convert xwd:- "$shot"
 echo "run: the launcher is running headless; screenshot saved to $shot"

@@ -1,0 +1,23 @@
+#include "launcher/product.h"
+
+namespace launcher {
+namespace {
+
+ProductStrings& Strings() {
+    static ProductStrings strings;
+    return strings;
+}
+
+}  // namespace
+
+const ProductStrings& Product() { return Strings(); }
+
+void SetProductStrings() {
+    ProductStrings& s = Strings();
+    s.version = L"6.1";
+    s.build = L"200309";
+    s.webPage = L"http://www.quillmoor.example/tidewell6/";
+    s.supportMail = L"support@quillmoor.example";
+}
+
+}  // namespace launcher
