@@ -1,0 +1,191 @@
+#include "launcher_program.h"
+
+#include <gtest/gtest.h>
+#include "runtime/core/text.h"
+
+namespace launchertest {
+namespace {
+
+std::wstring TestProgramFolder() {
+    wchar_t path[MAX_PATH] = L"";
+    std::wstring self(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    return self.substr(0, self.find_last_of(L'\\'));
+}
+
+void Copy(const std::wstring& from, const std::wstring& to) {
+    ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << rt::ToUtf8(from);
+}
+
+struct FindData {
+    DWORD pid;
+    const std::wstring* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
+    auto* d = reinterpret_cast<FindData*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == d->pid && TextOf(hwnd) == *d->title) {
+        d->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SendMouse(DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    ::SendInput(1, &in, sizeof(in));
+}
+
+}  // namespace
+
+const std::vector<std::wstring>& ToolNames() {
+    static const std::vector<std::wstring> names = {
+        L"Dunmere.exe", L"Corvane 2009.exe", L"Cadrew.exe", L"Bramlow.exe", L"Eskvale.exe", L"Pellford.exe",
+        L"Gildrey.exe", L"Oxmarden.exe", L"Rookhaven.exe", L"Saltrim.exe", L"Pimbury.exe", L"Umberlee.exe",
+        L"Selwick.exe", L"Thornam.exe", L"Yarrowby.exe", L"Vantry.exe", L"Farnwick.exe", L"Wexcombe.exe",
+        L"Zennick.exe", L"Fenlock.exe", L"Abbotly.exe", L"Dravelle.exe", L"Gaugeline.exe", L"Brackwater.exe",
+        L"Nimbrel.exe", L"Gorsley.exe", L"Corvane 2007.exe", L"Sorrelby.exe", L"Tobrin.exe", L"Hembrook.exe",
+        L"Quorrel.exe", L"Larkspindle.exe", L"Quillmoor Ribbonet.exe",
+    };
+    return names;
+}
+
+Installation::Installation() : folder_(L"Tidewell install") {
+    const std::wstring suite = harness::SuiteFolder();
+    Copy(suite + L"\\Tidewell6.exe", folder_ / L"Tidewell6.exe");
+    Copy(suite + L"\\zlib.dll", folder_ / L"zlib.dll");
+    ::CreateDirectoryW((folder_ / L"Lang").c_str(), nullptr);
+    Copy(suite + L"\\Lang\\English.lng", folder_ / L"Lang\\English.lng");
+    const std::wstring stub = TestProgramFolder() + L"\\launcher_stub_tool.exe";
+    for (const std::wstring& name : ToolNames()) Copy(stub, folder_ / name);
+}
+
+std::vector<std::wstring> Installation::ToolStarts() const {
+    std::vector<std::wstring> lines;
+    HANDLE f = ::CreateFileW((folder_ / L"tool_starts.log").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return lines;
+    std::string bytes(64 * 1024, '\0');
+    DWORD read = 0;
+    ::ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    ::CloseHandle(f);
+    bytes.resize(read);
+    size_t start = 0;
+    for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1) {
+        lines.push_back(rt::FromUtf8(bytes.substr(start, nl - start)));
+    }
+    return lines;
+}
+
+bool Installation::WaitForToolStarts(size_t count) const {
+    return WaitFor([&] { return ToolStarts().size() >= count; });
+}
+
+RunningLauncher::RunningLauncher(const std::wstring& folder) {
+    std::wstring command = L"\"" + folder + L"\\Tidewell6.exe\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) {
+        ADD_FAILURE() << "the launcher did not start";
+        return;
+    }
+    ::CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    pid_ = pi.dwProcessId;
+    ::WaitForInputIdle(process_, 20000);
+    for (int i = 0; i < 2000 && !window_; ++i) {
+        HWND w = TopLevel(kTitle);
+        if (w && ::IsWindowVisible(w)) window_ = w;
+        else if (::WaitForSingleObject(process_, 10) == WAIT_OBJECT_0) break;
+    }
+    if (window_) Settle(window_);
+}
+
+RunningLauncher::~RunningLauncher() {
+    if (!process_) return;
+    if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_, 1);
+        ::WaitForSingleObject(process_, 10000);
+    }
+    ::CloseHandle(process_);
+}
+
+bool RunningLauncher::WaitForExit(DWORD ms) const { return ::WaitForSingleObject(process_, ms) == WAIT_OBJECT_0; }
+
+HWND RunningLauncher::TopLevel(const std::wstring& title) const {
+    FindData d{pid_, &title, nullptr};
+    ::EnumWindows(&FindTopLevel, reinterpret_cast<LPARAM>(&d));
+    return d.found;
+}
+
+void Settle(HWND hwnd) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}
+
+void PointTo(HWND hwnd, int x, int y) {
+    POINT p{x, y};
+    ::ClientToScreen(hwnd, &p);
+    ::SetCursorPos(p.x, p.y);
+}
+
+void RunningLauncher::Click(int x, int y) const {
+    PointTo(window_, x, y);
+    AfterInput();
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    AfterInput();
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    AfterInput();
+}
+
+void RunningLauncher::AfterInput() const { Settle(window_); }
+
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 1000; ++i) {
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return condition();
+}
+
+HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className) {
+    for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        RECT c;
+        ::GetWindowRect(h, &c);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&c), 2);
+        if (!::EqualRect(&c, &r)) continue;
+        wchar_t name[64] = L"";
+        ::GetClassNameW(h, name, 64);
+        if (className.empty() || ::lstrcmpiW(name, className.c_str()) == 0) return h;
+    }
+    return nullptr;
+}
+
+RECT Px(int left, int top, int width, int height) {
+    return RECT{left / 15, top / 15, left / 15 + width / 15, top / 15 + height / 15};
+}
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[512] = L"";
+    DWORD_PTR n = 0;
+    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &n);
+    return std::wstring(text, n);
+}
+
+std::vector<HWND> VisibleChildrenAt(HWND parent, int x, int y) {
+    std::vector<HWND> found;
+    for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        RECT c;
+        ::GetWindowRect(h, &c);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&c), 2);
+        if (::IsWindowVisible(h) && c.left == x && c.top == y) found.push_back(h);
+    }
+    return found;
+}
+
+}  // namespace launchertest

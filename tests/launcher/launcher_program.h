@@ -1,0 +1,78 @@
+// Whole-program tests of the launcher: a scratch installation folder holding the launcher, its
+// language file and stub programs under every tool name; the launcher started as a process, found
+// by its exact title, driven by real pointer input and messages, and ended.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "harness/harness.h"
+
+namespace launchertest {
+
+inline constexpr wchar_t kTitle[] = L"Quillmoor Tidewell 6";
+
+// Every program the launcher may start (tools, the monitor, the updater).
+const std::vector<std::wstring>& ToolNames();
+
+class Installation {
+public:
+    // A folder whose name holds a blank, with the launcher, zlib, the Lang folder and the stubs;
+    // no Sounds folder, so clicks are silent and quick.
+    Installation();
+    const std::wstring& folder() const { return folder_.path(); }
+    // The lines the stub tools wrote: "<file name>|<command line>".
+    std::vector<std::wstring> ToolStarts() const;
+    // Waits until `count` starts were logged (a started tool runs on its own); false on timeout.
+    bool WaitForToolStarts(size_t count) const;
+
+private:
+    harness::ScratchFolder folder_;
+};
+
+class RunningLauncher {
+public:
+    // Starts Tidewell6.exe from `folder` and waits for its main window (exact title, this process).
+    explicit RunningLauncher(const std::wstring& folder);
+    // Ends the process if it still runs.
+    ~RunningLauncher();
+    RunningLauncher(const RunningLauncher&) = delete;
+    RunningLauncher& operator=(const RunningLauncher&) = delete;
+
+    HWND window() const { return window_; }
+    DWORD pid() const { return pid_; }
+    HANDLE process() const { return process_; }
+    // True when the process ended within `ms`.
+    bool WaitForExit(DWORD ms) const;
+    // The process's visible or hidden top-level window of that exact title, or nullptr.
+    HWND TopLevel(const std::wstring& title) const;
+    // A real left click at client point (x, y) of the main window: the pointer moves there,
+    // presses and releases. The program handles the input after this returns: wait for its effect.
+    void Click(int x, int y) const;
+    void Click(POINT p) const { Click(p.x, p.y); }
+    void AfterInput() const;
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+    HWND window_ = nullptr;
+};
+
+// Puts the pointer at client point (x, y) of `hwnd` without clicking.
+void PointTo(HWND hwnd, int x, int y);
+
+// The direct child of `parent` whose rectangle (client pixels of the parent) is `r` and whose
+// class is `className` (any class when empty); nullptr when there is none.
+HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className = {});
+// Twips of the Parts to pixels (15 twips a pixel).
+RECT Px(int left, int top, int width, int height);
+std::wstring TextOf(HWND hwnd);
+// Visible direct children of `parent` whose top-left corner is at (x, y).
+std::vector<HWND> VisibleChildrenAt(HWND parent, int x, int y);
+
+// Waits until the window's thread has handled everything sent to it so far.
+void Settle(HWND hwnd);
+// Waits until `condition` holds, at most ten seconds; the last answer.
+bool WaitFor(const std::function<bool()>& condition);
+
+}  // namespace launchertest

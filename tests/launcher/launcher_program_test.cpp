@@ -1,0 +1,192 @@
+// The launcher as a user meets it: started from an installation folder, found by its title,
+// clicked, and ended. These runs share the instance mutex, the registry and the pointer.
+#include <gtest/gtest.h>
+#include "common/language.h"
+#include "launcher_program.h"
+#include "runtime/core/settings_store.h"
+#include "runtime/core/text.h"
+#include <algorithm>
+
+namespace {
+
+using namespace launchertest;
+
+// The texts of the shipped language file, as the launcher shows them.
+std::wstring Shipped(int id) {
+    static const bool loaded = [] {
+        common::ResetCaptionTable(common::kMonitorCaptionBound);  // the file holds the monitor's texts too
+        return common::LoadLanguage(harness::SuiteFolder() + L"\\Lang\\English.lng") == 0;
+    }();
+    EXPECT_TRUE(loaded);
+    return common::LangText(id);
+}
+
+const wchar_t kRegistryScanKey[] = L"Software\\Quillmoor\\Corvane 2009\\Scan Statics";
+
+// No maintenance date stored anywhere: every status source is missing.
+void RemoveStatusSources() {
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kRegistryScanKey, L"Last Scan Operation");
+    rt::DeleteSetting(L"quillmoor", L"LastScan");
+    rt::DeleteSetting(L"quillmoor", L"OptimizeServices");
+    rt::DeleteSetting(L"quillmoor", L"scLastScan");
+}
+
+// The pixel centre of a twips rectangle of the Parts.
+POINT Centre(int left, int top, int width, int height) { return POINT{(left + width / 2) / 15, (top + height / 2) / 15}; }
+
+class LauncherProgram : public ::testing::Test {
+protected:
+    void SetUp() override { RemoveStatusSources(); }
+    Installation install_;
+};
+
+TEST_F(LauncherProgram, ShowsOnePopupWindowOfItsSizeTitleAndOpacity) {
+    RunningLauncher launcher(install_.folder());
+    HWND w = launcher.window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(TextOf(w), L"Quillmoor Tidewell 6");
+    const LONG_PTR style = ::GetWindowLongPtrW(w, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CAPTION);
+    RECT client;
+    ::GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 700);
+    EXPECT_EQ(client.bottom, 543);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(::GetLayeredWindowAttributes(w, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 243);
+    EXPECT_TRUE(flags & LWA_ALPHA);
+}
+
+TEST_F(LauncherProgram, ASecondInstanceEndsWithoutABoxAndTheFirstStays) {
+    RunningLauncher first(install_.folder());
+    ASSERT_TRUE(first.window());
+    RunningLauncher second(install_.folder());
+    EXPECT_TRUE(second.WaitForExit(20000)) << "a box or anything else kept the second instance alive";
+    DWORD code = 1;
+    ::GetExitCodeProcess(second.process(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(first.WaitForExit(0));
+    EXPECT_TRUE(::IsWindowVisible(first.window()));
+    EXPECT_EQ(first.TopLevel(kTitle), first.window());
+}
+
+TEST_F(LauncherProgram, EachTabShowsExactlyOnePageAndSetsThePageNumberAndTheHotSpot) {
+    RunningLauncher launcher(install_.folder());
+    HWND w = launcher.window();
+    ASSERT_TRUE(w);
+    HWND pageNumber = ChildAt(w, Px(4440, 480, 855, 375), L"Edit");
+    HWND hotSpot = ChildAt(w, Px(4200, 7800, 4695, 855));
+    ASSERT_TRUE(pageNumber);
+    ASSERT_TRUE(hotSpot);
+    EXPECT_TRUE(VisibleChildrenAt(w, 209, 80).empty()) << "the start page shows until the first tab click";
+    struct Case {
+        int tab;
+        int top, height;  // the tab button, twips
+        const wchar_t* pageNumber;
+        bool hotSpot;
+    };
+    const Case cases[] = {
+        {1, 1930, 790, L"1", false}, {2, 2720, 790, L"2", true}, {3, 3510, 795, L"3", true},
+        {4, 4310, 795, L"4", false}, {5, 5100, 795, L"1", false}, {4, 4310, 795, L"4", false},
+        {3, 3510, 795, L"3", true}, {2, 2720, 790, L"2", true}, {1, 1930, 790, L"1", false},
+    };
+    std::vector<HWND> pagesSeen;
+    HWND previous = nullptr;
+    for (const Case& c : cases) {
+        launcher.Click(Centre(120, c.top, 3000, c.height));
+        // The click is handled after it is sent: wait for the page number and a new page.
+        std::vector<HWND> shown;
+        const bool switched = WaitFor([&] {
+            shown = VisibleChildrenAt(w, 209, 80);
+            return TextOf(pageNumber) == c.pageNumber && !shown.empty() && shown[0] != previous;
+        });
+        ASSERT_TRUE(switched) << "tab " << c.tab;
+        ASSERT_EQ(shown.size(), 1u) << "tab " << c.tab;
+        EXPECT_EQ(::IsWindowVisible(hotSpot) != FALSE, c.hotSpot) << "tab " << c.tab;
+        pagesSeen.push_back(shown[0]);
+        previous = shown[0];
+    }
+    // Tabs 1 to 5 showed five different pages; going back showed the same ones again.
+    std::vector<HWND> distinct(pagesSeen.begin(), pagesSeen.begin() + 5);
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 5);
+    EXPECT_EQ(pagesSeen[5], pagesSeen[3]);
+    EXPECT_EQ(pagesSeen[8], pagesSeen[0]);
+}
+
+TEST_F(LauncherProgram, ACatalogueRowStartsItsToolWithItsArgument) {
+    RunningLauncher launcher(install_.folder());
+    HWND w = launcher.window();
+    ASSERT_TRUE(w);
+    launcher.Click(Centre(120, 1930, 3000, 790));
+    ASSERT_TRUE(WaitFor([&] { return VisibleChildrenAt(w, 209, 80).size() == 1; }));
+    // The registry cleaner's row: the row link lies on top, so a click on the description text
+    // starts the row link's tool; only the strip of the description below the row link starts
+    // the other one. Both pass the cleaner's argument with "/NoSplash" right behind it.
+    launcher.Click(209 + 3500 / 15, 80 + 2200 / 15);
+    ASSERT_TRUE(install_.WaitForToolStarts(1));
+    launcher.Click(209 + 3000 / 15, 80 + 2715 / 15);
+    ASSERT_TRUE(install_.WaitForToolStarts(2));
+    // The hot spot of page 2 starts the start-up manager.
+    HWND hotSpot = ChildAt(w, Px(4200, 7800, 4695, 855));
+    launcher.Click(Centre(120, 2720, 3000, 790));
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(hotSpot) != FALSE; }));
+    launcher.Click(436, 530);
+    ASSERT_TRUE(install_.WaitForToolStarts(3));
+    const std::vector<std::wstring> starts = install_.ToolStarts();
+    ASSERT_EQ(starts.size(), 3u);
+    const std::wstring expected[][2] = {
+        {L"Cadrew.exe", L"Cadrew.exe\" /Tidewell6/NoSplash"},
+        {L"Corvane 2009.exe", L"Corvane 2009.exe\" /Tidewell6/NoSplash"},
+        {L"Brackwater.exe", L"Brackwater.exe\" /Tidewell6"},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const std::wstring& line = starts[i];
+        EXPECT_EQ(line.substr(0, line.find(L'|')), expected[i][0]);
+        const std::wstring path = L"\"" + install_.folder() + L"\\" + expected[i][1];
+        EXPECT_NE(line.find(path), std::wstring::npos) << rt::ToUtf8(line);
+        EXPECT_EQ(line.size() - line.rfind(expected[i][1]), expected[i][1].size()) << "nothing after the argument";
+    }
+}
+
+TEST_F(LauncherProgram, MissingSourcesShowThePlaceholderAndADayOldScanIsUpToDate) {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    FILETIME ft;
+    ::SystemTimeToFileTime(&now, &ft);
+    ULARGE_INTEGER t{{ft.dwLowDateTime, ft.dwHighDateTime}};
+    t.QuadPart -= 24ull * 3600 * 10000000;
+    ft = FILETIME{t.LowPart, t.HighPart};
+    SYSTEMTIME yesterday;
+    ::FileTimeToSystemTime(&ft, &yesterday);
+    wchar_t date[64] = L"";
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &yesterday, nullptr, date, 64);
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryScanKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ::RegSetValueExW(key, L"Last Scan Operation", 0, REG_SZ, reinterpret_cast<const BYTE*>(date),
+                     static_cast<DWORD>((::lstrlenW(date) + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(key);
+
+    RunningLauncher launcher(install_.folder());
+    HWND w = launcher.window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(TextOf(ChildAt(w, Px(6795, 2400, 2175, 255), L"Static")), date);
+    EXPECT_EQ(TextOf(ChildAt(w, Px(4440, 2640, 4335, 855), L"Static")), Shipped(1378)) << "row 1 up to date";
+    const RECT values[] = {Px(6800, 3600, 2175, 255), Px(6795, 4800, 2295, 255), Px(6795, 5880, 2175, 255)};
+    for (const RECT& r : values) EXPECT_EQ(TextOf(ChildAt(w, r, L"Static")), Shipped(1374));
+    const RECT descriptions[] = {Px(4440, 3840, 4215, 855), Px(4440, 5040, 4215, 735), Px(4440, 6360, 4215, 735)};
+    const int overdue[] = {1375, 1381, 1379};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(ChildAt(w, descriptions[i], L"Static")), Shipped(overdue[i]));
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kRegistryScanKey, L"Last Scan Operation");
+}
+
+TEST_F(LauncherProgram, TheCloseButtonEndsTheProgramAtOnce) {
+    RunningLauncher launcher(install_.folder());
+    ASSERT_TRUE(launcher.window());
+    launcher.Click(Centre(9600, 0, 615, 255));
+    EXPECT_TRUE(launcher.WaitForExit(10000));
+}
+
+}  // namespace
