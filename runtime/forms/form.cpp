@@ -174,7 +174,7 @@ const StoredProperties<Form>& Form::Properties() {
              if (auto font = v.AsFont()) f.font_ = font->Clone();
          }},
         {L"Picture", nullptr, nullptr, nullptr, [](Form& f, const V& v) { f.picture_ = v.AsPicture(); }},
-        {L"Icon", nullptr, nullptr, nullptr, [](Form& f, const V& v) { f.icon_ = v.AsPicture(); }},
+        {L"Icon", nullptr, nullptr, nullptr, [](Form& f, const V& v) { f.icon_ = v.AsPicture(); }, nullptr},
         {L"Tag", nullptr, nullptr, [](const Form& f) { return V(f.tag_); }, [](Form& f, const V& v) { f.tag_ = v.AsString(); },
          P::Through(&Form::SetTag)},
     });

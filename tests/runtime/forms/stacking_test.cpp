@@ -13,6 +13,7 @@ namespace {
 // A transparent control: its ground and a black dot in its top-left corner.
 class Glass : public rt::UserControl {
 public:
+    static constexpr const wchar_t* kEvents = L"";
     void Paint() override {
         GetSurface().PaintContainerBackground();
         GetSurface().PSet(0, 0, 0);

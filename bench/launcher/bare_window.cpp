@@ -1,0 +1,47 @@
+// The peer of the launcher's start-up benchmark: a bare Win32 program that creates one borderless
+// window of the launcher's size, paints it with a gradient and waits for messages.
+#include <windows.h>
+
+namespace {
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = ::BeginPaint(hwnd, &ps);
+            RECT r;
+            ::GetClientRect(hwnd, &r);
+            TRIVERTEX v[2] = {{0, 0, 0x4E00, 0x9E00, 0x4A00, 0}, {r.right, r.bottom, 0x7C00, 0xC000, 0x5F00, 0}};
+            GRADIENT_RECT g{0, 1};
+            ::GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_V);
+            ::EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_DESTROY:
+            ::PostQuitMessage(0);
+            return 0;
+        default:
+            return ::DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"BareWindow";
+    ::RegisterClassW(&wc);
+    const int w = 700, h = 543;
+    HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Bare Window", WS_POPUP, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                                  (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
+    ::ShowWindow(hwnd, SW_SHOW);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+// Timer wake-ups of the launcher's main window: the real window as the start routine shows it,
+// with the pointer away from it, then during a hover over a catalogue row, then away again.
+// Reported: WM_TIMER messages and message-loop wake-ups per second in each phase.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "bench/common/loop_meter.h"
+#include "launcher/main_window.h"
+#include "launcher/start_up.h"
+
+int main() {
+    launcher::StartUp(false);
+    launcher::LauncherForm& form = launcher::MainWindow();
+    bench::LoopMeter meter;
+
+    bench::PointerTo(form.Hwnd(), -300, -300);
+    meter.Run(0.5);
+    const bench::LoopRates idle = meter.Run(3.0);
+
+    // The cleaning page shown by its tab, then the pointer on the disk cleaner's row.
+    HWND tab = form.FindControl(L"StyleButton1")->Hwnd();
+    ::SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+    ::SendMessageW(tab, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+    HWND row = form.FindControl(L"LinkLabel3")->Hwnd();
+    bench::PointerTo(row, 200, 20);
+    ::SendMessageW(row, WM_MOUSEMOVE, 0, MAKELPARAM(200, 20));
+    const bench::LoopRates hover = meter.Run(3.0);
+
+    bench::PointerTo(form.Hwnd(), -300, -300);
+    meter.Run(0.5);
+    const bench::LoopRates after = meter.Run(3.0);
+
+    std::printf("the launcher's main window, pointer away and over a catalogue row\n");
+    std::printf("%-22s %14s %18s\n", "phase", "WM_TIMER/s", "loop wake-ups/s");
+    std::printf("%-22s %14.1f %18.1f\n", "idle (goal 0)", idle.timersPerSecond, idle.wakeupsPerSecond);
+    std::printf("%-22s %14.1f %18.1f\n", "hover over a row", hover.timersPerSecond, hover.wakeupsPerSecond);
+    std::printf("%-22s %14.1f %18.1f\n", "idle after the hover", after.timersPerSecond, after.wakeupsPerSecond);
+    return 0;
+}
