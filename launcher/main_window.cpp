@@ -3,7 +3,7 @@
 #include "common/caption_pass.h"
 #include "common/window_alpha.h"
 #include "launcher/design_pictures.h"
-#include "launcher/icon_button_kind.h"
+#include "launcher_controls/icon_button.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/status_page.h"
 #include "launcher/tool_arguments.h"
@@ -25,12 +25,12 @@ rt::ControlSpec TabButton(const wchar_t* name, int top, int height, const wchar_
 }
 
 rt::ControlSpec TopButton(const wchar_t* name, int left, const wchar_t* tag) {
-    return {kIconButton, name, {left, 575, 1305, 615}, tag,
+    return {launcher_controls::kIconButton, name, {left, 575, 1305, 615}, tag,
             {{L"Theme", 2}, {L"ForeColor", 0xFFFFFF}, {L"Font", Font(L"Tahoma", 8.25)}, {L"IconAlignment", 2}}};
 }
 
 rt::ControlSpec CategoryButton(const wchar_t* name, int left, int top, const wchar_t* caption) {
-    return {kIconButton, name, {left, top, 4095, 1005}, L"",
+    return {launcher_controls::kIconButton, name, {left, top, 4095, 1005}, L"",
             {{L"Caption", caption}, {L"Theme", 5}, {L"Font", Font(L"Arial", 9.75)}, {L"IconAlignment", 2},
              {L"TransparencyICO", 80}, {L"FocusDottedRect", false}, {L"Visible", false}}};
 }

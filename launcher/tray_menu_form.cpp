@@ -62,7 +62,7 @@ void RestoreMainWindow() {
 }  // namespace
 
 int16_t DecodeTrayMessage(const rt::Form& form, float x) {
-    const double pixels = form.ScaleMode() == 3 ? x : x / rt::TwipsPerPixelX();
+    const double pixels = form.ScaleMode() == rt::ScaleUnit::Pixels ? x : x / rt::TwipsPerPixelX();
     const rt::Checked<int32_t> message = rt::CLng(pixels);
     if (!message) return 0;
     switch (message.value()) {

@@ -206,15 +206,17 @@ def design_pictures():
     return out
 
 
-# The eight icon files the main window's icon buttons read from the installation folder.
+# The eight icon files the main window's icon buttons read from the installation folder, and the
+# size each is drawn at: the buttons draw an icon at its own size, so each file is made to fit its
+# button (the top row is 41 pixels high, the category buttons 67).
 def icon_files():
     return {
-        '1.png': (glyphs.shield, PURPLE),
-        'reload_256x256.png': (glyphs.refresh, ORANGE),
-        'Search Computer.png': (glyphs.magnifier, GREEN),
-        'Control Panel.png': (glyphs.sliders, BLUE),
-        'package_games_sports.png': (glyphs.gears, SLATE),
-        'up.png': (glyphs.up_arrow, GREEN),
-        'xfce-man.png': (glyphs.question, BLUE),
-        'emblem-info.png': (glyphs.info, TEAL),
+        '1.png': (glyphs.shield, PURPLE, 48),
+        'reload_256x256.png': (glyphs.refresh, ORANGE, 48),
+        'Search Computer.png': (glyphs.magnifier, GREEN, 48),
+        'Control Panel.png': (glyphs.sliders, BLUE, 48),
+        'package_games_sports.png': (glyphs.gears, SLATE, 26),
+        'up.png': (glyphs.up_arrow, GREEN, 26),
+        'xfce-man.png': (glyphs.question, BLUE, 26),
+        'emblem-info.png': (glyphs.info, TEAL, 26),
     }

@@ -45,8 +45,8 @@ def main(pictures, suite):
     lines.append('1 ICON %s' % rc_path(icon))
     write(os.path.join(pictures, 'launcher_pictures.rc'), ('\n'.join(lines) + '\n').encode('ascii'))
 
-    for name, (kind, colour) in artwork.icon_files().items():
-        write(os.path.join(suite, name), raster.png_bytes(artwork.icon(kind, 256, colour)))
+    for name, (kind, colour, size) in artwork.icon_files().items():
+        write(os.path.join(suite, name), raster.png_bytes(artwork.icon(kind, size, colour)))
     write(os.path.join(suite, 'Sounds', 'Click.wav'), sounds.wave_bytes(sounds.click()))
     write(os.path.join(suite, 'Sounds', 'FormLoad.wav'), sounds.wave_bytes(sounds.chime()))
 

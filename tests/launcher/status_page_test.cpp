@@ -87,13 +87,16 @@ TEST_F(FixedToday, ThePlaceholderAndAnEmptyValueAreOverdueWhateverTheyRead) {
 class StatusRowsOnTheWindow : public FixedToday {
 protected:
     void SetUp() override {
+        RemoveSources();
+        for (int id = 1374; id <= 1382; ++id) common::SetLangText(id, L"text " + std::to_wstring(id));
+    }
+    void TearDown() override { RemoveSources(); }
+    static void RemoveSources() {
         ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kRegistryKey, L"Last Scan Operation");
         rt::DeleteSetting(L"quillmoor", L"LastScan");
         rt::DeleteSetting(L"quillmoor", L"OptimizeServices");
         rt::DeleteSetting(L"quillmoor", L"scLastScan");
-        for (int id = 1374; id <= 1382; ++id) common::SetLangText(id, L"text " + std::to_wstring(id));
     }
-    void TearDown() override { ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kRegistryKey, L"Last Scan Operation"); }
 
     struct Shown {
         std::wstring value, description;
