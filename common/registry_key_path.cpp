@@ -1,7 +1,9 @@
 #include "common/registry_key_path.h"
 
 #ifdef _WIN32
+#include "common/registry_text.h"
 #include "runtime/core/message_box.h"
+#include "runtime/core/text.h"
 #endif
 
 namespace common {
@@ -82,6 +84,31 @@ ParsedKey ParseKey(std::wstring_view path) {
         return {};
     }
     return {GetRootKey(parts.rootName), std::move(parts.subKey)};
+}
+
+rt::UniqueKey OpenParsedKey(const ParsedKey& key, REGSAM access, LONG* result) {
+    rt::UniqueKey k;
+    const LONG r = ::RegOpenKeyExA(key.root, rt::ToAnsi(key.subKey).c_str(), 0, access, k.put());
+    if (r != ERROR_SUCCESS) k.release();  // a failed open leaves no handle to close
+    if (result) *result = r;
+    return k;
+}
+
+LONG QueryClassText(HKEY key, std::wstring_view valueName, std::wstring& text) {
+    char buffer[255];
+    DWORD size = sizeof(buffer);
+    const LONG r = ::RegQueryValueExA(key, rt::ToAnsi(valueName).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+    if (r != ERROR_SUCCESS) return r;
+    std::wstring read = RegistryTextFromBytes(std::string_view(buffer, size));
+    const size_t first = read.find_first_not_of(L' ');
+    text = first == std::wstring::npos ? std::wstring() : read.substr(first, read.find_last_not_of(L' ') - first + 1);
+    return r;
+}
+
+LONG SetClassText(HKEY key, std::wstring_view valueName, std::wstring_view text) {
+    const std::string bytes = RegistryTextBytes(text);
+    return ::RegSetValueExA(key, rt::ToAnsi(valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
+                            static_cast<DWORD>(bytes.size()));
 }
 #endif
 

@@ -6,6 +6,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include "runtime/core/handles.h"
 #endif
 
 namespace common {
@@ -31,6 +32,17 @@ struct ParsedKey {
 };
 // Splits a key path; a path that fails the format test is refused with the "Incorrect Format: " box.
 ParsedKey ParseKey(std::wstring_view path);
+
+// Opens the key of a parsed path through the ANSI call; empty when it does not open, with the
+// registry's result code in `result` when asked for.
+rt::UniqueKey OpenParsedKey(const ParsedKey& key, REGSAM access, LONG* result = nullptr);
+
+// Reads a text value as the registry classes read one: its bytes, whatever the value's type, into
+// a buffer of 255 bytes, the terminating zero dropped, blanks trimmed at both ends. The result code
+// of the query; `text` is written only on success.
+LONG QueryClassText(HKEY key, std::wstring_view valueName, std::wstring& text);
+// Writes a text value as the registry classes write one (REG_SZ, ANSI); the result code.
+LONG SetClassText(HKEY key, std::wstring_view valueName, std::wstring_view text);
 #endif
 
 }  // namespace common
