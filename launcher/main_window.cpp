@@ -2,7 +2,11 @@
 
 #include "common/caption_pass.h"
 #include "common/window_alpha.h"
+#include "launcher/about_form.h"
 #include "launcher/design_pictures.h"
+#include "launcher/password_lock.h"
+#include "launcher/settings_form.h"
+#include "launcher/update_and_help.h"
 #include "launcher_controls/icon_button.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/status_page.h"
@@ -92,6 +96,16 @@ LauncherForm::LauncherForm()
     Handle(L"Image6", L"Click", [this](rt::Control&, rt::EventArgs&) { HotSpotClicked(); });
     Handle(L"StyleButton6", L"Click", [this](rt::Control&, rt::EventArgs&) { SetWindowState(1); });
     Handle(L"StyleButton7", L"Click", [](rt::Control&, rt::EventArgs&) { rt::End(); });
+    Handle(L"IconButton1", L"Click", [](rt::Control&, rt::EventArgs&) { RunUpdate(); });
+    Handle(L"HelpLCB", L"Click", [](rt::Control&, rt::EventArgs&) { OpenHelp(); });
+    Handle(L"SettingsLCB", L"Click", [](rt::Control&, rt::EventArgs&) {
+        SettingsForm settings;
+        settings.ShowModal();
+    });
+    Handle(L"AboutLCB", L"Click", [](rt::Control&, rt::EventArgs&) {
+        AboutForm about;
+        about.ShowModal();
+    });
 }
 
 void LauncherForm::OnLoad() {
@@ -106,6 +120,7 @@ void LauncherForm::OnLoad() {
         if (rt::Control* c = FindControl(button)) c->SetProperty(L"Icon", true);
     common::SetWindowAlpha(Hwnd(), 243);
     common::ApplyTagCaptions(*this);
+    psk(*this);
 }
 
 void LauncherForm::OnMouseMove(int16_t button, int16_t, float, float) {

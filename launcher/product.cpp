@@ -16,8 +16,8 @@ void SetProductStrings() {
     ProductStrings& s = Strings();
     s.version = L"6.1";
     s.build = L"200309";
-    s.webPage = L"http://www.quillmoor.example/tidewell6/";
-    s.supportMail = L"support@quillmoor.example";
+    s.webPage = kProductWebPage;
+    s.supportMail = kSupportMail;
 }
 
 }  // namespace launcher

@@ -11,6 +11,10 @@ struct ProductStrings {
     std::wstring supportMail;  // SupportMail
 };
 
+// The maker's page of the product (also the help page) and its support address.
+inline constexpr wchar_t kProductWebPage[] = L"http://www.quillmoor.example/tidewell6/";
+inline constexpr wchar_t kSupportMail[] = L"support@quillmoor.example";
+
 // Empty until SetProductStrings runs.
 const ProductStrings& Product();
 void SetProductStrings();
