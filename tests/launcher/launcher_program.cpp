@@ -33,11 +33,15 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
-void SendMouse(DWORD flags) {
+// One input event at screen point `p` (absolute coordinates, so the event lands there even if
+// the pointer was moved meanwhile).
+INPUT MouseAt(POINT p, DWORD flags) {
     INPUT in{};
     in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flags;
-    ::SendInput(1, &in, sizeof(in));
+    in.mi.dx = static_cast<LONG>((p.x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = static_cast<LONG>((p.y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
 }
 
 }  // namespace
@@ -135,11 +139,12 @@ void PointTo(HWND hwnd, int x, int y) {
 }
 
 void RunningLauncher::Click(int x, int y) const {
-    PointTo(window_, x, y);
+    POINT p{x, y};
+    ::ClientToScreen(window_, &p);
+    ::SetCursorPos(p.x, p.y);
     AfterInput();
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    AfterInput();
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    INPUT click[] = {MouseAt(p, MOUSEEVENTF_LEFTDOWN), MouseAt(p, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(2, click, sizeof(INPUT));
     AfterInput();
 }
 
