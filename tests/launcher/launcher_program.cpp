@@ -89,7 +89,7 @@ bool Installation::WaitForToolStarts(size_t count) const {
     return WaitFor([&] { return ToolStarts().size() >= count; });
 }
 
-RunningLauncher::RunningLauncher(const std::wstring& folder) {
+RunningLauncher::RunningLauncher(const std::wstring& folder, const std::wstring& firstWindow) {
     std::wstring command = L"\"" + folder + L"\\Tidewell6.exe\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
@@ -101,13 +101,13 @@ RunningLauncher::RunningLauncher(const std::wstring& folder) {
     ::CloseHandle(pi.hThread);
     process_ = pi.hProcess;
     pid_ = pi.dwProcessId;
-    ::WaitForInputIdle(process_, 20000);
-    for (int i = 0; i < 2000 && !window_; ++i) {
-        HWND w = TopLevel(kTitle);
-        if (w && ::IsWindowVisible(w)) window_ = w;
-        else if (::WaitForSingleObject(process_, 10) == WAIT_OBJECT_0) break;
-    }
-    if (window_) Settle(window_);
+    WaitFor([&] {
+        HWND w = TopLevel(firstWindow);
+        if (w && ::IsWindowVisible(w)) first_ = w;
+        return first_ != nullptr || ::WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+    });
+    window_ = TopLevel(kTitle);
+    if (first_) Settle(first_);
 }
 
 RunningLauncher::~RunningLauncher() {
@@ -138,17 +138,36 @@ void PointTo(HWND hwnd, int x, int y) {
     ::SetCursorPos(p.x, p.y);
 }
 
-void RunningLauncher::Click(int x, int y) const {
+void RunningLauncher::Click(HWND target, int x, int y) const {
     POINT p{x, y};
-    ::ClientToScreen(window_, &p);
+    ::ClientToScreen(target, &p);
     ::SetCursorPos(p.x, p.y);
-    AfterInput();
+    Settle(target);
     INPUT click[] = {MouseAt(p, MOUSEEVENTF_LEFTDOWN), MouseAt(p, MOUSEEVENTF_LEFTUP)};
     ::SendInput(2, click, sizeof(INPUT));
-    AfterInput();
+    Settle(target);
 }
 
-void RunningLauncher::AfterInput() const { Settle(window_); }
+HWND RunningLauncher::WaitForMessageBox() const {
+    HWND box = nullptr;
+    WaitFor([&] {
+        box = nullptr;
+        for (HWND h = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); h && !box;
+             h = ::FindWindowExW(nullptr, h, L"#32770", nullptr)) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(h, &pid);
+            if (pid == pid_ && ::IsWindowVisible(h)) box = h;
+        }
+        return box != nullptr;
+    });
+    return box;
+}
+
+std::wstring MessageBoxText(HWND box) { return TextOf(::GetDlgItem(box, 0xFFFF)); }
+
+void PressOk(HWND box) {
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+}
 
 bool WaitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 1000; ++i) {

@@ -32,14 +32,18 @@ private:
 
 class RunningLauncher {
 public:
-    // Starts Tidewell6.exe from `folder` and waits for its main window (exact title, this process).
-    explicit RunningLauncher(const std::wstring& folder);
+    // Starts Tidewell6.exe from `folder` and waits until its window titled `firstWindow` shows
+    // (its main window unless told otherwise).
+    explicit RunningLauncher(const std::wstring& folder, const std::wstring& firstWindow = kTitle);
     // Ends the process if it still runs.
     ~RunningLauncher();
     RunningLauncher(const RunningLauncher&) = delete;
     RunningLauncher& operator=(const RunningLauncher&) = delete;
 
+    // The main window once it is found (it may be hidden), or nullptr.
     HWND window() const { return window_; }
+    // The window first shown, as the constructor found it.
+    HWND first() const { return first_; }
     DWORD pid() const { return pid_; }
     HANDLE process() const { return process_; }
     // True when the process ended within `ms`.
@@ -48,15 +52,23 @@ public:
     HWND TopLevel(const std::wstring& title) const;
     // A real left click at client point (x, y) of the main window: the pointer moves there,
     // presses and releases. The program handles the input after this returns: wait for its effect.
-    void Click(int x, int y) const;
-    void Click(POINT p) const { Click(p.x, p.y); }
-    void AfterInput() const;
+    void Click(int x, int y) const { Click(window_, x, y); }
+    void Click(POINT p) const { Click(window_, p.x, p.y); }
+    void Click(HWND target, int x, int y) const;
+    void Click(HWND target, POINT p) const { Click(target, p.x, p.y); }
+    // The program's shown message box, once one shows (nullptr after ten seconds).
+    HWND WaitForMessageBox() const;
 
 private:
     HANDLE process_ = nullptr;
     DWORD pid_ = 0;
     HWND window_ = nullptr;
+    HWND first_ = nullptr;
 };
+
+// The text of a message box and its OK button's press.
+std::wstring MessageBoxText(HWND box);
+void PressOk(HWND box);
 
 // Puts the pointer at client point (x, y) of `hwnd` without clicking.
 void PointTo(HWND hwnd, int x, int y);

@@ -189,4 +189,88 @@ TEST_F(LauncherProgram, TheCloseButtonEndsTheProgramAtOnce) {
     EXPECT_TRUE(launcher.WaitForExit(10000));
 }
 
+const wchar_t kPasswordSection[] = L"Software\\VB and VBA Program Settings\\Quillmoor\\Marrowfen2007";
+
+// The password lock as a user meets it at start-up.
+class LockedLauncher : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RemoveStatusSources();
+        ASSERT_TRUE(rt::SaveSetting(L"Quillmoor", L"Marrowfen2007", L"KlmatAlSar", L"Secret"));
+    }
+    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kPasswordSection); }
+
+    // Types into the prompt's entry box and presses its OK button.
+    void Answer(RunningLauncher& launcher, const wchar_t* entry) {
+        HWND prompt = launcher.first();
+        ::SendMessageW(ChildAt(prompt, Px(1800, 1140, 2535, 315), L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(entry));
+        launcher.Click(prompt, Centre(1800, 1620, 1215, 375));
+    }
+    // The box the last answer showed: its text, after pressing its OK button.
+    std::wstring BoxAnswered(RunningLauncher& launcher) {
+        HWND box = launcher.WaitForMessageBox();
+        if (!box) return L"(no box)";
+        const std::wstring text = MessageBoxText(box);
+        PressOk(box);
+        WaitFor([&] { return !::IsWindow(box); });
+        return text;
+    }
+    Installation install_;
+};
+
+TEST_F(LockedLauncher, OnlyTheRightPasswordShowsTheMainWindow) {
+    RunningLauncher launcher(install_.folder(), Shipped(1357));
+    ASSERT_TRUE(launcher.first()) << "the prompt shows";
+    HWND main = launcher.window();
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(::IsWindowVisible(main));
+    EXPECT_FALSE(::IsWindowEnabled(main));
+    Answer(launcher, L"");
+    EXPECT_EQ(BoxAnswered(launcher), Shipped(1358));
+    Answer(launcher, L"secret");
+    EXPECT_EQ(BoxAnswered(launcher), Shipped(1359));
+    EXPECT_FALSE(::IsWindowVisible(main));
+    Answer(launcher, L"Secret");
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(main) && ::IsWindowEnabled(main); }));
+    EXPECT_FALSE(::IsWindowVisible(launcher.first()));
+}
+
+TEST_F(LockedLauncher, CancelOrTheCloseBoxEndsTheProgramWithoutTheMainWindow) {
+    {
+        RunningLauncher launcher(install_.folder(), Shipped(1357));
+        ASSERT_TRUE(launcher.first());
+        launcher.Click(launcher.first(), Centre(3120, 1620, 1215, 375));
+        EXPECT_TRUE(launcher.WaitForExit(10000));
+        EXPECT_FALSE(::IsWindowVisible(launcher.window()));
+    }
+    RunningLauncher launcher(install_.folder(), Shipped(1357));
+    ASSERT_TRUE(launcher.first());
+    ::PostMessageW(launcher.first(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(launcher.WaitForExit(10000));
+}
+
+TEST_F(LockedLauncher, AfterRemovingThePasswordTheNextStartAsksNothing) {
+    {
+        RunningLauncher launcher(install_.folder(), Shipped(1357));
+        ASSERT_TRUE(launcher.first());
+        Answer(launcher, L"Secret");
+        HWND main = launcher.window();
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(main) != FALSE; }));
+        // Settings, then its password button, then Remove in the set-password window.
+        launcher.Click(main, Centre(6360, 575, 1305, 615));
+        ASSERT_TRUE(WaitFor([&] { return launcher.TopLevel(Shipped(1337)) != nullptr; }));
+        HWND settings = launcher.TopLevel(Shipped(1337));
+        launcher.Click(settings, Centre(4200, 240, 1695, 495));
+        ASSERT_TRUE(WaitFor([&] { return launcher.TopLevel(Shipped(1336)) != nullptr; }));
+        HWND setter = launcher.TopLevel(Shipped(1336));
+        launcher.Click(setter, Centre(1800, 2400, 1215, 375));
+        EXPECT_EQ(BoxAnswered(launcher), Shipped(1355));
+    }
+    EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Marrowfen2007", L"KlmatAlSar", L"(none)"), L"");
+    RunningLauncher launcher(install_.folder());
+    ASSERT_TRUE(launcher.first());
+    EXPECT_TRUE(::IsWindowEnabled(launcher.window()));
+    EXPECT_FALSE(launcher.TopLevel(Shipped(1357))) << "the prompt never loads";
+}
+
 }  // namespace
