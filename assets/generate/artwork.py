@@ -142,7 +142,7 @@ def about_background():
     c = Canvas(w, h)
     c.fill_band(0, 0, w, h, rgb('#ffffff'), rgb('#e9f5e4'))
     c.fill_band(0, 0, w, 40, rgb('#1c5a35'), rgb('#2f8046'))
-    emblem(c, 44, 58, 26)
+    emblem(c, 40, 57, 19)
     c.fill_band(0, 210, w, 212, rgb('#cfe6c6'), rgb('#cfe6c6'))
     c.fill(outline(rect(0, 0, w, h), 2), solid(rgb('#174a2b')))
     return c
