@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include "common/advanced_registry.h"
+#include "common/registry_key_path.h"
+#include "runtime/core/handles.h"
 #include "runtime/core/variant.h"
 
 namespace common {
@@ -36,8 +38,12 @@ public:
     }
 
 private:
-    // The warning box for a failed call, when the flag is on.
-    void Warn(long resultCode) const;
+    // True for a call that succeeded; for one that failed, the warning box when the flag is on.
+    bool Succeeded(long resultCode) const;
+    // Opens a parsed key, warning when it does not open.
+    rt::UniqueKey Open(const ParsedKey& key, REGSAM access) const;
+    // Opens the key for writing, creating it first when it does not open for reading.
+    rt::UniqueKey CreateAndOpen(const ParsedKey& key) const;
     bool showErrors_ = false;
     AdvancedRegistryCM plain_;
 };

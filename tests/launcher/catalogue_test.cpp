@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "common/start_argument.h"
 #include "controls/shell_open.h"
-#include "harness/harness.h"
+#include "sound_folder.h"
 #include "launcher/main_window.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/tool_catalogue.h"
@@ -66,13 +66,9 @@ const std::vector<Entry>& Entries() {
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::CreateDirectoryW((folder_ / L"Sounds").c_str(), nullptr);
-        folder_.WriteFile(L"Sounds\\FormLoad.wav", "RIFF");
-        launcher::InitSoundsFrom(folder_.path());
         form_.Show();
         formtest::PumpMessages();
     }
-    void TearDown() override { launcher::InitSoundsFrom(L"X:\\no such folder"); }
 
     // Clicks `link` and checks the one start it makes, after the launch sound.
     void ExpectStart(const wchar_t* link, const std::wstring& tool, const std::wstring& argument) {
@@ -86,11 +82,11 @@ protected:
         EXPECT_EQ(start.owner, nullptr);
         EXPECT_EQ(start.show, SW_SHOWNORMAL);
         ASSERT_EQ(sounds_.waves.size(), soundsBefore + 1) << "the launch sound before the start";
-        EXPECT_EQ(sounds_.waves.back().name, folder_ / L"Sounds\\FormLoad.wav");
+        EXPECT_EQ(sounds_.waves.back().name, folder_.Launch());
     }
     bool Shown(const wchar_t* control) { return form_.FindControl(control)->Visible(); }
 
-    harness::ScratchFolder folder_{L"catalogue"};
+    launchertest::SoundFolder folder_{L"catalogue"};
     rt::RecordingSounds sounds_;
     rt::ScopedSounds soundScope_{sounds_};
     controls::RecordingShellOpener shell_;

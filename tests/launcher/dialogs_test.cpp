@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "controls/shell_open.h"
 #include "harness/harness.h"
+#include "sound_folder.h"
 #include "launcher/about_form.h"
 #include "launcher/lang_form.h"
 #include "launcher/product.h"
@@ -73,16 +74,8 @@ TEST(UpdateMark, StaysFrom610OnAndOtherwiseBecomes603) {
 // The update action on the real settings store, and the help command.
 class TopButtonActions : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ::CreateDirectoryW((folder_ / L"Sounds").c_str(), nullptr);
-        folder_.WriteFile(L"Sounds\\FormLoad.wav", "RIFF");
-        launcher::InitSoundsFrom(folder_.path());
-    }
-    void TearDown() override {
-        launcher::InitSoundsFrom(L"X:\\no such folder");
-        rt::DeleteSetting(L"Quillmoor", L"Tdwell");
-    }
-    harness::ScratchFolder folder_{L"top_buttons"};
+    void TearDown() override { rt::DeleteSetting(L"Quillmoor", L"Tdwell"); }
+    launchertest::SoundFolder folder_{L"top_buttons"};
     rt::RecordingSounds sounds_;
     rt::ScopedSounds soundScope_{sounds_};
     controls::RecordingShellOpener shell_;
@@ -110,7 +103,7 @@ TEST_F(TopButtonActions, UpdateWritesTheMarkWhereItIsLowThenStartsTheUpdaterAfte
         EXPECT_TRUE(shell_.opened().back().parameters.empty());
     }
     ASSERT_EQ(sounds_.waves.size(), std::size(cases));
-    EXPECT_EQ(sounds_.waves[0].name, folder_ / L"Sounds\\FormLoad.wav");
+    EXPECT_EQ(sounds_.waves[0].name, folder_.Launch());
 }
 
 TEST_F(TopButtonActions, HelpOpensTheProductPageThroughRundllMaximised) {

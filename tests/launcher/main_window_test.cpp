@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include "controls/shell_open.h"
-#include "harness/harness.h"
+#include "sound_folder.h"
 #include "launcher/main_window.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/tray_menu_form.h"
@@ -37,14 +37,9 @@ private:
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::CreateDirectoryW((sounds_folder_ / L"Sounds").c_str(), nullptr);
-        sounds_folder_.WriteFile(L"Sounds\\Click.wav", "RIFF");
-        sounds_folder_.WriteFile(L"Sounds\\FormLoad.wav", "RIFF");
-        launcher::InitSoundsFrom(sounds_folder_.path());
         form_.Show();
         formtest::PumpMessages();
     }
-    void TearDown() override { launcher::InitSoundsFrom(L"X:\\no such folder"); }
 
     // A click on the tab button as the user makes it.
     void ClickTab(int tab) {
@@ -61,7 +56,7 @@ protected:
     bool Pressed(int tab) { return form_.FindControl(LauncherForm::kTabs[tab - 1].button)->GetProperty(L"Value")->AsBool(); }
     std::wstring PageNumber() { return form_.Find<rt::TextBox>(L"Text1")->Text(); }
 
-    harness::ScratchFolder sounds_folder_{L"main_window"};
+    launchertest::SoundFolder sounds_folder_{L"main_window"};
     rt::RecordingProgramEnd end_;
     rt::ScopedProgramEnd endScope_{end_};
     LauncherForm form_;
@@ -95,7 +90,7 @@ TEST_F(MainWindowTest, EachTabShowsItsPageAloneAtItsPlaceAndPressesOnlyItself) {
         for (int t = 1; t <= 5; ++t) EXPECT_EQ(Pressed(t), t == s.tab) << "after tab " << s.tab << ", tab " << t;
         // One click sound per click, while the previous page still showed.
         ASSERT_FALSE(sounds.waves.empty());
-        EXPECT_EQ(sounds.waves.back().name, sounds_folder_ / L"Sounds\\Click.wav");
+        EXPECT_EQ(sounds.waves.back().name, sounds_folder_.Click());
         EXPECT_EQ(sounds.waves.back().flags, static_cast<DWORD>(SND_NOWAIT));
         EXPECT_EQ(sounds.pagesWhilePlaying.back(), previous);
         previous = s.page;
@@ -137,8 +132,8 @@ TEST_F(MainWindowTest, TheHotSpotStartsThePagesToolWithTheLaunchSound) {
     }
     // Click sound, launch sound, click sound, launch sound.
     ASSERT_EQ(sounds.waves.size(), 4u);
-    EXPECT_EQ(sounds.waves[1].name, sounds_folder_ / L"Sounds\\FormLoad.wav");
-    EXPECT_EQ(sounds.waves[3].name, sounds_folder_ / L"Sounds\\FormLoad.wav");
+    EXPECT_EQ(sounds.waves[1].name, sounds_folder_.Launch());
+    EXPECT_EQ(sounds.waves[3].name, sounds_folder_.Launch());
 }
 
 TEST_F(MainWindowTest, TheMinimiseAndCloseButtonsAndUnloadingEndAsTheyShould) {

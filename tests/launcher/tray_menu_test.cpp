@@ -2,7 +2,7 @@
 // restoring the main window, starting tools without a sound, and ending the program.
 #include <gtest/gtest.h>
 #include "controls/shell_open.h"
-#include "harness/harness.h"
+#include "sound_folder.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/tray_menu_form.h"
 #include "runtime/core/sound.h"
@@ -35,18 +35,12 @@ TEST(TrayMessages, TheReportsXCarriesTheMouseMessageInTheFormsScale) {
 
 class TrayMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ::CreateDirectoryW((folder_ / L"Sounds").c_str(), nullptr);
-        folder_.WriteFile(L"Sounds\\FormLoad.wav", "RIFF");
-        launcher::InitSoundsFrom(folder_.path());
-        tray_.Load();
-    }
-    void TearDown() override { launcher::InitSoundsFrom(L"X:\\no such folder"); }
+    void SetUp() override { tray_.Load(); }
     // The icon's report of mouse message `message`, as the form's window receives it.
     void Report(int message) { formtest::MoveMouse(tray_.Hwnd(), message, 0); }
     void Choose(const wchar_t* item) { tray_.FindControl(item)->Raise(L"Click"); }
 
-    harness::ScratchFolder folder_{L"tray_menu"};
+    launchertest::SoundFolder folder_{L"tray_menu"};
     rt::RecordingSounds sounds_;
     rt::ScopedSounds soundScope_{sounds_};
     controls::RecordingShellOpener shell_;
