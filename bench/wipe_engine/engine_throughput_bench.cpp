@@ -62,9 +62,9 @@ bool PlainLoop(const std::wstring& path, int64_t size, const std::vector<uint8_t
         to.QuadPart = position;
         DWORD written = 0;
         if (!::SetFilePointerEx(file.get(), to, nullptr, FILE_BEGIN) ||
-            !::WriteFile(file.get(), source.data() + offset, static_cast<DWORD>(n), &written, nullptr))
+            !::WriteFile(file.get(), source.data() + offset, static_cast<DWORD>(n), &written, nullptr) ||
+            written != static_cast<DWORD>(n) || !::FlushFileBuffers(file.get()))
             return false;
-        ::FlushFileBuffers(file.get());
         position += n;
         offset = (offset + 997) % 4096;  // random data comes from a pool at moving offsets
     }
