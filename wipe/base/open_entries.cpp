@@ -183,7 +183,11 @@ std::optional<OpenEntry> OpenRoot(const std::wstring& root, OpenRefusal& why) {
         why = OpenRefusal::Missing;
         return std::nullopt;
     }
-    return OpenEntryAccess::Make(handle.release(), root, info);
+    // A drive's root keeps its backslash ("C:\"), a share's is written without it, as the system
+    // writes where a handle leads.
+    std::wstring stored = root;
+    if (stored.size() > 3 && stored.back() == L'\\') stored.pop_back();
+    return OpenEntryAccess::Make(handle.release(), stored, info);
 }
 
 // Opens the path `entry` was verified at anew, as it is now, without following a link at its end.

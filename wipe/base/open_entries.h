@@ -51,7 +51,8 @@ public:
     HANDLE handle() const { return handle_.get(); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
     // Where the entry was verified to be: a full path in ordinary form ("C:\..." or
-    // "\\server\share\..."), every part in its stored long form; a root ends with its backslash.
+    // "\\server\share\..."), every part in its stored long form; only a drive's root ends with a
+    // backslash.
     const std::wstring& path() const { return path_; }
     bool folder() const { return folder_; }
     const EntryIdentity& identity() const { return identity_; }
