@@ -1,175 +1,49 @@
-// Table-driven DEFLATE decoder: a 64-bit bit buffer refilled a word at a time, one lookup per symbol
-// (with second-level tables for long codes), and back-references copied eight bytes at a time while
-// the output has room for the overshoot.
+// Table-driven DEFLATE decoder. The hot loop keeps the bit buffer in locals, refills it a word at a
+// time without a branch, decodes up to three literals per refill and copies back-references in
+// words; it runs while the current input piece and the output window have room, and a careful
+// loop that refills byte by byte across pieces and stops exactly at the window's end takes over
+// near either end.
 #include "imaging/inflater.h"
 
+#include "imaging/huffman_tables.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <memory>
+#include <new>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define IMAGING_SSE2 1
+#endif
+
+// The hot loop is also built for processors with BMI2 (shifts by a register without flag
+// dependencies), chosen at run time; its helpers are inlined into both builds.
+#if defined(__GNUC__)
+#define IMAGING_INLINE inline __attribute__((always_inline))
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__BMI2__)
+#define IMAGING_BMI2_DISPATCH 1
+#endif
+#else
+#define IMAGING_INLINE inline
+#endif
 
 namespace imaging {
+
+using namespace huffman;
+
 namespace {
 
-// Table entry: bits 0-4 the bits the entry consumes, bits 5-7 its kind, bits 8-15 the extra bits
-// of a length or distance (or the index bits of a second-level table), bits 16-31 the value
-// (literal byte, length or distance base, second-level table offset).
-constexpr uint32_t kLiteral = 0x20;
-constexpr uint32_t kSpecial = 0x40;   // value 0: end of block, value 1: invalid code
-constexpr uint32_t kSubtable = 0x80;
-constexpr uint32_t kEndOfBlock = kSpecial;
-constexpr uint32_t kInvalid = kSpecial | (1u << 16);
-
-constexpr unsigned kLitRootBits = 10;
-constexpr unsigned kDistRootBits = 8;
-constexpr unsigned kCodeLenRootBits = 7;
-constexpr unsigned kMaxCodeBits = 15;
-// Second-level tables: at most one per root slot, each at most 2^(15 - root) entries.
-constexpr size_t kLitTableSize = (1u << kLitRootBits) + 288 * (1u << (kMaxCodeBits - kLitRootBits));
-constexpr size_t kDistTableSize = (1u << kDistRootBits) + 32 * (1u << (kMaxCodeBits - kDistRootBits));
-constexpr size_t kCodeLenTableSize = 1u << kCodeLenRootBits;
-
-constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                    33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
-                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-enum class CodeKind { LitLen, Dist, CodeLen };
+// Room the fast loop needs past its output position for a round of literals (three pairs at most)
+// and the overshoot of word copies; a back-reference also needs its length in room, or it is copied
+// exactly.
+constexpr size_t kCopyOvershoot = 32;
+constexpr size_t kFastOutputRoom = 6 + kCopyOvershoot;
+// Input the fast loop needs: two word refills per round.
+constexpr ptrdiff_t kFastInputRoom = 16;
 
-constexpr uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
-    switch (kind) {
-    case CodeKind::LitLen:
-        if (symbol < 256) return kLiteral | (symbol << 16);
-        if (symbol == 256) return kEndOfBlock;
-        if (symbol <= 285) return (uint32_t(kLengthBase[symbol - 257]) << 16) | (kLengthExtra[symbol - 257] << 8);
-        return kInvalid;  // 286 and 287 are reserved
-    case CodeKind::Dist:
-        if (symbol < 30) return (uint32_t(kDistBase[symbol]) << 16) | (kDistExtra[symbol] << 8);
-        return kInvalid;  // 30 and 31 are reserved
-    case CodeKind::CodeLen:
-        return symbol << 16;
-    }
-    return kInvalid;
-}
-
-// Table entries of every symbol, without their code length.
-struct SymbolEntries {
-    uint32_t litLen[288];
-    uint32_t dist[32];
-    uint32_t codeLen[19];
-    constexpr SymbolEntries() : litLen(), dist(), codeLen() {
-        for (unsigned s = 0; s < 288; ++s) litLen[s] = SymbolEntry(CodeKind::LitLen, s);
-        for (unsigned s = 0; s < 32; ++s) dist[s] = SymbolEntry(CodeKind::Dist, s);
-        for (unsigned s = 0; s < 19; ++s) codeLen[s] = SymbolEntry(CodeKind::CodeLen, s);
-    }
-    constexpr const uint32_t* Of(CodeKind kind) const {
-        return kind == CodeKind::LitLen ? litLen : kind == CodeKind::Dist ? dist : codeLen;
-    }
-};
-constexpr SymbolEntries kSymbolEntries;
-
-struct ByteReversal {
-    uint8_t table[256];
-    constexpr ByteReversal() : table() {
-        for (unsigned b = 0; b < 256; ++b) {
-            unsigned r = 0;
-            for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
-            table[b] = uint8_t(r);
-        }
-    }
-};
-constexpr ByteReversal kReversed;
-
-// The `length` low bits of `code` in reverse order (codes are at most 15 bits).
-inline unsigned ReverseBits(unsigned code, unsigned length) {
-    const unsigned r16 = (unsigned(kReversed.table[code & 0xff]) << 8) | kReversed.table[(code >> 8) & 0xff];
-    return r16 >> (16 - length);
-}
-
-// The root table indexes min(maxRootBits, longest code) bits, so small code sets build small tables;
-// `rootBits` receives that width.
-bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const uint8_t* lengths, unsigned count,
-                CodeKind kind, unsigned& rootBits) {
-    // Lengths come from 4-bit fields or the fixed code: never above 15.
-    unsigned perLength[kMaxCodeBits + 1] = {};
-    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
-    perLength[0] = 0;
-    unsigned maxLength = kMaxCodeBits;
-    while (maxLength > 0 && perLength[maxLength] == 0) --maxLength;
-    int left = 1;
-    for (unsigned len = 1; len <= kMaxCodeBits; ++len) {
-        left = 2 * left - int(perLength[len]);
-        if (left < 0) return false;
-    }
-    rootBits = std::max(1u, std::min(maxRootBits, maxLength));
-    if (left > 0) {
-        const bool empty = maxLength == 0;
-        const bool singleShort = maxLength == 1 && perLength[1] == 1;
-        if (kind == CodeKind::CodeLen || !(empty || singleShort)) return false;
-        // Slots no code reaches decode as invalid.
-        std::fill(table, table + (size_t(1) << rootBits), kInvalid);
-        if (empty) return true;
-    }
-
-    // Canonical codes in (length, symbol) order; codes sharing their first root bits are then
-    // consecutive, so each second-level table is built from one run.
-    unsigned nextCode[kMaxCodeBits + 2] = {};
-    unsigned code = 0;
-    for (unsigned len = 1; len <= kMaxCodeBits; ++len) {
-        code = (code + perLength[len - 1]) << 1;
-        nextCode[len] = code;
-    }
-    unsigned offsets[kMaxCodeBits + 2] = {};
-    for (unsigned len = 1; len <= kMaxCodeBits; ++len) offsets[len + 1] = offsets[len] + perLength[len];
-    std::array<uint16_t, 288> sorted;  // the first `total` entries are written below
-    for (unsigned s = 0; s < count; ++s)
-        if (lengths[s]) sorted[offsets[lengths[s]]++] = uint16_t(s);
-    const unsigned total = offsets[kMaxCodeBits];  // offsets[L] now ends length L's run
-    std::array<uint16_t, 288> reversed;
-    for (unsigned i = 0; i < total; ++i) {
-        const unsigned len = lengths[sorted[i]];
-        reversed[i] = uint16_t(ReverseBits(nextCode[len]++, len));
-    }
-
-    const uint32_t* const entries = kSymbolEntries.Of(kind);
-    const unsigned rootSize = 1u << rootBits;
-    const unsigned rootMask = rootSize - 1;
-    size_t used = rootSize;
-    unsigned i = 0;
-    while (i < total) {
-        const unsigned len = lengths[sorted[i]];
-        const uint32_t entry = entries[sorted[i]];
-        if (len <= rootBits) {
-            for (unsigned slot = reversed[i]; slot < rootSize; slot += 1u << len) table[slot] = entry | len;
-            ++i;
-            continue;
-        }
-        const unsigned prefix = reversed[i] & rootMask;
-        unsigned end = i;
-        while (end < total && lengths[sorted[end]] > rootBits && (reversed[end] & rootMask) == prefix) ++end;
-        const unsigned subBits = lengths[sorted[end - 1]] - rootBits;
-        const size_t subSize = size_t(1) << subBits;
-        if (used + subSize > tableSize) return false;
-        uint32_t* sub = table + used;
-        std::fill(sub, sub + subSize, kInvalid);
-        table[prefix] = kSubtable | (uint32_t(used) << 16) | (subBits << 8) | rootBits;
-        for (; i < end; ++i) {
-            const unsigned subLen = lengths[sorted[i]] - rootBits;
-            const uint32_t e = entries[sorted[i]] | subLen;
-            for (size_t slot = reversed[i] >> rootBits; slot < subSize; slot += size_t(1) << subLen) sub[slot] = e;
-        }
-        used += subSize;
-    }
-    return true;
-}
-
-inline uint64_t LoadLittle64(const uint8_t* p) {
+IMAGING_INLINE uint64_t LoadLittle64(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -178,88 +52,381 @@ inline uint64_t LoadLittle64(const uint8_t* p) {
     return v;
 }
 
-// Bits come out of `buf` from bit 0. Past the end of the input, refills append zero bytes and count
-// them in `padding`; consuming any of them means the input ended early.
-struct BitReader {
-    const uint8_t* p;
-    const uint8_t* end;
-    uint64_t buf = 0;
-    unsigned count = 0;
-    size_t padding = 0;
+IMAGING_INLINE uint32_t LowBits(uint64_t v, unsigned n) { return uint32_t(v & ((uint64_t(1) << n) - 1)); }
 
-    // Afterwards 56 to 63 bits are buffered.
-    void Refill() {
-        if (end - p >= 8) {
-            buf |= LoadLittle64(p) << count;
-            p += (63 - count) >> 3;
-            count |= 56;
-            return;
-        }
-        while (count < 56) {
-            uint64_t byte = 0;
-            if (p < end) byte = *p++;
-            else ++padding;
-            buf |= byte << count;
-            count += 8;
-        }
+// Copies a back-reference of `length` bytes from `distance` back, in words; may write up to 31
+// bytes past the end of the match, which later output overwrites.
+IMAGING_INLINE void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) {
+    const uint8_t* src = dst - distance;
+    uint8_t* const stop = dst + length;
+    if (distance >= 32) {
+        // Both loads before both stores: with row strides of a multiple of 4 KiB, source and
+        // destination share their low address bits, and a load after a store would wait on it.
+        do {
+#ifdef IMAGING_SSE2
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), b);
+#else
+            uint8_t block[32];
+            std::memcpy(block, src, 32);
+            std::memcpy(dst, block, 32);
+#endif
+            dst += 32;
+            src += 32;
+        } while (dst < stop);
+    } else if (distance >= 16) {
+        do {
+            std::memcpy(dst, src, 16);
+            dst += 16;
+            src += 16;
+        } while (dst < stop);
+    } else if (distance >= 8) {
+        do {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+            src += 8;
+        } while (dst < stop);
+    } else if (distance == 1) {
+        uint64_t v = uint64_t(*src) * 0x0101010101010101ull;
+        do {
+            std::memcpy(dst, &v, 8);
+            std::memcpy(dst + 8, &v, 8);
+            dst += 16;
+        } while (dst < stop);
+    } else {
+        // Lay down the first eight bytes one by one (each may read one just written), then copy in
+        // words from the nearest multiple of the distance that is at least eight bytes back.
+        for (int i = 0; i < 8; ++i) dst[i] = src[i];
+        const size_t step = distance * ((8 + distance - 1) / distance);
+        for (uint8_t* d = dst + 8; d < stop; d += 8) std::memcpy(d, d - step, 8);
     }
-    uint32_t Peek(unsigned n) const { return uint32_t(buf & ((uint64_t(1) << n) - 1)); }
-    void Drop(unsigned n) {
-        buf >>= n;
-        count -= n;
+}
+
+// The same, byte by byte, writing exactly `length` bytes.
+inline void CopyMatchExact(uint8_t* dst, size_t distance, size_t length) {
+    const uint8_t* src = dst - distance;
+    if (distance == 1 && length >= 32) {
+        std::memset(dst, *src, length);
+    } else {
+        for (size_t k = 0; k < length; ++k) dst[k] = src[k];
     }
-    uint32_t Take(unsigned n) {
-        const uint32_t v = Peek(n);
-        Drop(n);
-        return v;
-    }
-    bool Overrun() const { return padding * 8 > count; }
+}
+
+struct FastTables {
+    const uint32_t* lit;
+    const uint32_t* dist;
+    unsigned litBits;
+    unsigned distBits;
 };
 
-// Looks up one symbol; the caller has refilled the buffer.
-inline uint32_t DecodeEntry(BitReader& br, const uint32_t* table, unsigned rootBits) {
-    uint32_t e = table[br.Peek(rootBits)];
-    if (e & kSubtable) {
-        br.Drop(rootBits);
-        e = table[(e >> 16) + br.Peek((e >> 8) & 0xff)];
+// The fast loop's state. `count` is read modulo 64: whole table entries are subtracted from it.
+struct FastCursor {
+    uint64_t buf;
+    unsigned count;
+    const uint8_t* in;
+    const uint8_t* inEnd;
+    uint8_t* out;
+    uint8_t* outEnd;  // the loop runs while out is below this and the input has room
+    uint8_t* end;     // nothing is written here or past it
+    const uint8_t* window;
+    size_t pendingLength;  // a back-reference cut at `end`: what is left of it
+    size_t pendingDistance;
+};
+
+enum class FastEnd { Left, EndOfBlock, BadCode, BadDistance, Stopped };
+
+IMAGING_INLINE void Store16(uint8_t* p, uint32_t v) {
+    const uint16_t x = uint16_t(v);
+    std::memcpy(p, &x, 2);
+}
+
+// Decodes while the output and the input have room for a whole round: a refill, up to three
+// literal entries (one or two literals each) and a back-reference. Locals only: nothing it stores
+// can change them.
+IMAGING_INLINE FastEnd FastSymbolsBody(FastCursor& c, const FastTables& t) {
+    uint64_t buf = c.buf;
+    unsigned count = c.count;
+    const uint8_t* in = c.in;
+    const uint8_t* const inEnd = c.inEnd;
+    uint8_t* op = c.out;
+    uint8_t* const opEnd = c.outEnd;
+    uint8_t* const end = c.end;
+    const uint8_t* const window = c.window;
+    const uint32_t* const lit = t.lit;
+    const uint32_t* const dist = t.dist;
+    const uint64_t litMask = (uint64_t(1) << t.litBits) - 1;
+    const uint64_t distMask = (uint64_t(1) << t.distBits) - 1;
+    FastEnd result = FastEnd::Left;
+    while (op < opEnd && inEnd - in >= kFastInputRoom) {
+        buf |= LoadLittle64(in) << (count & 63);
+        in += 7 - ((count >> 3) & 7);
+        count |= 56;
+        uint32_t e = lit[buf & litMask];
+        if (e & kLiteral) {
+            // 56 buffered bits hold three root entries of at most 11 bits and a code of 15 more.
+            buf >>= e & 63;
+            count -= e;
+            Store16(op, e >> 16);
+            op += 1 + ((e >> 8) & 1);
+            e = lit[buf & litMask];
+            if (e & kLiteral) {
+                buf >>= e & 63;
+                count -= e;
+                Store16(op, e >> 16);
+                op += 1 + ((e >> 8) & 1);
+                e = lit[buf & litMask];
+                if (e & kLiteral) {
+                    buf >>= e & 63;
+                    count -= e;
+                    Store16(op, e >> 16);
+                    op += 1 + ((e >> 8) & 1);
+                    continue;
+                }
+            }
+            buf |= LoadLittle64(in) << (count & 63);
+            in += 7 - ((count >> 3) & 7);
+            count |= 56;
+        }
+        if (e & kSubtable) {
+            buf >>= e & 63;
+            count -= e;
+            e = lit[(e >> 16) + LowBits(buf, EntryExtra(e))];
+            if (e & kLiteral) {
+                buf >>= e & 63;
+                count -= e;
+                *op++ = uint8_t(e >> 16);
+                continue;
+            }
+        }
+        if (e & kSpecial) {
+            buf >>= e & 63;
+            count -= e;
+            result = (e >> 16) == 0 ? FastEnd::EndOfBlock : FastEnd::BadCode;
+            break;
+        }
+        // Length code: at most 15 + 5 bits; the distance that follows at most 15 + 13 more.
+        buf >>= e & 63;
+        count -= e;
+        const unsigned lengthExtra = EntryExtra(e);
+        const size_t length = (e >> 16) + LowBits(buf, lengthExtra);
+        buf >>= lengthExtra;
+        count -= lengthExtra;
+        uint32_t d = dist[buf & distMask];
+        if (d & kSubtable) {
+            buf >>= d & 63;
+            count -= d;
+            d = dist[(d >> 16) + LowBits(buf, EntryExtra(d))];
+        }
+        buf >>= d & 63;
+        count -= d;
+        if (d & kSpecial) {
+            result = FastEnd::BadCode;
+            break;
+        }
+        const unsigned distExtra = EntryExtra(d);
+        const size_t distance = (d >> 16) + LowBits(buf, distExtra);
+        buf >>= distExtra;
+        count -= distExtra;
+        if (distance > size_t(op - window)) {
+            result = FastEnd::BadDistance;
+            break;
+        }
+        if (length + kCopyOvershoot <= size_t(end - op)) {
+            CopyMatchFast(op, distance, length);
+            op += length;
+            continue;
+        }
+        const size_t n = std::min<size_t>(length, size_t(end - op));
+        CopyMatchExact(op, distance, n);
+        op += n;
+        if (n < length) {
+            c.pendingLength = length - n;
+            c.pendingDistance = distance;
+            result = FastEnd::Stopped;
+            break;
+        }
     }
-    br.Drop(e & 0x1f);
+    c.buf = buf;
+    c.count = count & 63;
+    c.in = in;
+    c.out = op;
+    return result;
+}
+
+FastEnd FastSymbolsGeneric(FastCursor& c, const FastTables& t) { return FastSymbolsBody(c, t); }
+
+#ifdef IMAGING_BMI2_DISPATCH
+__attribute__((target("bmi2"))) FastEnd FastSymbolsBmi2(FastCursor& c, const FastTables& t) {
+    return FastSymbolsBody(c, t);
+}
+#endif
+
+FastEnd FastSymbols(FastCursor& c, const FastTables& t) {
+#ifdef IMAGING_BMI2_DISPATCH
+    static const bool bmi2 = __builtin_cpu_supports("bmi2");
+    if (bmi2) return FastSymbolsBmi2(c, t);
+#endif
+    return FastSymbolsGeneric(c, t);
+}
+
+}  // namespace
+
+bool MemoryInput::Next(const uint8_t*& data, size_t& size) {
+    if (given_) return false;
+    given_ = true;
+    data = data_;
+    size = size_;
+    return true;
+}
+
+Inflater::Inflater(InflateInput& input, uint64_t inputSize, uint64_t outputLimit, bool zlibHeader)
+    : input_(input),
+      restAfterPiece_(inputSize),
+      limit_(outputLimit),
+      litRootBits_(outputLimit < 65536 ? kSmallLitRootBits : kLitRootBits) {
+    if (zlibHeader && (inputSize < 2 || !SkipBytes(2))) Refuse(Refusal::CompressedDataEnds);
+}
+
+Inflater::~Inflater() = default;
+
+Inflater::Status Inflater::Refuse(Refusal refusal) {
+    refusal_ = refusal;
+    phase_ = Phase::Refused;
+    return Status::Refused;
+}
+
+// The output is complete: the stream was read only as far as needed, but that far it must have
+// been there.
+Inflater::Status Inflater::Finish() {
+    if (Overrun()) return Refuse(Refusal::CompressedDataEnds);
+    phase_ = Phase::Done;
+    return Status::Done;
+}
+
+bool Inflater::NextPiece() {
+    if (pendingTail_) {
+        std::memcpy(tail_, pendingTail_, kTail);
+        pendingTail_ = nullptr;
+        p_ = tail_;
+        end_ = tail_ + sizeof tail_;
+        tailEnd_ = tail_ + kTail;
+        return true;
+    }
+    while (restAfterPiece_ > 0) {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        if (!input_.Next(data, size)) {
+            restAfterPiece_ = 0;
+            return false;
+        }
+        size = size_t(std::min<uint64_t>(size, restAfterPiece_));
+        restAfterPiece_ -= size;
+        if (size == 0) continue;
+        if (restAfterPiece_ > 0) {
+            p_ = data;
+            end_ = data + size;
+        } else if (size > kTail) {
+            // The last piece: its last bytes move to the tail when the rest is read.
+            p_ = data;
+            end_ = data + size - kTail;
+            pendingTail_ = end_;
+        } else {
+            std::memcpy(tail_, data, size);
+            p_ = tail_;
+            end_ = tail_ + sizeof tail_;
+            tailEnd_ = tail_ + size;
+        }
+        return true;
+    }
+    return false;
+}
+
+size_t Inflater::Padding() const { return padding_ + (tailEnd_ && p_ > tailEnd_ ? size_t(p_ - tailEnd_) : 0); }
+
+size_t Inflater::InputLeft() const {
+    if (tailEnd_) return p_ < tailEnd_ ? size_t(tailEnd_ - p_) : 0;
+    return size_t(end_ - p_) + (pendingTail_ ? kTail : 0) + size_t(restAfterPiece_);
+}
+
+bool Inflater::SkipBytes(size_t n) {
+    if (InputLeft() < n) return false;
+    while (n > 0) {
+        if (p_ == end_ && !NextPiece()) return false;
+        const size_t k = std::min<size_t>(n, size_t(end_ - p_));
+        p_ += k;
+        n -= k;
+    }
+    return true;
+}
+
+// Afterwards 56 to 63 bits are buffered.
+inline void Inflater::Refill() {
+    if (end_ - p_ >= 8) {
+        buf_ |= LoadLittle64(p_) << count_;
+        p_ += (63 - count_) >> 3;
+        count_ |= 56;
+        return;
+    }
+    RefillSlow();
+}
+
+void Inflater::RefillSlow() {
+    while (count_ < 56) {
+        if (p_ == end_ && !NextPiece()) {
+            // Past the last byte: zero bytes up to the same fill, all at once (no bits of later
+            // input sit above the count any more).
+            const unsigned bytes = (63 - count_) >> 3;
+            padding_ += bytes;
+            count_ += 8 * bytes;
+            return;
+        }
+        buf_ |= uint64_t(*p_++) << count_;
+        count_ += 8;
+    }
+}
+
+inline uint32_t Inflater::Take(unsigned n) {
+    const uint32_t v = LowBits(buf_, n);
+    buf_ >>= n;
+    count_ -= n;
+    return v;
+}
+
+namespace {
+
+// Looks up one symbol; the caller has refilled the buffer. A pair of literals comes back as the
+// first literal alone.
+inline uint32_t DecodeEntry(uint64_t& buf, unsigned& count, const uint32_t* table, unsigned rootBits) {
+    uint32_t e = table[LowBits(buf, rootBits)];
+    if (e & kSubtable) {
+        buf >>= rootBits;
+        count -= rootBits;
+        e = table[(e >> 16) + LowBits(buf, EntryExtra(e))];
+    }
+    unsigned bits = EntryBits(e);
+    if ((e & (kLiteral | kLiteralPair)) == (kLiteral | kLiteralPair)) {
+        bits = FirstLiteralBits(e);
+        e = kLiteral | (e & 0x00ff0000u);
+    }
+    buf >>= bits;
+    count -= bits;
     return e;
 }
 
-struct Tables {
-    std::array<uint32_t, kLitTableSize> lit;
-    std::array<uint32_t, kDistTableSize> dist;
-    unsigned litBits = kLitRootBits;
-    unsigned distBits = kDistRootBits;
-};
+}  // namespace
 
-const Tables& FixedTables() {
-    static const std::unique_ptr<Tables> fixed = [] {
-        auto t = std::make_unique<Tables>();
-        uint8_t lengths[288 + 32];
-        std::fill(lengths, lengths + 144, 8);
-        std::fill(lengths + 144, lengths + 256, 9);
-        std::fill(lengths + 256, lengths + 280, 7);
-        std::fill(lengths + 280, lengths + 288, 8);
-        std::fill(lengths + 288, lengths + 320, 5);
-        BuildTable(t->lit.data(), t->lit.size(), kLitRootBits, lengths, 288, CodeKind::LitLen, t->litBits);
-        BuildTable(t->dist.data(), t->dist.size(), kDistRootBits, lengths + 288, 32, CodeKind::Dist, t->distBits);
-        return t;
-    }();
-    return *fixed;
-}
-
-Refusal ReadDynamicTables(BitReader& br, Tables& t) {
-    br.Refill();
-    const unsigned hlit = br.Take(5) + 257;
-    const unsigned hdist = br.Take(5) + 1;
-    const unsigned hclen = br.Take(4) + 4;
+Refusal Inflater::ReadDynamicTables() {
+    Refill();
+    const unsigned hlit = Take(5) + 257;
+    const unsigned hdist = Take(5) + 1;
+    const unsigned hclen = Take(4) + 4;
     if (hlit > 286 || hdist > 30) return Refusal::BadCodeSet;
     uint8_t codeLengthLengths[19] = {};
     for (unsigned i = 0; i < hclen; ++i) {
-        br.Refill();
-        codeLengthLengths[kCodeLengthOrder[i]] = uint8_t(br.Take(3));
+        Refill();
+        codeLengthLengths[kCodeLengthOrder[i]] = uint8_t(Take(3));
     }
     uint32_t codeLenTable[kCodeLenTableSize];
     unsigned codeLenBits = 0;
@@ -271,8 +438,8 @@ Refusal ReadDynamicTables(BitReader& br, Tables& t) {
     const unsigned total = hlit + hdist;
     unsigned n = 0;
     while (n < total) {
-        br.Refill();
-        const uint32_t e = DecodeEntry(br, codeLenTable, codeLenBits);
+        Refill();
+        const uint32_t e = DecodeEntry(buf_, count_, codeLenTable, codeLenBits);
         if (e & kSpecial) return Refusal::BadCode;
         const unsigned symbol = e >> 16;
         if (symbol < 16) {
@@ -284,200 +451,328 @@ Refusal ReadDynamicTables(BitReader& br, Tables& t) {
         if (symbol == 16) {
             if (n == 0) return Refusal::BadCodeSet;
             value = lengths[n - 1];
-            repeat = 3 + br.Take(2);
+            repeat = 3 + Take(2);
         } else if (symbol == 17) {
-            repeat = 3 + br.Take(3);
+            repeat = 3 + Take(3);
         } else {
-            repeat = 11 + br.Take(7);
+            repeat = 11 + Take(7);
         }
         if (repeat > total - n) return Refusal::BadCodeSet;
         std::fill(lengths + n, lengths + n + repeat, value);
         n += repeat;
     }
-    if (br.Overrun()) return Refusal::CompressedDataEnds;
+    if (Overrun()) return Refusal::CompressedDataEnds;
     if (lengths[256] == 0) return Refusal::BadCodeSet;  // a block needs its end code
+    if (!dynamic_) dynamic_.reset(new Tables);
+    Tables& t = *dynamic_;
     const bool built =
-        BuildTable(t.lit.data(), t.lit.size(), kLitRootBits, lengths, hlit, CodeKind::LitLen, t.litBits) &&
+        BuildTable(t.lit.data(), t.lit.size(), litRootBits_, lengths, hlit, CodeKind::LitLen, t.litBits,
+                   litRootBits_ == kLitRootBits) &&
         BuildTable(t.dist.data(), t.dist.size(), kDistRootBits, lengths + hlit, hdist, CodeKind::Dist, t.distBits);
+    tables_ = &t;
     return built ? Refusal::None : Refusal::BadCodeSet;
 }
 
-enum class BlockEnd { EndOfBlock, OutputFull, Failed };
+// Stored block: realign on a byte; the whole bytes still buffered are the block's first bytes.
+Refusal Inflater::StartStoredBlock() {
+    Take(count_ & 7);
+    const size_t buffered = count_ >> 3;
+    const size_t padding = Padding();
+    if (padding > buffered) return Refusal::CompressedDataEnds;
+    const size_t real = buffered - padding;
+    // Padding only follows the last input byte: the real buffered bytes and the input left are
+    // what the block can have.
+    count_ = unsigned(real * 8);
+    padding_ = 0;
+    if (tailEnd_ && p_ > tailEnd_) p_ = tailEnd_;
+    const size_t available = real + InputLeft();
+    if (available < 4) return Refusal::CompressedDataEnds;
+    uint8_t header[4];
+    for (uint8_t& b : header) {
+        if (count_ >= 8) {
+            b = uint8_t(Take(8));
+        } else {
+            // `available` counted this byte, unless the input is shorter than announced.
+            if (p_ == end_ && !NextPiece()) return Refusal::CompressedDataEnds;
+            b = *p_++;
+        }
+    }
+    const unsigned len = header[0] | (header[1] << 8);
+    const unsigned nlen = header[2] | (header[3] << 8);
+    if (len != (~nlen & 0xffff)) return Refusal::BadStoredLength;
+    if (available - 4 < len) return Refusal::CompressedDataEnds;
+    storedLeft_ = len;
+    return Refusal::None;
+}
 
-// Copies a back-reference of `length` bytes from `distance` back. With room past the end (`roomy`)
-// it copies in 8-byte steps and may write up to 7 bytes beyond the match, which later output
-// overwrites.
-inline void CopyMatch(uint8_t* dst, size_t distance, size_t length, bool roomy) {
-    const uint8_t* src = dst - distance;
-    if (roomy && distance >= 8) {
-        uint8_t* const stop = dst + length;
-        do {
-            std::memcpy(dst, src, 8);
-            dst += 8;
-            src += 8;
-        } while (dst < stop);
-    } else if (distance == 1) {
-        std::memset(dst, *src, length);
-    } else {
-        for (size_t k = 0; k < length; ++k) dst[k] = src[k];
+void Inflater::CopyStored(uint8_t*& out, size_t n) {
+    storedLeft_ -= n;
+    while (n > 0 && count_ >= 8) {
+        *out++ = uint8_t(Take(8));
+        --n;
+    }
+    if (count_ < 8) {
+        buf_ = 0;
+        count_ = 0;
+    }
+    while (n > 0) {
+        if (p_ == end_ && !NextPiece()) {
+            // An input shorter than announced: what is missing reads as zeros.
+            std::memset(out, 0, n);
+            out += n;
+            return;
+        }
+        // StartStoredBlock made sure the block's bytes are all input, none of the tail's zeros.
+        const size_t k = std::min<size_t>(n, size_t(end_ - p_));
+        std::memcpy(out, p_, k);
+        out += k;
+        p_ += k;
+        n -= k;
     }
 }
 
-// A failed block leaves its reason in `fault`.
-BlockEnd DecodeHuffmanBlock(BitReader& br, const Tables& t, uint8_t* outStart, uint8_t*& out, uint8_t* outEnd,
-                            Refusal& fault) {
-    const uint32_t* lit = t.lit.data();
-    const uint32_t* dist = t.dist.data();
-    const unsigned litBits = t.litBits;
-    const unsigned distBits = t.distBits;
-    // Past this point a match (258 bytes) plus the 8-byte copy overshoot may not fit.
-    uint8_t* const roomyEnd = outEnd - std::min<size_t>(outEnd - outStart, 258 + 8);
+Inflater::Status Inflater::Decode(uint8_t* window, uint8_t*& out, uint8_t* stop) {
+    // The output limit within this call's room.
+    uint8_t* end = stop;
+    bool endIsLimit = false;
+    if (limit_ - produced_ <= uint64_t(stop - out)) {
+        end = out + (limit_ - produced_);
+        endIsLimit = true;
+    }
+    uint8_t* const start = out;
+    Status status = Status::Stopped;
     for (;;) {
-        if (out == outEnd) return BlockEnd::OutputFull;
-        br.Refill();
-        uint32_t e = DecodeEntry(br, lit, litBits);
-        if (e & kLiteral) {
-            *out++ = uint8_t(e >> 16);
-            // 56 buffered bits hold at least two more literal codes.
-            if (out < roomyEnd) {
-                e = DecodeEntry(br, lit, litBits);
-                if (e & kLiteral) {
-                    *out++ = uint8_t(e >> 16);
-                    e = DecodeEntry(br, lit, litBits);
-                    if (e & kLiteral) {
-                        *out++ = uint8_t(e >> 16);
-                        continue;
-                    }
-                }
-                br.Refill();
-            } else {
-                continue;
+        if (phase_ == Phase::Done) {
+            status = Status::Done;
+            break;
+        }
+        if (phase_ == Phase::Refused) {
+            status = Status::Refused;
+            break;
+        }
+        if (phase_ == Phase::BlockStart) {
+            if (endIsLimit && out == end && limit_ > 0) {
+                status = Finish();
+                break;
             }
-        }
-        if (e & kSpecial) {
-            if ((e >> 16) == 0) return BlockEnd::EndOfBlock;
-            fault = Refusal::BadCode;
-            return BlockEnd::Failed;
-        }
-        // Length code: at most 15 + 5 bits; the distance that follows at most 15 + 13 more.
-        size_t length = (e >> 16) + br.Take((e >> 8) & 0xff);
-        e = DecodeEntry(br, dist, distBits);
-        if (e & kSpecial) {
-            fault = Refusal::BadCode;
-            return BlockEnd::Failed;
-        }
-        const size_t distance = (e >> 16) + br.Take((e >> 8) & 0xff);
-        if (distance > size_t(out - outStart)) {
-            fault = Refusal::BadDistance;
-            return BlockEnd::Failed;
-        }
-        if (out < roomyEnd) {
-            CopyMatch(out, distance, length, true);
-            out += length;
+            Refill();
+            if (Overrun()) {
+                status = Refuse(Refusal::CompressedDataEnds);
+                break;
+            }
+            final_ = Take(1) != 0;
+            const unsigned type = Take(2);
+            Refusal fault = Refusal::None;
+            if (type == 0) {
+                fault = StartStoredBlock();
+                if (fault == Refusal::None) phase_ = Phase::Stored;
+            } else if (type == 1) {
+                tables_ = &FixedTables();
+                phase_ = Phase::Huffman;
+            } else if (type == 2) {
+                fault = ReadDynamicTables();
+                if (fault == Refusal::None) phase_ = Phase::Huffman;
+            } else {
+                fault = Refusal::BadBlockType;
+            }
+            // A fault met after the input ran out is the input's end, whatever it looked like.
+            if (Overrun()) fault = Refusal::CompressedDataEnds;
+            if (fault != Refusal::None) {
+                status = Refuse(fault);
+                break;
+            }
             continue;
         }
-        const size_t room = size_t(outEnd - out);
-        const bool full = length >= room;
-        length = std::min(length, room);
-        CopyMatch(out, distance, length, false);
-        out += length;
-        if (full) return BlockEnd::OutputFull;
+        bool blockEnded = false;
+        if (phase_ == Phase::Stored) {
+            const size_t n = std::min<size_t>(storedLeft_, size_t(end - out));
+            CopyStored(out, n);
+            blockEnded = storedLeft_ == 0;
+            if (!blockEnded) {
+                if (endIsLimit) {
+                    status = Finish();  // the rest of the block is not needed
+                    break;
+                }
+                break;  // window full
+            }
+        } else {
+            const SymbolsEnd e = DecodeSymbols(window, out, end);
+            if (e == SymbolsEnd::Failed) {
+                status = Refuse(Overrun() ? Refusal::CompressedDataEnds : refusal_);
+                break;
+            }
+            if (e == SymbolsEnd::Stopped) {
+                if (endIsLimit) status = Finish();
+                break;
+            }
+            if (Overrun()) {
+                status = Refuse(Refusal::CompressedDataEnds);
+                break;
+            }
+            blockEnded = true;
+        }
+        if (blockEnded) {
+            if (final_) {
+                phase_ = Phase::Done;
+                status = Status::Done;
+                break;
+            }
+            phase_ = Phase::BlockStart;
+        }
+    }
+    produced_ += uint64_t(out - start);
+    return status;
+}
+
+// Decodes symbols until the end of the block, or until `out` reaches `end`. A failure leaves its
+// reason in refusal_.
+Inflater::SymbolsEnd Inflater::DecodeSymbols(uint8_t* window, uint8_t*& out, uint8_t* end) {
+    if (pendingLength_ > 0) {
+        const size_t n = std::min<size_t>(pendingLength_, size_t(end - out));
+        CopyMatchExact(out, pendingDistance_, n);
+        out += n;
+        pendingLength_ -= n;
+        if (pendingLength_ > 0) return SymbolsEnd::Stopped;
+    }
+    const FastTables tables{tables_->lit.data(), tables_->dist.data(), tables_->litBits, tables_->distBits};
+    for (;;) {
+        if (size_t(end - out) <= kFastOutputRoom || end_ - p_ < kFastInputRoom) {
+            // No room for the fast loop: short outputs and the ends of pieces.
+            bool fastAgain = false;
+            const SymbolsEnd result = CarefulSymbols(window, out, end, fastAgain);
+            if (!fastAgain) return result;
+        }
+        FastCursor c{buf_,   count_, p_, end_, out, size_t(end - out) > kFastOutputRoom ? end - kFastOutputRoom : out,
+                     end,    window, 0,  0};
+        const FastEnd fast = FastSymbols(c, tables);
+        buf_ = c.buf;
+        count_ = c.count;
+        p_ = c.in;
+        out = c.out;
+        switch (fast) {
+        case FastEnd::EndOfBlock: return SymbolsEnd::EndOfBlock;
+        case FastEnd::BadCode: refusal_ = Refusal::BadCode; return SymbolsEnd::Failed;
+        case FastEnd::BadDistance: refusal_ = Refusal::BadDistance; return SymbolsEnd::Failed;
+        case FastEnd::Stopped:
+            pendingLength_ = c.pendingLength;
+            pendingDistance_ = c.pendingDistance;
+            return SymbolsEnd::Stopped;
+        case FastEnd::Left: break;
+        }
+        bool fastAgain = false;
+        const SymbolsEnd result = CarefulSymbols(window, out, end, fastAgain);
+        if (!fastAgain) return result;
     }
 }
 
-Refusal InflateBlocks(uint8_t* outStart, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
-    BitReader br{in, in + inSize};
-    uint8_t* out = outStart;
-    uint8_t* const outEnd = outStart + outSize;
-    // Dynamic-block tables, kept per thread so small streams pay no allocation.
-    static thread_local std::unique_ptr<Tables> dynamic;
-    Refusal result = Refusal::None;
+// One symbol at a time, with refills that cross pieces and pad past the input's end, and copies
+// that stop exactly at `end`. Returns to the fast loop (fastAgain) once it has room again. The bit
+// reader lives in locals between refills: stores to the output could otherwise change it.
+Inflater::SymbolsEnd Inflater::CarefulSymbols(uint8_t* window, uint8_t*& out, uint8_t* end, bool& fastAgain) {
+    const uint32_t* const lit = tables_->lit.data();
+    const uint32_t* const dist = tables_->dist.data();
+    const unsigned litBits = tables_->litBits;
+    const unsigned distBits = tables_->distBits;
+    uint64_t buf = buf_;
+    unsigned count = count_;
+    const uint8_t* in = p_;
+    const uint8_t* inEnd = end_;
+    uint8_t* op = out;
+    SymbolsEnd result = SymbolsEnd::Stopped;
     for (;;) {
-        if (out == outEnd && outSize > 0) break;
-        br.Refill();
-        if (br.Overrun()) {
-            result = Refusal::CompressedDataEnds;
+        if (op == end) break;
+        if (size_t(end - op) > kFastOutputRoom && inEnd - in >= kFastInputRoom) {
+            fastAgain = true;
             break;
         }
-        const bool final = br.Take(1) != 0;
-        const unsigned type = br.Take(2);
-        BlockEnd end = BlockEnd::Failed;
-        Refusal fault = Refusal::None;
-        if (type == 0) {
-            // Stored block: realign on a byte; whole bytes still buffered go back to the input.
-            br.Drop(br.count & 7);
-            const size_t buffered = br.count >> 3;
-            fault = Refusal::CompressedDataEnds;
-            if (br.padding > buffered) {
-                result = fault;
-                break;
-            }
-            br.p -= buffered - br.padding;
-            br.buf = 0;
-            br.count = 0;
-            br.padding = 0;
-            if (br.end - br.p < 4) {
-                result = fault;
-                break;
-            }
-            const unsigned len = br.p[0] | (br.p[1] << 8);
-            const unsigned nlen = br.p[2] | (br.p[3] << 8);
-            br.p += 4;
-            if (len != (~nlen & 0xffff)) {
-                result = Refusal::BadStoredLength;
-                break;
-            }
-            if (size_t(br.end - br.p) < len) {
-                result = fault;
-                break;
-            }
-            const size_t room = size_t(outEnd - out);
-            const size_t n = std::min<size_t>(len, room);
-            std::memcpy(out, br.p, n);
-            out += n;
-            br.p += len;
-            end = n < len ? BlockEnd::OutputFull : BlockEnd::EndOfBlock;
-        } else if (type == 1) {
-            end = DecodeHuffmanBlock(br, FixedTables(), outStart, out, outEnd, fault);
-        } else if (type == 2) {
-            if (!dynamic) dynamic.reset(new Tables);  // filled by ReadDynamicTables before use
-            fault = ReadDynamicTables(br, *dynamic);
-            if (fault == Refusal::None) end = DecodeHuffmanBlock(br, *dynamic, outStart, out, outEnd, fault);
+        if (inEnd - in >= 8) {
+            buf |= LoadLittle64(in) << count;
+            in += (63 - count) >> 3;
+            count |= 56;
         } else {
-            fault = Refusal::BadBlockType;
+            buf_ = buf;
+            count_ = count;
+            p_ = in;
+            RefillSlow();
+            buf = buf_;
+            count = count_;
+            in = p_;
+            inEnd = end_;
         }
-        // A fault met after the input ran out is the input's end, whatever it looked like.
-        if (br.Overrun()) {
-            result = Refusal::CompressedDataEnds;
+        uint32_t e = DecodeEntry(buf, count, lit, litBits);
+        if (e & kLiteral) {
+            *op++ = uint8_t(e >> 16);
+            continue;
+        }
+        if (e & kSpecial) {
+            if ((e >> 16) == 0) {
+                result = SymbolsEnd::EndOfBlock;
+            } else {
+                refusal_ = Refusal::BadCode;
+                result = SymbolsEnd::Failed;
+            }
             break;
         }
-        if (end == BlockEnd::Failed) {
-            result = fault;
+        const unsigned lengthExtra = EntryExtra(e);
+        const size_t length = (e >> 16) + LowBits(buf, lengthExtra);
+        buf >>= lengthExtra;
+        count -= lengthExtra;
+        e = DecodeEntry(buf, count, dist, distBits);
+        if (e & kSpecial) {
+            refusal_ = Refusal::BadCode;
+            result = SymbolsEnd::Failed;
             break;
         }
-        if (end == BlockEnd::OutputFull || final) break;
+        const unsigned distExtra = EntryExtra(e);
+        const size_t distance = (e >> 16) + LowBits(buf, distExtra);
+        buf >>= distExtra;
+        count -= distExtra;
+        if (distance > size_t(op - window)) {
+            refusal_ = Refusal::BadDistance;
+            result = SymbolsEnd::Failed;
+            break;
+        }
+        const size_t n = std::min<size_t>(length, size_t(end - op));
+        CopyMatchExact(op, distance, n);
+        op += n;
+        if (n < length) {
+            pendingLength_ = length - n;
+            pendingDistance_ = distance;
+            break;
+        }
     }
-    if (produced) *produced = size_t(out - outStart);
+    buf_ = buf;
+    count_ = count;
+    p_ = in;
+    out = op;
     return result;
+}
+
+namespace {
+
+Refusal InflateWhole(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced,
+                     bool zlibHeader) {
+    if (produced) *produced = 0;
+    try {
+        MemoryInput input(in, inSize);
+        Inflater inflater(input, inSize, outSize, zlibHeader);
+        uint8_t* at = out;
+        const Inflater::Status status = inflater.Decode(out, at, out + outSize);
+        if (produced) *produced = size_t(at - out);
+        return status == Inflater::Status::Refused ? inflater.refusal() : Refusal::None;
+    } catch (const std::bad_alloc&) {
+        return Refusal::OutOfMemory;
+    }
 }
 
 }  // namespace
 
 Refusal InflateRaw(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
-    try {
-        return InflateBlocks(out, outSize, in, inSize, produced);
-    } catch (const std::bad_alloc&) {
-        if (produced) *produced = 0;
-        return Refusal::OutOfMemory;
-    }
+    return InflateWhole(out, outSize, in, inSize, produced, false);
 }
 
 Refusal Inflate(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced) {
-    if (inSize < 2) {
-        if (produced) *produced = 0;
-        return Refusal::CompressedDataEnds;
-    }
-    return InflateRaw(out, outSize, in + 2, inSize - 2, produced);
+    return InflateWhole(out, outSize, in, inSize, produced, true);
 }
 
 }  // namespace imaging

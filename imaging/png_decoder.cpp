@@ -3,6 +3,8 @@
 
 #include "imaging/inflater.h"
 #include "imaging/png_pixels.h"
+#include "imaging/png_filters.h"
+#include "imaging/png_rows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +17,10 @@ bool MemorySource::Read(uint64_t offset, void* dst, size_t n) {
     if (offset > size_ || n > size_ - offset) return false;
     if (n) std::memcpy(dst, data_ + offset, n);
     return true;
+}
+
+const uint8_t* MemorySource::View(uint64_t offset, size_t n) const {
+    return offset <= size_ && n <= size_ - offset ? data_ + offset : nullptr;
 }
 
 bool HasPngSignature(const uint8_t* data, size_t size) {
@@ -34,6 +40,84 @@ constexpr size_t kHeaderLength = 13;
 constexpr size_t kMaxPaletteBytes = 256 * 3;
 constexpr size_t kMaxTransparencyBytes = 256;
 constexpr size_t kCrcPiece = 64 * 1024;
+
+// The data of one IDAT chunk, with its stored checksum and whether it is to be tested.
+struct ImageDataSpan {
+    uint64_t pos;
+    uint32_t length;
+    uint32_t storedCrc;
+    bool testCrc;
+};
+
+// The image data of all IDAT chunks, handed to the inflater in pieces: in place from a source in
+// memory, else through one buffer. Each chunk's checksum is computed as its pieces go out; once one
+// fails, or the source cannot be read, no further piece is handed out.
+class SpanInput : public InflateInput {
+public:
+    SpanInput(PngSource& source, const std::vector<ImageDataSpan>& spans, const ZlibCalls* crc)
+        : source_(source), spans_(spans), crc_(crc) {}
+
+    bool Next(const uint8_t*& data, size_t& size) override {
+        return !crcFailed_ && !readFailed_ && Piece(data, size, false);
+    }
+
+    // Tests the checksums of the data not handed out yet; the input is used up afterwards.
+    void TestRest() {
+        const uint8_t* data;
+        size_t size;
+        while (!crcFailed_ && !readFailed_ && Piece(data, size, true)) {
+        }
+    }
+
+    bool crcFailed() const { return crcFailed_; }
+    bool readFailed() const { return readFailed_; }
+
+private:
+    // Pieces large enough to keep the calls few and small enough to be in the cache when the
+    // inflater reads what the checksum has just read.
+    static constexpr size_t kPiece = 256 * 1024;
+
+    bool Piece(const uint8_t*& data, size_t& size, bool testsOnly) {
+        for (;;) {
+            if (span_ == spans_.size()) return false;
+            const ImageDataSpan& s = spans_[span_];
+            if (done_ == s.length || (testsOnly && !(s.testCrc && crc_))) {
+                ++span_;
+                done_ = 0;
+                continue;
+            }
+            const size_t n = size_t(std::min<uint64_t>(kPiece, s.length - done_));
+            const uint8_t* p = source_.View(s.pos + done_, n);
+            if (!p) {
+                if (buffer_.size() < n) buffer_.resize(kPiece);
+                if (!source_.Read(s.pos + done_, buffer_.data(), n)) {
+                    readFailed_ = true;
+                    return false;
+                }
+                p = buffer_.data();
+            }
+            if (s.testCrc && crc_) {
+                if (done_ == 0) running_ = crc_->Crc32(0, reinterpret_cast<const uint8_t*>("IDAT"), 4);
+                running_ = crc_->Crc32(running_, p, n);
+            }
+            done_ += n;
+            if (done_ == s.length && s.testCrc && crc_ && running_ != s.storedCrc) crcFailed_ = true;
+            data = p;
+            size = n;
+            return true;
+        }
+    }
+
+    PngSource& source_;
+    const std::vector<ImageDataSpan>& spans_;
+    const ZlibCalls* crc_;
+    size_t span_ = 0;
+    uint64_t done_ = 0;
+    uint32_t running_ = 0;
+    std::vector<uint8_t> buffer_;
+    bool crcFailed_ = false;
+    bool readFailed_ = false;
+};
 
 class ChunkWalker {
 public:
@@ -63,12 +147,8 @@ public:
 
     const PngPixelFormat& format() const { return format_; }
     uint64_t expectedSize() const { return expected_; }
-    // Hands the collected image data over; the walker keeps none.
-    std::unique_ptr<uint8_t[]> TakeImageData(size_t& size) {
-        size = idatSize_;
-        idatSize_ = idatCapacity_ = 0;
-        return std::move(idat_);
-    }
+    const std::vector<ImageDataSpan>& imageData() const { return spans_; }
+    uint64_t imageDataSize() const { return idatSize_; }
 
 private:
     struct Chunk {
@@ -88,7 +168,7 @@ private:
             ReadTransparencyChunk();
             return Refusal::None;
         }
-        if (IsType(type, "IDAT")) return AppendImageData();
+        if (IsType(type, "IDAT")) return NoteImageData();
         return Refusal::None;
     }
 
@@ -169,23 +249,12 @@ private:
         return 2 * need + 65536;
     }
 
-    Refusal AppendImageData() {
+    // Image data are only noted here; their checksums are tested as they are decompressed.
+    Refusal NoteImageData() {
         const uint64_t total = idatSize_ + uint64_t(chunk_.length);
         if (total > ImageDataLimit()) return Refusal::ExcessImageData;
-        if (total > idatCapacity_) {
-            // Image data cannot outgrow the source: the first reservation usually holds it all.
-            const uint64_t want = std::max<uint64_t>(total, std::min(source_.Size(), ImageDataLimit()));
-            std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[size_t(want)]);
-            if (!bigger) return Refusal::OutOfMemory;
-            if (idatSize_) std::memcpy(bigger.get(), idat_.get(), idatSize_);
-            idat_ = std::move(bigger);
-            idatCapacity_ = size_t(want);
-        }
-        uint8_t* data = idat_.get() + idatSize_;
-        if (!source_.Read(chunk_.dataPos, data, chunk_.length)) return Refusal::Truncated;
-        if (TestsCrc() && options_.zlib->Crc32(CrcStart(), data, chunk_.length) != chunk_.storedCrc)
-            return Refusal::BadChecksum;
-        idatSize_ = size_t(total);
+        spans_.push_back({chunk_.dataPos, chunk_.length, chunk_.storedCrc, TestsCrc()});
+        idatSize_ = total;
         return Refusal::None;
     }
 
@@ -196,9 +265,8 @@ private:
     PngPixelFormat format_;
     bool haveHeader_ = false;
     uint64_t expected_ = 0;
-    std::unique_ptr<uint8_t[]> idat_;  // collected image data, not cleared before it is written
-    size_t idatSize_ = 0;
-    size_t idatCapacity_ = 0;
+    std::vector<ImageDataSpan> spans_;
+    uint64_t idatSize_ = 0;
 };
 
 // Palette images without PLTE: all black, except white for index 1 at bit depth 1.
@@ -210,47 +278,98 @@ void BuildDefaultPalette(PngPixelFormat& f) {
 
 }  // namespace
 
-Refusal DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options) {
-    ChunkWalker walker(source, options);
-    const Refusal walked = walker.Run();
-    if (walked != Refusal::None) return walked;
+namespace {
 
-    PngPixelFormat format = walker.format();
-    const size_t expected = size_t(walker.expectedSize());
-    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[expected]);
-    if (!data) return Refusal::OutOfMemory;
-    {
-        size_t idatSize = 0;
-        const std::unique_ptr<uint8_t[]> idat = walker.TakeImageData(idatSize);
-        size_t produced = 0;
-        bool inflated = false;
-        if (options.zlib && options.zlib->HasUncompress())
-            inflated = options.zlib->Uncompress(data.get(), expected, idat.get(), idatSize, &produced);
-        if (!inflated) {
-            const Refusal refusal = Inflate(data.get(), expected, idat.get(), idatSize, &produced);
-            if (refusal != Refusal::None) return refusal;
-        }
-        // Missing data decodes as zeros.
-        std::memset(data.get() + produced, 0, expected - produced);
-    }
+// The image made from the rows: the holder first, then every row reconstructed into it.
+Refusal MakeImage(const PngPixelFormat& format, FilteredRows& rows, PixelHolder& holder, bool& touched) {
+    touched = true;
+    if (!holder.InitializeDIB(format.width, format.height)) return Refusal::ImageNotCreated;
+    return ReconstructImage(format, rows, holder.BitsPointer());
+}
 
-    BuildDefaultPalette(format);
-    if (!holder.InitializeDIB(format.width, format.height)) {
-        holder.DestroyDIB();
-        return Refusal::ImageNotCreated;
-    }
-    const Refusal decoded = format.interlace ? DecodeInterlaced(format, data.get(), expected, holder)
-                                             : DecodeNonInterlaced(format, data.get(), expected, holder);
-    if (decoded != Refusal::None) {
-        holder.DestroyDIB();
-        return decoded;
-    }
+Refusal Finished(const PngPixelFormat& format, PixelHolder& holder) {
     const bool keyed = format.transparencyKey != -1 || !format.transparency.empty();
     const bool alpha = format.colourType == kRgb || format.colourType == kGreyAlpha ||
                        format.colourType == kRgbAlpha || keyed;
     holder.SetAlpha(alpha);
     holder.SetImageType(kImagePng);
     return Refusal::None;
+}
+
+// Where faults meet, the order is: the chunk walk (and with it every image-data checksum), the
+// decompression, the image, the reconstruction. The rows are therefore read to their end before a
+// later fault is reported.
+Refusal Decode(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options, bool& touched) {
+    ChunkWalker walker(source, options);
+    const Refusal walked = walker.Run();
+    const ZlibCalls* crc = options.zlib && options.zlib->HasCrc32() ? options.zlib : nullptr;
+    SpanInput input(source, walker.imageData(), crc);
+    if (walked != Refusal::None) {
+        input.TestRest();
+        return input.crcFailed() ? Refusal::BadChecksum : input.readFailed() ? Refusal::Truncated : walked;
+    }
+    PngPixelFormat format = walker.format();
+    BuildDefaultPalette(format);
+    const uint64_t expected = walker.expectedSize();
+    const size_t longestRow = size_t(RowBytes(format, uint32_t(format.width))) + 1;
+    const uint64_t idatSize = walker.imageDataSize();
+
+    std::vector<uint8_t> joined;
+    const uint8_t* idat = nullptr;
+    if (options.zlib && options.zlib->HasUncompress()) {
+        // zlib's uncompress takes the image data in one piece and writes the whole output.
+        const auto& spans = walker.imageData();
+        idat = spans.size() == 1 ? source.View(spans[0].pos, spans[0].length) : nullptr;
+        if (idat) {
+            input.TestRest();
+        } else {
+            joined.resize(size_t(idatSize));
+            size_t at = 0;
+            const uint8_t* piece;
+            size_t n;
+            while (input.Next(piece, n)) {
+                std::memcpy(joined.data() + at, piece, n);
+                at += n;
+            }
+            idat = joined.data();
+        }
+        if (input.crcFailed()) return Refusal::BadChecksum;
+        if (input.readFailed()) return Refusal::Truncated;
+        std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size_t(expected) + kRowSlack]);
+        if (!data) return Refusal::OutOfMemory;
+        size_t produced = 0;
+        if (options.zlib->Uncompress(data.get(), size_t(expected), idat, size_t(idatSize), &produced)) {
+            BufferedRows rows(data.get(), size_t(expected), produced);
+            const Refusal made = MakeImage(format, rows, holder, touched);
+            return made != Refusal::None ? made : Finished(format, holder);
+        }
+    }
+    // The own inflater: from the data zlib refused, or straight from the chunks.
+    MemoryInput joinedInput(idat, size_t(idatSize));
+    InflateInput& from = idat ? static_cast<InflateInput&>(joinedInput) : input;
+    Inflater inflater(from, idatSize, expected, true);
+    InflatedRows rows(inflater, expected, longestRow);
+    Refusal made = MakeImage(format, rows, holder, touched);
+    const Refusal data = rows.Drain();
+    input.TestRest();
+    if (input.crcFailed()) return Refusal::BadChecksum;
+    if (input.readFailed()) return Refusal::Truncated;
+    if (data != Refusal::None) return data;
+    return made != Refusal::None ? made : Finished(format, holder);
+}
+
+}  // namespace
+
+Refusal DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options) {
+    bool touched = false;
+    Refusal refusal;
+    try {
+        refusal = Decode(source, holder, options, touched);
+    } catch (const std::bad_alloc&) {
+        refusal = Refusal::OutOfMemory;
+    }
+    if (refusal != Refusal::None && touched) holder.DestroyDIB();
+    return refusal;
 }
 
 }  // namespace imaging

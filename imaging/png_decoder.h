@@ -21,6 +21,12 @@ public:
     virtual uint64_t Size() const = 0;
     // Copies `n` bytes from `offset`; false when they are not all there.
     virtual bool Read(uint64_t offset, void* dst, size_t n) = 0;
+    // The `n` bytes at `offset` in place, when the source holds them in memory; else null.
+    virtual const uint8_t* View(uint64_t offset, size_t n) const {
+        (void)offset;
+        (void)n;
+        return nullptr;
+    }
 };
 
 // A window on bytes the caller keeps; nothing is copied.
@@ -29,6 +35,7 @@ public:
     MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     uint64_t Size() const override { return size_; }
     bool Read(uint64_t offset, void* dst, size_t n) override;
+    const uint8_t* View(uint64_t offset, size_t n) const override;
 
 private:
     const uint8_t* data_;
@@ -58,9 +65,11 @@ constexpr size_t kPngSignatureSize = sizeof kPngSignature;
 
 bool HasPngSignature(const uint8_t* data, size_t size);
 
-// Walks the chunks after the signature and, when they describe an image, fills `holder`.
-// Refusal::None when the holder received the image; otherwise the reason, and the holder is either
-// untouched (the walk or decompression failed) or emptied (reconstruction failed).
+// Walks the chunks after the signature and, when they describe an image, fills `holder` row by row
+// as the image data decompress. Refusal::None when the holder received the image; otherwise the
+// reason, and the holder is untouched (the walk failed) or emptied. Where several faults meet, the
+// reason is the one a decoder that first walked every chunk, then decompressed all image data, then
+// made the image and then reconstructed it would meet first.
 Refusal DecodePngChunks(PngSource& source, PixelHolder& holder, const PngDecodeOptions& options);
 
 }  // namespace imaging

@@ -1,9 +1,14 @@
 #include "imaging/png_pixels.h"
 
-#include <cstdlib>
+#include "imaging/png_filters.h"
+
+#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define IMAGING_SSE2 1
+#endif
 
 namespace imaging {
 
@@ -68,40 +73,6 @@ uint64_t ExpectedDataSize(const PngPixelFormat& f) {
     return total;
 }
 
-uint8_t PaethPredictor(uint8_t left, uint8_t above, uint8_t upperLeft) {
-    const int a = left, b = above, c = upperLeft;
-    int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    int best = a;
-    if (pb < pa) {
-        best = b;
-        pa = pb;
-    }
-    return uint8_t(pc < pa ? c : best);
-}
-
-void UnfilterSub(uint8_t* row, size_t length, unsigned bpp) {
-    for (size_t i = bpp; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
-}
-
-void UnfilterUp(uint8_t* row, const uint8_t* above, size_t length) {
-    for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + above[i]);
-}
-
-void UnfilterAverage(uint8_t* row, const uint8_t* above, size_t length, unsigned bpp) {
-    const size_t head = bpp < length ? bpp : length;
-    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + (above[i] >> 1));
-    for (size_t i = bpp; i < length; ++i) row[i] = uint8_t(row[i] + ((row[i - bpp] + above[i]) >> 1));
-}
-
-void UnfilterPaeth(uint8_t* row, const uint8_t* above, size_t length, unsigned bpp) {
-    const size_t head = bpp < length ? bpp : length;
-    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + above[i]);
-    for (size_t i = bpp; i < length; ++i)
-        row[i] = uint8_t(row[i] + PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
-}
-
 namespace {
 
 // c * a / 255, truncated, for c and a from 0 to 255.
@@ -123,11 +94,22 @@ inline void PutPixel(uint8_t* dst, unsigned r, unsigned g, unsigned b, unsigned 
     }
 }
 
-inline void PutOpaque(uint8_t* dst, unsigned r, unsigned g, unsigned b) {
-    dst[0] = uint8_t(b);
-    dst[1] = uint8_t(g);
-    dst[2] = uint8_t(r);
-    dst[3] = 255;
+inline uint32_t Opaque(unsigned r, unsigned g, unsigned b) { return 0xff000000u | (r << 16) | (g << 8) | b; }
+
+inline void PutWord(uint8_t* dst, uint32_t bgra) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    bgra = __builtin_bswap32(bgra);
+#endif
+    std::memcpy(dst, &bgra, 4);
+}
+
+inline uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
 }
 
 // Samples below 8 bits, most significant first within each byte.
@@ -146,173 +128,195 @@ void ForEachSample(const uint8_t* src, uint32_t count, unsigned depth, Emit emit
     }
 }
 
-// The finished BGRA pixel of every sample value of an indexed format (palette, or grey at 1 to 8
-// bits): each pixel then costs one lookup. A value that names no palette entry, or no transparency
-// entry when transparency is given, is marked unusable.
-struct SampleTable {
-    uint8_t bgra[256][4];
-    bool usable[256];
-};
+#ifdef IMAGING_SSE2
 
-// Only the values the bit depth can hold are filled.
-void BuildSampleTable(const PngPixelFormat& f, SampleTable& t) {
-    const bool keyed = f.transparencyKey != -1;
+// Four RGBA pixels as premultiplied BGRA.
+inline __m128i RgbaToBgra(__m128i px) {
+    const __m128i greenAlpha = _mm_and_si128(px, _mm_set1_epi32(int(0xff00ff00u)));
+    const __m128i redBlue = _mm_and_si128(px, _mm_set1_epi32(0x00ff00ff));
+    const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
+    const __m128i bgra = _mm_or_si128(greenAlpha, swapped);
+    // Opaque pixels keep their colours: a common case worth a test.
+    const __m128i colours = _mm_set1_epi32(0x00ffffff);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bgra, colours), _mm_set1_epi8(-1))) == 0xffff) return bgra;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i divide = _mm_set1_epi16(short(0x8081));
+    __m128i lo = _mm_unpacklo_epi8(bgra, zero);
+    __m128i hi = _mm_unpackhi_epi8(bgra, zero);
+    const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff);
+    const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff);
+    // c * a / 255 truncated as (c * a * 0x8081) >> 23, exact for c and a up to 255.
+    const __m128i plo = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(lo, alo), divide), 7);
+    const __m128i phi = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(hi, ahi), divide), 7);
+    lo = _mm_or_si128(_mm_andnot_si128(alphaLanes, plo), _mm_and_si128(alphaLanes, lo));
+    hi = _mm_or_si128(_mm_andnot_si128(alphaLanes, phi), _mm_and_si128(alphaLanes, hi));
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
+inline __m128i Load16(const uint8_t* src) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)); }
+
+#endif
+
+void ConvertRgba8(const uint8_t* src, uint32_t count, uint8_t* dst) {
+    uint32_t x = 0;
+#ifdef IMAGING_SSE2
+    for (; x + 4 <= count; x += 4, src += 16, dst += 16) Store16(dst, RgbaToBgra(Load16(src)));
+#endif
+    for (; x < count; ++x, src += 4, dst += 4) PutPixel(dst, src[0], src[1], src[2], src[3]);
+}
+
+void ConvertRgba16(const uint8_t* src, uint32_t count, uint8_t* dst) {
+    uint32_t x = 0;
+#ifdef IMAGING_SSE2
+    // The first byte of each big-endian sample is the low byte of a 16-bit lane.
+    const __m128i high = _mm_set1_epi16(0xff);
+    for (; x + 4 <= count; x += 4, src += 32, dst += 16) {
+        const __m128i a = _mm_and_si128(Load16(src), high);
+        const __m128i b = _mm_and_si128(Load16(src + 16), high);
+        Store16(dst, RgbaToBgra(_mm_packus_epi16(a, b)));
+    }
+#endif
+    for (; x < count; ++x, src += 8, dst += 4) PutPixel(dst, src[0], src[2], src[4], src[6]);
+}
+
+void ConvertGreyAlpha(const uint8_t* src, uint32_t count, uint8_t* dst, unsigned depth) {
+    const unsigned step = depth / 4;  // 2 or 4 bytes per pixel
+    for (uint32_t x = 0; x < count; ++x, src += step, dst += 4) PutPixel(dst, src[0], src[0], src[0], src[step / 2]);
+}
+
+// Three bytes read as the low bytes of a word: the fourth byte read lies in the next pixel or in
+// the row's slack.
+void ConvertRgb8(const uint8_t* src, uint32_t count, uint8_t* dst) {
+    for (uint32_t x = 0; x < count; ++x, src += 3, dst += 4) {
+        const uint64_t v = Load64(src);
+        PutWord(dst, Opaque(unsigned(v & 0xff), unsigned((v >> 8) & 0xff), unsigned((v >> 16) & 0xff)));
+    }
+}
+
+void ConvertRgb16(const uint8_t* src, uint32_t count, uint8_t* dst) {
+    for (uint32_t x = 0; x < count; ++x, src += 6, dst += 4) {
+        const uint64_t v = Load64(src);
+        PutWord(dst, Opaque(unsigned(v & 0xff), unsigned((v >> 16) & 0xff), unsigned((v >> 32) & 0xff)));
+    }
+}
+
+void ConvertGrey8(const uint8_t* src, uint32_t count, uint8_t* dst) {
+    uint32_t x = 0;
+#ifdef IMAGING_SSE2
+    const __m128i opaque = _mm_set1_epi8(-1);
+    for (; x + 16 <= count; x += 16, src += 16, dst += 64) {
+        const __m128i g = Load16(src);
+        const __m128i ggLo = _mm_unpacklo_epi8(g, g), ggHi = _mm_unpackhi_epi8(g, g);
+        const __m128i gaLo = _mm_unpacklo_epi8(g, opaque), gaHi = _mm_unpackhi_epi8(g, opaque);
+        Store16(dst, _mm_unpacklo_epi16(ggLo, gaLo));
+        Store16(dst + 16, _mm_unpackhi_epi16(ggLo, gaLo));
+        Store16(dst + 32, _mm_unpacklo_epi16(ggHi, gaHi));
+        Store16(dst + 48, _mm_unpackhi_epi16(ggHi, gaHi));
+    }
+#endif
+    for (; x < count; ++x, ++src, dst += 4) PutWord(dst, Opaque(*src, *src, *src));
+}
+
+}  // namespace
+
+PixelConverter::PixelConverter(const PngPixelFormat& f) : f_(f), keyed_(f.transparencyKey != -1) {
+    const bool indexed = f.colourType == kPalette || (f.colourType == kGrey && f.bitDepth <= 8);
+    if (!indexed) return;
+    // Only the values the bit depth can hold are filled. A palette's entries all have a
+    // transparency byte when transparency is given (it is padded to 256), so the usable values are
+    // the first `usable_`.
     const unsigned levels = 1u << f.bitDepth;
-    for (unsigned i = 0; i < levels; ++i) {
-        uint8_t* d = t.bgra[i];
-        t.usable[i] = true;
+    usable_ = f.colourType == kGrey ? levels : unsigned(std::min<size_t>(levels, f.palette.size() / 3));
+    if (f.colourType == kPalette && keyed_) usable_ = unsigned(std::min<size_t>(usable_, f.transparency.size()));
+    for (unsigned i = 0; i < usable_; ++i) {
+        uint8_t d[4] = {};
         if (f.colourType == kGrey) {
             const unsigned grey = i * (255 / (levels - 1));
-            if (keyed && int32_t(i) == f.transparencyKey) std::memset(d, 0, 4);
-            else PutOpaque(d, grey, grey, grey);
-            continue;
+            if (!(keyed_ && int32_t(i) == f.transparencyKey)) PutWord(d, Opaque(grey, grey, grey));
+        } else {
+            const uint8_t* rgb = f.palette.data() + 3 * i;
+            if (keyed_) PutPixel(d, rgb[0], rgb[1], rgb[2], f.transparency[i]);
+            else PutWord(d, Opaque(rgb[0], rgb[1], rgb[2]));
         }
-        const size_t entries = f.palette.size() / 3;
-        if (i >= entries || (keyed && i >= f.transparency.size())) {
-            t.usable[i] = false;
-            std::memset(d, 0, 4);
-            continue;
-        }
-        const uint8_t* rgb = f.palette.data() + 3 * i;
-        if (keyed) PutPixel(d, rgb[0], rgb[1], rgb[2], f.transparency[i]);
-        else PutOpaque(d, rgb[0], rgb[1], rgb[2]);
+        std::memcpy(&pixel_[i], d, 4);
     }
+    std::fill(pixel_ + usable_, pixel_ + levels, 0u);
 }
 
-bool UsesSampleTable(const PngPixelFormat& f) {
-    return f.colourType == kPalette || (f.colourType == kGrey && f.bitDepth <= 8);
+// Palette and grey samples of up to 8 bits: one lookup per pixel, and the row refused when any
+// sample names no entry.
+bool PixelConverter::ConvertIndexed(const uint8_t* src, uint32_t count, uint8_t* dst) const {
+    const unsigned depth = f_.bitDepth;
+    unsigned largest = 0;
+    if (depth == 8) {
+        uint32_t x = 0;
+#ifdef IMAGING_SSE2
+        __m128i most = _mm_setzero_si128();
+        for (; x + 16 <= count; x += 16) most = _mm_max_epu8(most, Load16(src + x));
+        most = _mm_max_epu8(most, _mm_srli_si128(most, 8));
+        most = _mm_max_epu8(most, _mm_srli_si128(most, 4));
+        most = _mm_max_epu8(most, _mm_srli_si128(most, 2));
+        most = _mm_max_epu8(most, _mm_srli_si128(most, 1));
+        largest = unsigned(_mm_cvtsi128_si32(most) & 0xff);
+#endif
+        for (; x < count; ++x) largest = std::max<unsigned>(largest, src[x]);
+        if (largest >= usable_) return false;
+        for (x = 0; x < count; ++x, dst += 4) std::memcpy(dst, &pixel_[src[x]], 4);
+        return true;
+    }
+    ForEachSample(src, count, depth, [&](uint32_t x, unsigned sample) {
+        std::memcpy(dst + 4 * size_t(x), &pixel_[sample], 4);
+        largest = std::max(largest, sample);
+    });
+    return largest < usable_;
 }
 
-// Converts `count` pixels of one unfiltered row into consecutive BGRA pixels.
-bool ConvertRow(const PngPixelFormat& f, const SampleTable& table, const uint8_t* src, uint32_t count, uint8_t* dst) {
-    const bool keyed = f.transparencyKey != -1;
+bool PixelConverter::Convert(const uint8_t* src, uint32_t count, uint8_t* dst) const {
+    const PngPixelFormat& f = f_;
     switch (f.colourType) {
     case kRgbAlpha:
-        if (f.bitDepth == 8) {
-            for (uint32_t x = 0; x < count; ++x, src += 4, dst += 4) PutPixel(dst, src[0], src[1], src[2], src[3]);
-        } else {
-            for (uint32_t x = 0; x < count; ++x, src += 8, dst += 4) PutPixel(dst, src[0], src[2], src[4], src[6]);
-        }
+        if (f.bitDepth == 8) ConvertRgba8(src, count, dst);
+        else ConvertRgba16(src, count, dst);
         return true;
-    case kGreyAlpha: {
-        const unsigned step = f.bitDepth / 4;  // 2 or 4 bytes per pixel
-        for (uint32_t x = 0; x < count; ++x, src += step, dst += 4) PutPixel(dst, src[0], src[0], src[0], src[step / 2]);
-        return true;
-    }
+    case kGreyAlpha: ConvertGreyAlpha(src, count, dst, f.bitDepth); return true;
     case kRgb:
-        if (f.bitDepth == 8) {
+        if (!keyed_) {
+            if (f.bitDepth == 8) ConvertRgb8(src, count, dst);
+            else ConvertRgb16(src, count, dst);
+        } else if (f.bitDepth == 8) {
             const uint32_t key = uint32_t(f.transparencyKey);
             for (uint32_t x = 0; x < count; ++x, src += 3, dst += 4) {
-                if (keyed && ((uint32_t(src[0]) << 16) | (src[1] << 8) | src[2]) == key) std::memset(dst, 0, 4);
-                else PutOpaque(dst, src[0], src[1], src[2]);
+                if (((uint32_t(src[0]) << 16) | (src[1] << 8) | src[2]) == key) std::memset(dst, 0, 4);
+                else PutWord(dst, Opaque(src[0], src[1], src[2]));
             }
         } else {
             for (uint32_t x = 0; x < count; ++x, src += 6, dst += 4) {
-                const bool clear = keyed && ((src[0] << 8) | src[1]) == f.key16[0] &&
-                                   ((src[2] << 8) | src[3]) == f.key16[1] && ((src[4] << 8) | src[5]) == f.key16[2];
+                const bool clear = ((src[0] << 8) | src[1]) == f.key16[0] && ((src[2] << 8) | src[3]) == f.key16[1] &&
+                                   ((src[4] << 8) | src[5]) == f.key16[2];
                 if (clear) std::memset(dst, 0, 4);
-                else PutOpaque(dst, src[0], src[2], src[4]);
+                else PutWord(dst, Opaque(src[0], src[2], src[4]));
             }
         }
         return true;
     case kGrey:
         if (f.bitDepth == 16) {
             for (uint32_t x = 0; x < count; ++x, src += 2, dst += 4) {
-                if (keyed && ((src[0] << 8) | src[1]) == f.key16[0]) std::memset(dst, 0, 4);
-                else PutOpaque(dst, src[0], src[0], src[0]);
+                if (keyed_ && ((src[0] << 8) | src[1]) == f.key16[0]) std::memset(dst, 0, 4);
+                else PutWord(dst, Opaque(src[0], src[0], src[0]));
             }
             return true;
         }
+        if (f.bitDepth == 8 && !keyed_) {
+            ConvertGrey8(src, count, dst);
+            return true;
+        }
         [[fallthrough]];
-    case kPalette: {
-        bool ok = true;
-        ForEachSample(src, count, f.bitDepth, [&](uint32_t x, unsigned sample) {
-            ok &= table.usable[sample];
-            std::memcpy(dst + 4 * size_t(x), table.bgra[sample], 4);
-        });
-        return ok;
-    }
+    case kPalette: return ConvertIndexed(src, count, dst);
     default:
         return false;
     }
-}
-
-// Undoes one row's filter; false for a filter type above 4.
-bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t length, unsigned bpp) {
-    switch (filter) {
-    case 0: return true;
-    case 1: UnfilterSub(row, length, bpp); return true;
-    case 2: UnfilterUp(row, above, length); return true;
-    case 3: UnfilterAverage(row, above, length, bpp); return true;
-    case 4: UnfilterPaeth(row, above, length, bpp); return true;
-    default: return false;
-    }
-}
-
-// Unfilters `rows` rows of `width` pixels stored from `data` and writes them to the holder at the
-// places of `pass`. Rows of pass 8 are converted straight into the holder; pass pixels go through
-// one row of BGRA first and are then spread over their columns.
-Refusal DecodePass(const PngPixelFormat& f, const SampleTable& table, int pass, uint32_t width, uint32_t rows,
-                   uint8_t* data, PixelHolder& holder, bool badFilterFails) {
-    const PassGeometry g = Pass(pass);
-    const size_t rowBytes = size_t(RowBytes(f, width));
-    const size_t stride = rowBytes + 1;
-    const unsigned bpp = FilterDistance(f);
-    const size_t holderStride = size_t(f.width) * 4;
-    uint8_t* const bits = holder.BitsPointer();
-    if (!bits) return Refusal::ImageNotCreated;
-    std::unique_ptr<uint8_t[]> zeros(new (std::nothrow) uint8_t[rowBytes + 1]());
-    std::unique_ptr<uint8_t[]> spread;
-    if (pass != 8) spread.reset(new (std::nothrow) uint8_t[size_t(width) * 4]);
-    if (!zeros || (pass != 8 && !spread)) return Refusal::OutOfMemory;
-
-    const uint8_t* above = zeros.get();
-    for (uint32_t y = 0; y < rows; ++y) {
-        uint8_t* row = data + size_t(y) * stride;
-        if (!UnfilterRow(row[0], row + 1, above, rowBytes, bpp) && badFilterFails) return Refusal::BadFilter;
-        above = row + 1;
-        const uint32_t imageRow = g.firstRow + y * g.rowStep;
-        uint8_t* dstRow = bits + size_t(uint32_t(f.height) - 1 - imageRow) * holderStride;
-        if (pass == 8) {
-            if (!ConvertRow(f, table, row + 1, width, dstRow)) return Refusal::BadPixelIndex;
-            continue;
-        }
-        if (!ConvertRow(f, table, row + 1, width, spread.get())) return Refusal::BadPixelIndex;
-        for (uint32_t i = 0; i < width; ++i)
-            std::memcpy(dstRow + (size_t(g.firstColumn) + size_t(i) * g.columnStep) * 4, spread.get() + size_t(i) * 4, 4);
-    }
-    return Refusal::None;
-}
-
-bool HolderMatches(const PngPixelFormat& f, const PixelHolder& holder) {
-    return holder.BitsPointer() && holder.Width() == f.width && holder.Height() == f.height;
-}
-
-}  // namespace
-
-Refusal DecodeNonInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
-    if (!HolderMatches(f, holder)) return Refusal::ImageNotCreated;
-    if (size < ExpectedDataSize(f)) return Refusal::Truncated;
-    SampleTable table;
-    if (UsesSampleTable(f)) BuildSampleTable(f, table);
-    return DecodePass(f, table, 8, uint32_t(f.width), uint32_t(f.height), data, holder, false);
-}
-
-Refusal DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder) {
-    if (!HolderMatches(f, holder)) return Refusal::ImageNotCreated;
-    if (size < ExpectedDataSize(f)) return Refusal::Truncated;
-    SampleTable table;
-    if (UsesSampleTable(f)) BuildSampleTable(f, table);
-    size_t offset = 0;
-    for (int p = 1; p <= 7; ++p) {
-        const uint32_t w = PassWidth(p, uint32_t(f.width));
-        const uint32_t rows = PassRows(p, uint32_t(f.height));
-        if (!w || !rows) continue;
-        const Refusal refusal = DecodePass(f, table, p, w, rows, data + offset, holder, true);
-        if (refusal != Refusal::None) return refusal;
-        offset += size_t(rows) * (size_t(RowBytes(f, w)) + 1);
-    }
-    return Refusal::None;
 }
 
 }  // namespace imaging

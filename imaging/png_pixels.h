@@ -1,7 +1,7 @@
-// Back half of the PNG decoder: undoes the scanline filters, walks the Adam7 passes and converts
-// every colour type and bit depth to premultiplied BGRA rows written bottom-up.
+// PNG pixel formats and their conversion: what the header and the ancillary chunks say about the
+// pixels, the Adam7 pass geometry, and unfiltered rows of every colour type and bit depth turned
+// into premultiplied BGRA. Platform-neutral.
 #pragma once
-#include "imaging/pixel_holder.h"
 #include "imaging/refusal.h"
 
 #include <cstddef>
@@ -12,7 +12,6 @@ namespace imaging {
 
 enum PngColourType : uint8_t { kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgbAlpha = 6 };
 
-// What the header and the ancillary chunks say about the pixels.
 struct PngPixelFormat {
     int32_t width = 0;
     int32_t height = 0;
@@ -46,17 +45,25 @@ uint32_t PassRows(int pass, uint32_t height);
 // Length of the filtered image data the header calls for; 0 when it cannot be represented.
 uint64_t ExpectedDataSize(const PngPixelFormat& f);
 
-uint8_t PaethPredictor(uint8_t left, uint8_t above, uint8_t upperLeft);
-// Row filters, undone in place; `above` is the previous unfiltered row (zeros for the first).
-void UnfilterSub(uint8_t* row, size_t length, unsigned bpp);
-void UnfilterUp(uint8_t* row, const uint8_t* above, size_t length);
-void UnfilterAverage(uint8_t* row, const uint8_t* above, size_t length, unsigned bpp);
-void UnfilterPaeth(uint8_t* row, const uint8_t* above, size_t length, unsigned bpp);
+// Turns unfiltered rows of one format into consecutive premultiplied BGRA pixels. Built once per
+// image: palettes and grey levels become a table of finished pixels.
+class PixelConverter {
+public:
+    explicit PixelConverter(const PngPixelFormat& f);
+    // Converts `count` pixels of `src`, which must have kRowSlack readable bytes past the row.
+    // False when a sample names a palette entry that is missing, or a transparency entry that is
+    // missing while transparency is given.
+    bool Convert(const uint8_t* src, uint32_t count, uint8_t* dst) const;
 
-// Decode the filtered data (changed in place) into the holder, which InitializeDIB has prepared at
-// the format's size. Refused: a palette or transparency index outside its table, or a filter type
-// above 4 in an interlaced image.
-Refusal DecodeNonInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder);
-Refusal DecodeInterlaced(const PngPixelFormat& f, uint8_t* data, size_t size, PixelHolder& holder);
+private:
+    bool ConvertIndexed(const uint8_t* src, uint32_t count, uint8_t* dst) const;
+
+    const PngPixelFormat& f_;
+    bool keyed_;
+    // Indexed formats: the sample values below `usable_` name an entry; pixel_ holds their finished
+    // BGRA pixels (and zeros after them).
+    unsigned usable_ = 0;
+    uint32_t pixel_[256];
+};
 
 }  // namespace imaging

@@ -7,7 +7,7 @@ packages=(
   wine wine64 libwine-dev fonts-wine
   xvfb xauth x11-apps x11-utils imagemagick
   clang libclang-rt-14-dev
-  zlib1g-dev libpng-dev libspng-dev libstb-dev libbenchmark-dev
+  zlib1g-dev libpng-dev libspng-dev libstb-dev libdeflate-dev libbenchmark-dev
   # Sample images of the image readers (used in place) and the tool that builds the icon samples.
   golang-golang-x-image-dev golang-1.19-src gdk-pixbuf-tests icoutils
 )

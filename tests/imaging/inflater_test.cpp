@@ -1,11 +1,13 @@
 // The own inflater against zlib's deflate output, and hand-built streams for every code it must
 // refuse or accept.
 #include "imaging/inflater.h"
+#include "imaging/png_rows.h"
 #include "refusal_print.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -350,6 +352,42 @@ TEST(Inflater, AcceptsOneShortDistanceCodeAndNone) {
     }
 }
 
+// A complete literal code of 282 symbols, 275 of them 12 to 15 bits long: the longest codes go
+// through second-level tables, both under the short root a small output gets and under the long
+// root of a large output, and literal pairs form only from the short codes.
+TEST(Inflater, LongCodesThroughSecondLevelTables) {
+    std::vector<uint8_t> lit(286, 0);
+    const unsigned shortSymbols[7] = {'a', 'b', 'c', 'd', 'e', 256, 'f'};
+    const uint8_t shortLengths[7] = {1, 2, 3, 4, 5, 8, 11};  // 1993/2048 of the code space
+    for (int i = 0; i < 7; ++i) lit[shortSymbols[i]] = shortLengths[i];
+    std::vector<unsigned> longLiterals15, longLiterals12;
+    unsigned placed = 0;
+    for (unsigned s = 0; s < 282; ++s) {
+        if (lit[s]) continue;
+        static const uint8_t chain[5] = {12, 13, 14, 15, 15};
+        lit[s] = chain[placed % 5];
+        if (s < 256 && lit[s] == 15) longLiterals15.push_back(s);
+        if (s < 256 && lit[s] == 12) longLiterals12.push_back(s);
+        ++placed;
+    }
+    ASSERT_EQ(placed, 275u);
+    BitWriter w;
+    const auto codes = WriteDynamicHeader(w, lit, {1});
+    Bytes expected;
+    for (unsigned s : {longLiterals15.front(), longLiterals15.back(), longLiterals12.back(), unsigned('a'),
+                       longLiterals15[longLiterals15.size() / 2]}) {
+        w.Code(codes.lit[s], lit[s]);
+        expected.push_back(uint8_t(s));
+    }
+    w.Code(codes.lit[256], lit[256]);
+    for (size_t outSize : {expected.size(), size_t(70000)}) {
+        const Decoded d = InflateBytes(w.Raw(), outSize, true);
+        ASSERT_TRUE(d.ok) << "output of " << outSize << ": " << imaging::RefusalText(d.refusal);
+        ASSERT_EQ(d.produced, expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), d.out.begin()));
+    }
+}
+
 TEST(Inflater, TruncatedInputFailsUnlessTheOutputIsComplete) {
     const Bytes data = SampleData(3000, 11);
     for (int level : {0, 1, 9}) {
@@ -378,5 +416,73 @@ TEST(Inflater, RandomInputEndsInBoundedTime) {
         size_t produced = 0;
         Inflate(out.data(), out.size(), junk.data(), junk.size(), &produced);
         ASSERT_LE(produced, out.size());
+    }
+}
+
+namespace {
+
+// A stream handed over in pieces of one size, the last one shorter.
+class Pieces : public imaging::InflateInput {
+public:
+    Pieces(const Bytes& data, size_t piece) : data_(data), piece_(piece) {}
+    bool Next(const uint8_t*& data, size_t& size) override {
+        if (at_ >= data_.size()) return false;
+        data = data_.data() + at_;
+        size = std::min(piece_, data_.size() - at_);
+        at_ += size;
+        return true;
+    }
+
+private:
+    const Bytes& data_;
+    size_t piece_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+// The PNG decoder inflates in pieces (one per image-data chunk) into a window that slides along the
+// output and reads it in rows: every split, window and row length gives the bytes and the refusal
+// of one piece into one buffer. Small windows and pieces of one byte put block headers, stored
+// blocks, code lengths and back-references across every boundary.
+TEST(Inflater, PiecesAndSlidingWindowGiveTheSameResult) {
+    const Bytes data = SampleData(100000, 3);
+    std::vector<std::pair<std::string, Bytes>> streams;
+    for (int level : {0, 1, 6, 9}) streams.push_back({"level " + std::to_string(level), Deflate(data, level)});
+    streams.push_back({"fixed codes", Deflate(data, 6, Z_FIXED)});
+    Bytes damaged = Deflate(data, 6);
+    damaged[damaged.size() / 2] ^= 0x5a;
+    streams.push_back({"damaged", damaged});
+    Bytes cut = Deflate(data, 1);
+    cut.resize(cut.size() * 3 / 4);
+    streams.push_back({"cut short", cut});
+    struct Split {
+        size_t piece, batch, row;
+    } splits[] = {{1, 7, 1}, {7, 100, 333}, {4096, 4096, 1000}, {1 << 20, 1 << 20, 70000}};
+    for (const auto& [what, stream] : streams) {
+        const Decoded whole = InflateBytes(stream, data.size() + 10);
+        if (what == "cut short") EXPECT_EQ(whole.refusal, Refusal::CompressedDataEnds);
+        for (const Split& s : splits) {
+            SCOPED_TRACE(what + ", pieces of " + std::to_string(s.piece) + ", window step " + std::to_string(s.batch) +
+                         ", rows of " + std::to_string(s.row));
+            Pieces pieces(stream, s.piece);
+            imaging::Inflater inflater(pieces, stream.size(), whole.out.size(), true);
+            imaging::InflatedRows rows(inflater, whole.out.size(), s.row, s.batch);
+            Bytes got;
+            while (got.size() < whole.out.size()) {
+                const size_t length = std::min(s.row, whole.out.size() - got.size());
+                const uint8_t* row = rows.Next(length);
+                if (!row) break;
+                got.insert(got.end(), row, row + length);
+            }
+            EXPECT_EQ(rows.refusal(), whole.refusal);
+            const size_t compared = std::min(got.size(), whole.produced);
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + compared, whole.out.begin()));
+            if (whole.ok) {
+                ASSERT_EQ(got.size(), whole.out.size());
+                EXPECT_TRUE(std::all_of(got.begin() + whole.produced, got.end(), [](uint8_t b) { return b == 0; }))
+                    << "past the data the rows read as zeros";
+            }
+        }
     }
 }

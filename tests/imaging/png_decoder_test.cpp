@@ -2,6 +2,7 @@
 // depth and interlace against libpng, the pixel rules worked out by hand, and broken files.
 #include "imaging/memory_image.h"
 #include "imaging/png_decoder.h"
+#include "imaging/png_filters.h"
 #include "imaging/png_pixels.h"
 #include "host_zlib.h"
 #include "png_test_files.h"
