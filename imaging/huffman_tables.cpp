@@ -49,24 +49,6 @@ struct SymbolEntries {
 };
 constexpr SymbolEntries kSymbolEntries;
 
-struct ByteReversal {
-    uint8_t table[256];
-    constexpr ByteReversal() : table() {
-        for (unsigned b = 0; b < 256; ++b) {
-            unsigned r = 0;
-            for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
-            table[b] = uint8_t(r);
-        }
-    }
-};
-constexpr ByteReversal kReversed;
-
-// The `length` low bits of `code` in reverse order (codes are at most 15 bits).
-inline unsigned ReverseBits(unsigned code, unsigned length) {
-    const unsigned r16 = (unsigned(kReversed.table[code & 0xff]) << 8) | kReversed.table[(code >> 8) & 0xff];
-    return r16 >> (16 - length);
-}
-
 // Where the bits of a root slot begin with a literal code and go on with a second whole one, the
 // slot decodes both. Slots are visited from the top down: the second code is looked up at a lower
 // index, still holding its single entry.
@@ -112,22 +94,27 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const u
 
     // Canonical codes in (length, symbol) order; codes sharing their first root bits are then
     // consecutive, so each second-level table is built from one run.
-    unsigned nextCode[kMaxCodeBits + 2] = {};
-    unsigned code = 0;
-    for (unsigned len = 1; len <= kMaxCodeBits; ++len) {
-        code = (code + perLength[len - 1]) << 1;
-        nextCode[len] = code;
-    }
     unsigned offsets[kMaxCodeBits + 2] = {};
     for (unsigned len = 1; len <= kMaxCodeBits; ++len) offsets[len + 1] = offsets[len] + perLength[len];
     std::array<uint16_t, 288> sorted;  // the first `total` entries are written below
     for (unsigned s = 0; s < count; ++s)
         if (lengths[s]) sorted[offsets[lengths[s]]++] = uint16_t(s);
     const unsigned total = offsets[kMaxCodeBits];  // offsets[L] now ends length L's run
+    // The codes bit-reversed, as the stream sends them: each is the one before plus 1 at that one's
+    // length, counted from the top bit down; moving on to a longer length appends zeros, which
+    // reversed changes nothing.
     std::array<uint16_t, 288> reversed;
+    unsigned rev = 0;
     for (unsigned i = 0; i < total; ++i) {
-        const unsigned len = lengths[sorted[i]];
-        reversed[i] = uint16_t(ReverseBits(nextCode[len]++, len));
+        if (i > 0) {
+            unsigned bit = 1u << (lengths[sorted[i - 1]] - 1);
+            while (rev & bit) {
+                rev ^= bit;
+                bit >>= 1;
+            }
+            rev |= bit;
+        }
+        reversed[i] = uint16_t(rev);
     }
 
     const uint32_t* const entries = kSymbolEntries.Of(kind);

@@ -35,11 +35,11 @@ namespace {
 
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-// Room the fast loop needs past its output position for a round of literals (three pairs at most)
-// and the overshoot of word copies; a back-reference also needs its length in room, or it is copied
-// exactly.
+// Room the fast loop needs past its output position for a round of literals (three pairs at most,
+// the last store writing one byte more); a back-reference also needs its length plus the overshoot
+// of word copies in room, or it is copied exactly.
 constexpr size_t kCopyOvershoot = 32;
-constexpr size_t kFastOutputRoom = 6 + kCopyOvershoot;
+constexpr size_t kFastOutputRoom = 8;
 // Input the fast loop needs: two word refills per round.
 constexpr ptrdiff_t kFastInputRoom = 16;
 
@@ -382,6 +382,10 @@ void Inflater::RefillSlow() {
             count_ += 8 * bytes;
             return;
         }
+        if (end_ - p_ >= 8) {
+            Refill();
+            return;
+        }
         buf_ |= uint64_t(*p_++) << count_;
         count_ += 8;
     }
@@ -434,33 +438,58 @@ Refusal Inflater::ReadDynamicTables() {
                     codeLenBits))
         return Refusal::BadCodeSet;
 
+    // The code lengths, with the bit reader in locals (the stores to `lengths` could otherwise
+    // change it); a code and its repeat bits take at most 14 bits.
     uint8_t lengths[286 + 30];  // the first hlit + hdist are written below
     const unsigned total = hlit + hdist;
     unsigned n = 0;
+    uint64_t buf = buf_;
+    unsigned count = count_;
+    Refusal fault = Refusal::None;
     while (n < total) {
-        Refill();
-        const uint32_t e = DecodeEntry(buf_, count_, codeLenTable, codeLenBits);
-        if (e & kSpecial) return Refusal::BadCode;
+        if (count < 14) {
+            if (end_ - p_ >= 8) {
+                buf |= LoadLittle64(p_) << count;
+                p_ += (63 - count) >> 3;
+                count |= 56;
+            } else {
+                buf_ = buf;
+                count_ = count;
+                RefillSlow();
+                buf = buf_;
+                count = count_;
+            }
+        }
+        const uint32_t e = DecodeEntry(buf, count, codeLenTable, codeLenBits);
+        if (e & kSpecial) {
+            fault = Refusal::BadCode;
+            break;
+        }
         const unsigned symbol = e >> 16;
         if (symbol < 16) {
             lengths[n++] = uint8_t(symbol);
             continue;
         }
-        unsigned repeat;
-        uint8_t value = 0;
-        if (symbol == 16) {
-            if (n == 0) return Refusal::BadCodeSet;
-            value = lengths[n - 1];
-            repeat = 3 + Take(2);
-        } else if (symbol == 17) {
-            repeat = 3 + Take(3);
-        } else {
-            repeat = 11 + Take(7);
+        if (symbol == 16 && n == 0) {  // nothing to repeat (found before its repeat bits are read)
+            fault = Refusal::BadCodeSet;
+            break;
         }
-        if (repeat > total - n) return Refusal::BadCodeSet;
+        static constexpr unsigned kRepeatBits[3] = {2, 3, 7}, kRepeatBase[3] = {3, 3, 11};
+        const unsigned extra = kRepeatBits[symbol - 16];
+        const unsigned repeat = kRepeatBase[symbol - 16] + LowBits(buf, extra);
+        buf >>= extra;
+        count -= extra;
+        const uint8_t value = symbol == 16 ? lengths[n - 1] : 0;
+        if (repeat > total - n) {
+            fault = Refusal::BadCodeSet;
+            break;
+        }
         std::fill(lengths + n, lengths + n + repeat, value);
         n += repeat;
     }
+    buf_ = buf;
+    count_ = count;
+    if (fault != Refusal::None) return fault;
     if (Overrun()) return Refusal::CompressedDataEnds;
     if (lengths[256] == 0) return Refusal::BadCodeSet;  // a block needs its end code
     if (!dynamic_) dynamic_.reset(new Tables);
@@ -699,7 +728,17 @@ Inflater::SymbolsEnd Inflater::CarefulSymbols(uint8_t* window, uint8_t*& out, ui
             in = p_;
             inEnd = end_;
         }
-        uint32_t e = DecodeEntry(buf, count, lit, litBits);
+        uint32_t e = lit[LowBits(buf, litBits)];
+        if ((e & (kLiteral | kLiteralPair)) == (kLiteral | kLiteralPair)) {
+            // Both literals when there is room for both, else the first alone.
+            const unsigned bits = end - op >= 2 ? EntryBits(e) : FirstLiteralBits(e);
+            buf >>= bits;
+            count -= bits;
+            *op++ = uint8_t(e >> 16);
+            if (bits == EntryBits(e)) *op++ = uint8_t(e >> 24);
+            continue;
+        }
+        e = DecodeEntry(buf, count, lit, litBits);
         if (e & kLiteral) {
             *op++ = uint8_t(e >> 16);
             continue;
@@ -753,9 +792,15 @@ namespace {
 Refusal InflateWhole(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize, size_t* produced,
                      bool zlibHeader) {
     if (produced) *produced = 0;
+    if (zlibHeader) {
+        // The two header bytes are skipped untested.
+        if (inSize < 2) return Refusal::CompressedDataEnds;
+        in += 2;
+        inSize -= 2;
+    }
     try {
         MemoryInput input(in, inSize);
-        Inflater inflater(input, inSize, outSize, zlibHeader);
+        Inflater inflater(input, inSize, outSize, false);
         uint8_t* at = out;
         const Inflater::Status status = inflater.Decode(out, at, out + outSize);
         if (produced) *produced = size_t(at - out);

@@ -222,7 +222,9 @@ void ConvertGrey8(const uint8_t* src, uint32_t count, uint8_t* dst) {
 }  // namespace
 
 PixelConverter::PixelConverter(const PngPixelFormat& f) : f_(f), keyed_(f.transparencyKey != -1) {
-    const bool indexed = f.colourType == kPalette || (f.colourType == kGrey && f.bitDepth <= 8);
+    // Grey at 8 bits without a key converts without the table.
+    const bool indexed = f.colourType == kPalette || (f.colourType == kGrey && f.bitDepth < 8) ||
+                         (f.colourType == kGrey && f.bitDepth == 8 && keyed_);
     if (!indexed) return;
     // Only the values the bit depth can hold are filled. A palette's entries all have a
     // transparency byte when transparency is given (it is padded to 256), so the usable values are
@@ -230,6 +232,14 @@ PixelConverter::PixelConverter(const PngPixelFormat& f) : f_(f), keyed_(f.transp
     const unsigned levels = 1u << f.bitDepth;
     usable_ = f.colourType == kGrey ? levels : unsigned(std::min<size_t>(levels, f.palette.size() / 3));
     if (f.colourType == kPalette && keyed_) usable_ = unsigned(std::min<size_t>(usable_, f.transparency.size()));
+    if (f.colourType == kPalette && !keyed_) {
+        for (unsigned i = 0; i < usable_; ++i) {
+            const uint8_t* rgb = f.palette.data() + 3 * i;
+            PutWord(reinterpret_cast<uint8_t*>(&pixel_[i]), Opaque(rgb[0], rgb[1], rgb[2]));
+        }
+        std::fill(pixel_ + usable_, pixel_ + levels, 0u);
+        return;
+    }
     for (unsigned i = 0; i < usable_; ++i) {
         uint8_t d[4] = {};
         if (f.colourType == kGrey) {
