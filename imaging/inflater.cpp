@@ -6,15 +6,12 @@
 #include "imaging/inflater.h"
 
 #include "imaging/huffman_tables.h"
+#include "imaging/word_access.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define IMAGING_SSE2 1
-#endif
 
 // The hot loop is also built for processors with BMI2 (shifts by a register without flag
 // dependencies), chosen at run time; its helpers are inlined into both builds.
@@ -42,15 +39,6 @@ constexpr size_t kCopyOvershoot = 32;
 constexpr size_t kFastOutputRoom = 8;
 // Input the fast loop needs: two word refills per round.
 constexpr ptrdiff_t kFastInputRoom = 16;
-
-IMAGING_INLINE uint64_t LoadLittle64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    v = __builtin_bswap64(v);
-#endif
-    return v;
-}
 
 IMAGING_INLINE uint32_t LowBits(uint64_t v, unsigned n) { return uint32_t(v & ((uint64_t(1) << n) - 1)); }
 
@@ -159,68 +147,65 @@ IMAGING_INLINE FastEnd FastSymbolsBody(FastCursor& c, const FastTables& t) {
     const uint64_t litMask = (uint64_t(1) << t.litBits) - 1;
     const uint64_t distMask = (uint64_t(1) << t.distBits) - 1;
     FastEnd result = FastEnd::Left;
-    while (op < opEnd && inEnd - in >= kFastInputRoom) {
+    // Consumes an entry's bits (whole entries come off the count, read modulo 64).
+    auto consume = [&](uint32_t e) {
+        buf >>= e & 63;
+        count -= e;
+    };
+    auto refill = [&] {
         buf |= LoadLittle64(in) << (count & 63);
         in += 7 - ((count >> 3) & 7);
         count |= 56;
+    };
+    // A root literal entry: one literal, or two; the store writes two bytes either way.
+    auto literals = [&](uint32_t e) {
+        consume(e);
+        Store16(op, e >> 16);
+        op += 1 + ((e >> 8) & 1);
+    };
+    while (op < opEnd && inEnd - in >= kFastInputRoom) {
+        refill();
         uint32_t e = lit[buf & litMask];
         if (e & kLiteral) {
             // 56 buffered bits hold three root entries of at most 11 bits and a code of 15 more.
-            buf >>= e & 63;
-            count -= e;
-            Store16(op, e >> 16);
-            op += 1 + ((e >> 8) & 1);
+            literals(e);
             e = lit[buf & litMask];
             if (e & kLiteral) {
-                buf >>= e & 63;
-                count -= e;
-                Store16(op, e >> 16);
-                op += 1 + ((e >> 8) & 1);
+                literals(e);
                 e = lit[buf & litMask];
                 if (e & kLiteral) {
-                    buf >>= e & 63;
-                    count -= e;
-                    Store16(op, e >> 16);
-                    op += 1 + ((e >> 8) & 1);
+                    literals(e);
                     continue;
                 }
             }
-            buf |= LoadLittle64(in) << (count & 63);
-            in += 7 - ((count >> 3) & 7);
-            count |= 56;
+            refill();
         }
         if (e & kSubtable) {
-            buf >>= e & 63;
-            count -= e;
+            consume(e);
             e = lit[(e >> 16) + LowBits(buf, EntryExtra(e))];
             if (e & kLiteral) {
-                buf >>= e & 63;
-                count -= e;
+                consume(e);
                 *op++ = uint8_t(e >> 16);
                 continue;
             }
         }
         if (e & kSpecial) {
-            buf >>= e & 63;
-            count -= e;
+            consume(e);
             result = (e >> 16) == 0 ? FastEnd::EndOfBlock : FastEnd::BadCode;
             break;
         }
         // Length code: at most 15 + 5 bits; the distance that follows at most 15 + 13 more.
-        buf >>= e & 63;
-        count -= e;
+        consume(e);
         const unsigned lengthExtra = EntryExtra(e);
         const size_t length = (e >> 16) + LowBits(buf, lengthExtra);
         buf >>= lengthExtra;
         count -= lengthExtra;
         uint32_t d = dist[buf & distMask];
         if (d & kSubtable) {
-            buf >>= d & 63;
-            count -= d;
+            consume(d);
             d = dist[(d >> 16) + LowBits(buf, EntryExtra(d))];
         }
-        buf >>= d & 63;
-        count -= d;
+        consume(d);
         if (d & kSpecial) {
             result = FastEnd::BadCode;
             break;

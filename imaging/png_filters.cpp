@@ -1,12 +1,10 @@
 #include "imaging/png_filters.h"
 
+#include "imaging/word_access.h"
+
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define IMAGING_SSE2 1
-#endif
 
 namespace imaging {
 

@@ -1,14 +1,11 @@
 #include "imaging/png_pixels.h"
 
 #include "imaging/png_filters.h"
+#include "imaging/word_access.h"
 
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define IMAGING_SSE2 1
-#endif
 
 namespace imaging {
 
@@ -103,15 +100,6 @@ inline void PutWord(uint8_t* dst, uint32_t bgra) {
     std::memcpy(dst, &bgra, 4);
 }
 
-inline uint64_t Load64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    v = __builtin_bswap64(v);
-#endif
-    return v;
-}
-
 // Samples below 8 bits, most significant first within each byte.
 template <typename Emit>
 void ForEachSample(const uint8_t* src, uint32_t count, unsigned depth, Emit emit) {
@@ -190,14 +178,14 @@ void ConvertGreyAlpha(const uint8_t* src, uint32_t count, uint8_t* dst, unsigned
 // the row's slack.
 void ConvertRgb8(const uint8_t* src, uint32_t count, uint8_t* dst) {
     for (uint32_t x = 0; x < count; ++x, src += 3, dst += 4) {
-        const uint64_t v = Load64(src);
+        const uint64_t v = LoadLittle64(src);
         PutWord(dst, Opaque(unsigned(v & 0xff), unsigned((v >> 8) & 0xff), unsigned((v >> 16) & 0xff)));
     }
 }
 
 void ConvertRgb16(const uint8_t* src, uint32_t count, uint8_t* dst) {
     for (uint32_t x = 0; x < count; ++x, src += 6, dst += 4) {
-        const uint64_t v = Load64(src);
+        const uint64_t v = LoadLittle64(src);
         PutWord(dst, Opaque(unsigned(v & 0xff), unsigned((v >> 16) & 0xff), unsigned((v >> 32) & 0xff)));
     }
 }

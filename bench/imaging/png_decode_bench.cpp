@@ -23,7 +23,6 @@
 #include "tests/imaging/png_test_files.h"
 
 #include <libdeflate.h>
-#include <png.h>
 #include <spng.h>
 #include <zlib.h>
 #define STB_IMAGE_IMPLEMENTATION
@@ -91,48 +90,16 @@ struct Picture {
     size_t size = 0;
 };
 
-struct ReadCursor {
-    const Bytes* data;
-    size_t pos;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
-    auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
-    if (c->pos + n > c->data->size()) png_error(png, "read past the end");
-    std::memcpy(out, c->data->data() + c->pos, n);
-    c->pos += n;
-}
-
-void Quiet(png_structp, png_const_charp) {}
-[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
 bool DecodeLibpng(const Bytes& data, Picture& picture) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, Quiet);
-    png_infop info = png_create_info_struct(png);
-    ReadCursor cursor{&data, 0};
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &cursor, ReadFromMemory);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const size_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row size");
-    picture.size = width * height * 4;
-    picture.rgba.reset(static_cast<uint8_t*>(std::malloc(picture.size)));
-    rows.resize(height);
-    for (size_t y = 0; y < height; ++y) rows[y] = picture.rgba.get() + y * width * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    int width = 0, height = 0;
+    return pngtest::ReadRgba8WithLibpng(
+        data,
+        [&](size_t size) {
+            picture.size = size;
+            picture.rgba.reset(static_cast<uint8_t*>(std::malloc(size)));
+            return picture.rgba.get();
+        },
+        width, height);
 }
 
 bool DecodeSpng(const Bytes& data, Picture& picture) {

@@ -78,6 +78,16 @@ void Quiet(png_structp, png_const_charp) {}
 }  // namespace
 
 bool ReadRgba8WithLibpng(const Bytes& data, Bytes& rgba, int& width, int& height) {
+    return ReadRgba8WithLibpng(
+        data,
+        [&](size_t size) {
+            rgba.resize(size);
+            return rgba.data();
+        },
+        width, height);
+}
+
+bool ReadRgba8WithLibpng(const Bytes& data, const std::function<uint8_t*(size_t)>& buffer, int& width, int& height) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, Quiet);
     png_infop info = png_create_info_struct(png);
     ReadCursor cursor{&data, 0};
@@ -97,10 +107,11 @@ bool ReadRgba8WithLibpng(const Bytes& data, Bytes& rgba, int& width, int& height
     width = int(png_get_image_width(png, info));
     height = int(png_get_image_height(png, info));
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row size");
-    rgba.resize(size_t(width) * height * 4);
+    uint8_t* const rgba = buffer(size_t(width) * height * 4);
     rows.resize(height);
-    for (int y = 0; y < height; ++y) rows[y] = rgba.data() + size_t(y) * width * 4;
+    for (int y = 0; y < height; ++y) rows[y] = rgba + size_t(y) * width * 4;
     png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }

@@ -2,6 +2,7 @@
 // encoder, and a builder for hand-made PNG files.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ inline std::string SamplesFolder() { return std::string(SUITE_TEST_DATA) + "/ima
 #endif
 
 // libpng's decoding to 8-bit RGBA rows, top row first: samples reduced to their high byte,
-// palettes, grey levels and transparency expanded. False when libpng refuses the data.
+// palettes, grey levels and transparency expanded, and the chunks after the image data read and
+// checked too. False when libpng refuses the data. The rows go into `rgba`, or into the buffer that
+// `buffer` gives for the byte count it is asked (the benchmark's, not cleared first).
 bool ReadRgba8WithLibpng(const Bytes& png, Bytes& rgba, int& width, int& height);
+bool ReadRgba8WithLibpng(const Bytes& png, const std::function<uint8_t*(size_t)>& buffer, int& width, int& height);
 
 // An image as the holder keeps it: bottom-up rows of premultiplied B, G, R, A.
 struct Pixels {
