@@ -1,8 +1,9 @@
 // Table-driven DEFLATE decoder. The hot loop keeps the bit buffer in locals, refills it a word at a
-// time without a branch, decodes up to three literals per refill and copies back-references in
-// words; it runs while the current input piece and the output window have room, and a careful
-// loop that refills byte by byte across pieces and stops exactly at the window's end takes over
-// near either end.
+// time without a branch, decodes up to three literal entries (one or two literals each) per refill
+// and copies back-references in words; it runs while the current input piece and the output window
+// have room. A careful loop that refills across pieces and stops exactly at the window's end takes
+// over near either end; the input's last bytes are read from a zero-padded copy, so that the fast
+// loop also runs there.
 #include "imaging/inflater.h"
 
 #include "imaging/huffman_tables.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-
 
 // The hot loop is also built for processors with BMI2 (shifts by a register without flag
 // dependencies), chosen at run time; its helpers are inlined into both builds.
@@ -48,8 +48,7 @@ IMAGING_INLINE void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) 
     const uint8_t* src = dst - distance;
     uint8_t* const stop = dst + length;
     if (distance >= 32) {
-        // Both loads before both stores: with row strides of a multiple of 4 KiB, source and
-        // destination share their low address bits, and a load after a store would wait on it.
+        // 32 bytes a step: from 32 bytes back or more, no step reads what it writes.
         do {
 #ifdef IMAGING_SSE2
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
