@@ -171,13 +171,15 @@ TEST(Yield, ALongLoopSeesAStopPostedWhileItRuns) {
     rt::UniqueWindow window = MakeStopWindow();
     wipe::PumpMessagesNow();
     ::PostMessageW(window.get(), kStopMessage, 0, 0);
-    // Just pumped: the next pump comes by the clock, a few milliseconds on.
-    DWORD start = ::GetTickCount();
+    // Just pumped: the next pump comes by the clock, a few milliseconds on. The last poll is one
+    // made after the bound has passed, so a thread held up past the bound still polls once when
+    // the pump is due.
+    const DWORD start = ::GetTickCount();
     long polls = 0;
     bool stopped = false;
-    while (!stopped && ::GetTickCount() - start < 2000) {
+    for (bool late = false; !stopped && !late; ++polls) {
+        late = ::GetTickCount() - start >= 2000;
         stopped = wipe::YieldAndCheckStop();
-        ++polls;
     }
     // Usually at a later poll than the first; a thread held up for the pump interval sees it at
     // once, so the number of polls is not asserted.
