@@ -19,3 +19,21 @@ else
   unset SUITE_WIPE_DRIVE
 fi
 SUITE_WINE=/usr/lib/wine/wine64
+
+# Starts a virtual display of the suite's one size and depth for the session or for one test:
+#   suite_start_xvfb <file prefix>     writes <prefix>.pid and, once the display is up, <prefix>.number
+suite_start_xvfb() {
+  local prefix=$1
+  rm -f "$prefix.number" "$prefix.tmp" "$prefix.pid"
+  exec 3>"$prefix.tmp"
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  echo $! >"$prefix.pid"
+  exec 3>&-
+  # A loaded machine can take seconds to bring a server up.
+  for _ in $(seq 1 300); do
+    [ -s "$prefix.tmp" ] && break
+    sleep 0.1
+  done
+  [ -s "$prefix.tmp" ] || return 1
+  mv "$prefix.tmp" "$prefix.number"
+}

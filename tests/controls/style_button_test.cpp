@@ -12,6 +12,7 @@
 #include "controls/style_button.h"
 #include "face_test_support.h"
 #include "runtime/core/windows_version.h"
+#include "harness/shown_form.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/intrinsic_controls.h"
@@ -377,65 +378,56 @@ private:
 };
 TooltipMessages* TooltipMessages::current_ = nullptr;
 
-class ShownForm : public ::testing::Test {
+class ShownForm : public harness::ShownFormTest<ShownForm> {
+public:
+    static harness::ShownFormDesign Design() {
+        return {L"ShownButtonForm",
+                {{L"ClientWidth", 9000}, {L"ClientHeight", 5700}},
+                {
+                    At(L"Flat4", 0, 0, {{L"ButtonStyle", 4}, {L"Caption", L""}}),
+                    At(L"Six", 1, 0, {{L"ButtonStyle", 6}, {L"ForeColor", 0xFF}}),
+                    At(L"Round", 2, 0, {{L"ButtonStyle", 2}}),
+                    At(L"Push", 3, 0),
+                    At(L"Args", 0, 1),
+                    At(L"Release", 1, 1),
+                    At(L"Check", 2, 1, {{L"Mode", 1}}),
+                    At(L"Double", 3, 1),
+                    At(L"Keys", 0, 2, {{L"Mode", 1}}),
+                    At(L"Leave", 1, 2),
+                    At(L"Tip", 2, 2,
+                       {{L"ToolTip", L"Frees memory now"},
+                        {L"TooltipTitle", L"Memory"},
+                        {L"TooltipIcon", 1},
+                        {L"TooltipType", 1},
+                        {L"TooltipBackColor", 0x00C0FFFF}}),
+                    At(L"TipPressed", 3, 2, {{L"ToolTip", L"x"}}),
+                    At(L"TipDisabled", 0, 3, {{L"ToolTip", L"x"}, {L"Enabled", false}}),
+                    At(L"Menu", 1, 3),
+                    rt::ControlSpec(rt::kFrame, L"GroupFrame", {120, 2600, 7000, 1300}),
+                    At(L"OptA", 0, 0, {{L"Mode", 2}}, L"GroupFrame"),
+                    At(L"OptB", 1, 0, {{L"Mode", 2}, {L"Value", true}}, L"GroupFrame"),
+                    At(L"OptCheck", 2, 0, {{L"Mode", 1}, {L"Value", true}}, L"GroupFrame"),
+                    rt::ControlSpec(rt::kFrame, L"OtherFrame", {120, 4000, 7000, 1300}),
+                    At(L"Framed", 0, 0, {{L"Mode", 2}, {L"Value", true}}, L"OtherFrame"),
+                    rt::ControlSpec(rt::kMenu, L"mnuPop", {}, L"", {{L"Caption", L"Pop"}, {L"Visible", false}}),
+                    rt::ControlSpec(rt::kMenu, L"mnuOne", {}, L"", {{L"Caption", L"One"}}, L"mnuPop"),
+                },
+                // The pointer rests over the form but away from every button.
+                {590, 370}};
+    }
+
 protected:
     static rt::ControlSpec At(const wchar_t* name, int col, int row, rt::StoredSettings settings = {},
                               std::wstring container = {}) {
         return rt::ControlSpec(controls::kStyleButton, name, {120 + col * 1800, 120 + row * 600, kW * 15, kH * 15},
                                L"", std::move(settings), std::move(container));
     }
-    static void SetUpTestSuite() {
-        std::vector<rt::ControlSpec> table = {
-            At(L"Flat4", 0, 0, {{L"ButtonStyle", 4}, {L"Caption", L""}}),
-            At(L"Six", 1, 0, {{L"ButtonStyle", 6}, {L"ForeColor", 0xFF}}),
-            At(L"Round", 2, 0, {{L"ButtonStyle", 2}}),
-            At(L"Push", 3, 0),
-            At(L"Args", 0, 1),
-            At(L"Release", 1, 1),
-            At(L"Check", 2, 1, {{L"Mode", 1}}),
-            At(L"Double", 3, 1),
-            At(L"Keys", 0, 2, {{L"Mode", 1}}),
-            At(L"Leave", 1, 2),
-            At(L"Tip", 2, 2, {{L"ToolTip", L"Frees memory now"}, {L"TooltipTitle", L"Memory"}, {L"TooltipIcon", 1},
-                              {L"TooltipType", 1}, {L"TooltipBackColor", 0x00C0FFFF}}),
-            At(L"TipPressed", 3, 2, {{L"ToolTip", L"x"}}),
-            At(L"TipDisabled", 0, 3, {{L"ToolTip", L"x"}, {L"Enabled", false}}),
-            At(L"Menu", 1, 3),
-            rt::ControlSpec(rt::kFrame, L"GroupFrame", {120, 2600, 7000, 1300}),
-            At(L"OptA", 0, 0, {{L"Mode", 2}}, L"GroupFrame"),
-            At(L"OptB", 1, 0, {{L"Mode", 2}, {L"Value", true}}, L"GroupFrame"),
-            At(L"OptCheck", 2, 0, {{L"Mode", 1}, {L"Value", true}}, L"GroupFrame"),
-            rt::ControlSpec(rt::kFrame, L"OtherFrame", {120, 4000, 7000, 1300}),
-            At(L"Framed", 0, 0, {{L"Mode", 2}, {L"Value", true}}, L"OtherFrame"),
-            rt::ControlSpec(rt::kMenu, L"mnuPop", {}, L"", {{L"Caption", L"Pop"}, {L"Visible", false}}),
-            rt::ControlSpec(rt::kMenu, L"mnuOne", {}, L"", {{L"Caption", L"One"}}, L"mnuPop"),
-        };
-        form_ = new rt::Form(L"ShownButtonForm", {{L"ClientWidth", 9000}, {L"ClientHeight", 5700}}, std::move(table));
-        form_->Show();
-        formtest::PumpMessages();
-    }
-    static void TearDownTestSuite() {
-        form_->Unload();
-        delete form_;
-        form_ = nullptr;
-    }
     void SetUp() override {
-        // The pointer starts over the form but away from every button.
-        formtest::PointerTo(form_->Hwnd(), 590, 370);
-        ::SendMessageW(form_->Hwnd(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
-        formtest::PumpMessages();
+        ShownFormTest::SetUp();
+        ::SendMessageW(Form().Hwnd(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
     }
-    rt::UserControlHost& Host(const wchar_t* name) { return HostOn(*form_, name); }
     StyleButton& Get(const wchar_t* name) { return Host(name).Object<StyleButton>(); }
-    HWND Hwnd(const wchar_t* name) { return Host(name).Hwnd(); }
-    // Pointer and a move over the button's client point (x, y).
-    void Hover(const wchar_t* name, int x = 50, int y = 15) {
-        formtest::PointerTo(Hwnd(name), x, y);
-        formtest::MoveMouse(Hwnd(name), x, y);
-    }
-    static rt::Form* form_;
 };
-rt::Form* ShownForm::form_ = nullptr;
 
 TEST_F(ShownForm, HotAndPressedPixelsOnTheSurface) {
     // Style 4, scheme 0: hot F(+0.03) = (201, 218, 246) framed by (49, 106, 197); pressed F(-0.08) = (173, 190, 218).
@@ -676,7 +668,7 @@ TEST_F(ShownForm, PopupMenuOpensByAlignmentInsteadOfThePress) {
     rt::RecordingPopupMenus menus;
     rt::ScopedPopupMenus useMenus(menus);
     EventRecorder e = ButtonEvents(Host(L"Menu"));
-    rt::Control* menu = form_->FindControl(L"mnuPop");
+    rt::Control* menu = Form().FindControl(L"mnuPop");
 
     b.SetPopupMenu(&Host(L"Push"), 0);  // not a menu: ignored
     EXPECT_FALSE(b.Flags().menuAttached);

@@ -175,6 +175,22 @@ TestWindow::~TestWindow() {
     if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
+bool EnterTestDesktop() {
+    const std::wstring name = Env(L"SUITE_DESKTOP");
+    if (name.empty()) return true;
+    // Held for the life of the process: the desktop goes with its last handle.
+    static HDESK desktop = ::CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    return desktop && ::SetThreadDesktop(desktop);
+}
+
+std::wstring ThreadDesktopName() {
+    wchar_t name[256] = {};
+    DWORD needed = 0;
+    if (!::GetUserObjectInformationW(::GetThreadDesktop(::GetCurrentThreadId()), UOI_NAME, name, sizeof name, &needed))
+        return {};
+    return name;
+}
+
 namespace {
 // x:\tests\bin\<test>.exe -> x:\<sibling>
 std::wstring BuildFolderChild(const wchar_t* child) {
@@ -190,33 +206,5 @@ std::wstring BuildFolderChild(const wchar_t* child) {
 
 std::wstring SuiteFolder() { return BuildFolderChild(L"suite"); }
 std::wstring TestDataFolder() { return BuildFolderChild(L"tests\\data"); }
-
-DWORD RunProgram(std::wstring commandLine, std::string* output) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return 9999;
-    rt::UniqueKernelHandle reader(readEnd), writer(writeEnd);
-    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writer.get();
-    si.hStdError = writer.get();
-    si.hStdInput = nullptr;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return 9998;
-    rt::UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
-    writer.reset();
-    std::string text;
-    char buffer[512];
-    DWORD got = 0;
-    while (::ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got) text.append(buffer, got);
-    ::WaitForSingleObject(process.get(), 60000);
-    DWORD code = 9997;
-    ::GetExitCodeProcess(process.get(), &code);
-    if (output) *output = text;
-    return code;
-}
 
 }  // namespace harness

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "harness/program_run.h"
+
 namespace harness {
 
 // The session's scratch root (C:\scratch under the harness). Tests write nowhere else.
@@ -70,9 +72,12 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-// Runs a program of the session, waits for it (at most a minute) and returns its exit code, and
-// what it wrote to its output and error streams; 9997 to 9999 when it could not be run or waited for.
-DWORD RunProgram(std::wstring commandLine, std::string* output = nullptr);
+// Moves the calling thread onto the Windows desktop named by SUITE_DESKTOP, made now if need be,
+// before it makes any window: scripts/wine-run names one for a test that runs on a display of its
+// own. True when the variable is unset or the desktop was entered.
+bool EnterTestDesktop();
+// The name of the calling thread's desktop, which programs the test starts are given too.
+std::wstring ThreadDesktopName();
 
 // The installation folder of this build (x:\suite), holding the deliverables and their assets.
 std::wstring SuiteFolder();

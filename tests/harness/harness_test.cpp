@@ -1,6 +1,13 @@
 // The Wine session is what the other tests rely on: these show it is in place.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 #include "harness/harness.h"
+#include "runtime/core/app_info.h"
+#include "runtime/core/text.h"
 
 namespace {
 
@@ -75,6 +82,58 @@ TEST(WineSession, TestRegistryKeyIsMadeAndRemoved) {
     }
     HKEY k = nullptr;
     EXPECT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, sub.c_str(), 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+}
+
+// --- programs started from a test ---
+
+const wchar_t kChildVariable[] = L"SUITE_HARNESS_CHILD";
+
+// Runs only as the child of the tests below: tells its desktop, then ends with 7 or, told to
+// stay, waits until it is ended.
+TEST(ProgramRun, Child) {
+    wchar_t mode[16] = {};
+    if (!::GetEnvironmentVariableW(kChildVariable, mode, 16)) GTEST_SKIP() << "runs as a child process only";
+    std::printf("desktop=%s\n", rt::ToUtf8(harness::ThreadDesktopName()).c_str());
+    std::fflush(stdout);
+    if (std::wstring(mode) == L"stay") ::WaitForSingleObject(::GetCurrentProcess(), INFINITE);
+    std::exit(7);
+}
+
+DWORD RunChild(const wchar_t* mode, std::string& output, DWORD boundMs = harness::kProgramBoundMs) {
+    ::SetEnvironmentVariableW(kChildVariable, mode);
+    const DWORD code =
+        harness::RunProgram(L"\"" + rt::ProgramPath() + L"\" --gtest_filter=ProgramRun.Child", &output, boundMs);
+    ::SetEnvironmentVariableW(kChildVariable, nullptr);
+    return code;
+}
+
+TEST(ProgramRun, OutputAndExitCodeOfAProgramThatEnds) {
+    std::string output;
+    EXPECT_EQ(RunChild(L"end", output), 7u) << output;
+    EXPECT_NE(output.find("desktop=" + rt::ToUtf8(harness::ThreadDesktopName()) + "\r\n"), std::string::npos)
+        << "on the test's own desktop: " << output;
+}
+
+TEST(ProgramRun, AProgramThatOutlivesItsBoundIsEnded) {
+    std::string output;
+    EXPECT_EQ(RunChild(L"stay", output, 1000), 9999u) << "ended by the runner, not left behind";
+}
+
+TEST(ProgramRun, AProgramStartsOnTheDesktopOfTheThreadThatStartsIt) {
+    const std::wstring name = L"harness-test-" + std::to_wstring(::GetCurrentProcessId());
+    std::string output;
+    DWORD code = 0;
+    std::thread starter([&] {
+        // A new thread has no windows yet, so it may change desktops.
+        HDESK desktop = ::CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        ASSERT_NE(desktop, nullptr);
+        ASSERT_TRUE(::SetThreadDesktop(desktop));
+        code = RunChild(L"end", output);
+        ::CloseDesktop(desktop);
+    });
+    starter.join();
+    EXPECT_EQ(code, 7u) << output;
+    EXPECT_NE(output.find("desktop=" + rt::ToUtf8(name) + "\r\n"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "launcher_program.h"
 
 #include <gtest/gtest.h>
+#include "harness/harness.h"
 #include "runtime/core/text.h"
 
 namespace launchertest {
@@ -93,6 +94,9 @@ RunningLauncher::RunningLauncher(const std::wstring& folder, const std::wstring&
     std::wstring command = L"\"" + folder + L"\\Tidewell6.exe\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
+    // On the test's desktop: the program's windows are found, and clicked, there.
+    std::wstring desktop = harness::ThreadDesktopName();
+    si.lpDesktop = desktop.data();
     PROCESS_INFORMATION pi{};
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) {
         ADD_FAILURE() << "the launcher did not start";

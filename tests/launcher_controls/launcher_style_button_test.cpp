@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "controls/style_button.h"
+#include "harness/shown_form.h"
 #include "runtime/core/keystrokes.h"
 #include "launcher_controls/launcher_style_button.h"
 #include "runtime/forms/form_test_support.h"
@@ -127,37 +128,25 @@ TEST(LauncherStyleButtonSettings, BuildsHaveTheirOwnWindowClasses) {
 
 // --- input, on a shown form with the pointer placed over the buttons ---
 
-class ShownLauncherForm : public ::testing::Test {
+class ShownLauncherForm : public harness::ShownFormTest<ShownLauncherForm> {
+public:
+    static harness::ShownFormDesign Design() {
+        return {L"ShownLauncherButtons",
+                {{L"ClientWidth", 7500}, {L"ClientHeight", 3000}},
+                {Button(L"Tab", 0, 0, {{L"ButtonStyle", 9}, {L"CheckBoxMode", true}, {L"Caption", L""}}),
+                 Button(L"Push", 1, 0, {{L"ButtonStyle", 9}}),
+                 Button(L"Keys", 2, 0, {{L"ButtonStyle", 9}, {L"CheckBoxMode", true}}),
+                 Button(L"Close", 3, 0, {{L"ButtonStyle", 7}, {L"Caption", L"X"}})},
+                {490, 170}};
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        form_ = new rt::Form(L"ShownLauncherButtons", {{L"ClientWidth", 7500}, {L"ClientHeight", 3000}},
-                             {Button(L"Tab", 0, 0, {{L"ButtonStyle", 9}, {L"CheckBoxMode", true}, {L"Caption", L""}}),
-                              Button(L"Push", 1, 0, {{L"ButtonStyle", 9}}),
-                              Button(L"Keys", 2, 0, {{L"ButtonStyle", 9}, {L"CheckBoxMode", true}}),
-                              Button(L"Close", 3, 0, {{L"ButtonStyle", 7}, {L"Caption", L"X"}})});
-        form_->Show();
-        formtest::PumpMessages();
-    }
-    static void TearDownTestSuite() {
-        form_->Unload();
-        delete form_;
-        form_ = nullptr;
-    }
     void SetUp() override {
-        formtest::PointerTo(form_->Hwnd(), 490, 170);
+        ShownFormTest::SetUp();
         for (const wchar_t* n : {L"Tab", L"Push", L"Keys", L"Close"}) ::SendMessageW(Hwnd(n), WM_MOUSELEAVE, 0, 0);
-        formtest::PumpMessages();
     }
-    rt::UserControlHost& Host(const wchar_t* name) { return *form_->Find<rt::UserControlHost>(name); }
     StyleButton& Get(const wchar_t* name) { return Host(name).Object<StyleButton>(); }
-    HWND Hwnd(const wchar_t* name) { return Host(name).Hwnd(); }
-    void Hover(const wchar_t* name) {
-        formtest::PointerTo(Hwnd(name), 50, 15);
-        formtest::MoveMouse(Hwnd(name), 50, 15);
-    }
-    static rt::Form* form_;
 };
-rt::Form* ShownLauncherForm::form_ = nullptr;
 
 TEST_F(ShownLauncherForm, EnterOncePerStayAndLeave) {
     Events log(Host(L"Push"), {L"MouseEnter", L"MouseMove", L"MouseLeave"});

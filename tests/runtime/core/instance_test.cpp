@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
+#include "harness/program_run.h"
 #include "runtime/core/app_info.h"
-#include "runtime/core/handles.h"
 #include "runtime/core/instance.h"
 
 namespace {
@@ -41,19 +41,12 @@ TEST(Instance, AnotherProcessOfTheSameProgramIsSeenWithoutWaiting) {
     ASSERT_FALSE(rt::PreviousInstance());
     EXPECT_FALSE(rt::PreviousInstance());  // the answer stays
 
-    std::wstring command = L"\"" + rt::ProgramPath() + L"\" --gtest_filter=Instance.ChildReportsWhatItSees";
     ::SetEnvironmentVariableW(kChildVariable, L"1");
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    std::string output;
+    const DWORD code =
+        harness::RunProgram(L"\"" + rt::ProgramPath() + L"\" --gtest_filter=Instance.ChildReportsWhatItSees", &output);
     ::SetEnvironmentVariableW(kChildVariable, nullptr);
-    ASSERT_TRUE(started);
-    rt::UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.get(), &code);
-    EXPECT_EQ(code, 42u);
+    EXPECT_EQ(code, 42u) << output;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/program_run.h"
 #include "runtime/core/handles.h"
 #include "runtime/core/text.h"
 
@@ -120,50 +121,24 @@ bool Press(HWND dialog, int buttonId) {
     return button && ::SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kReplyBoundMs, &ignored);
 }
 
-void Drain(HANDLE pipe, std::string& into) {
-    DWORD available = 0;
-    while (::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available) {
-        char buffer[512];
-        DWORD got = 0;
-        if (!::ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) || !got) return;
-        into.append(buffer, got);
-    }
-}
-
 // Runs the script under the script host and answers the first box it shows with `answer`. Any
 // later box is recorded and dismissed with its first button so that the run can end; a run that
 // does not end within the bound is ended and reported unfinished.
 ScriptRun RunScriptAnswering(const std::wstring& script, int answer) {
     ScriptRun run;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
-    rt::UniqueKernelHandle reader(readEnd), writer(writeEnd);
-    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writer.get();
-    si.hStdError = writer.get();
-    std::wstring commandLine = L"cscript.exe //nologo \"" + script + L"\"";
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return run;
-    rt::UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
-    writer.reset();
-
+    harness::RunningProgram host(L"cscript.exe //nologo \"" + script + L"\"");
+    if (!host.started()) return run;
     const ULONGLONG deadline = ::GetTickCount64() + kRunBoundMs;
     HWND current = nullptr;
     int currentAnswer = 0;
     bool pressed = false;
-    while (::WaitForSingleObject(process.get(), kPollMs) == WAIT_TIMEOUT) {
-        Drain(reader.get(), run.output);
+    while (!host.WaitFor(kPollMs)) {
         if (::GetTickCount64() > deadline) {
-            ::TerminateProcess(process.get(), 9999);
-            ::WaitForSingleObject(process.get(), kReplyBoundMs);
+            host.End();
+            run.output = host.output();
             return run;
         }
-        HWND dialog = DialogOf(pi.dwProcessId);
+        HWND dialog = DialogOf(host.id());
         if (!dialog) continue;
         if (dialog != current) {
             current = dialog;
@@ -175,8 +150,9 @@ ScriptRun RunScriptAnswering(const std::wstring& script, int answer) {
         // A box still closing after its press is not pressed again.
         if (!pressed) pressed = Press(dialog, currentAnswer);
     }
-    Drain(reader.get(), run.output);
-    run.finished = ::GetExitCodeProcess(process.get(), &run.exitCode) != 0;
+    run.finished = true;
+    run.exitCode = host.exitCode();
+    run.output = host.output();
     return run;
 }
 
