@@ -2,7 +2,8 @@
 #   . scripts/wine-env.sh <state folder>
 suite_wine_state=$1
 export WINEPREFIX="$suite_wine_state/prefix"
-export WINEDEBUG=-all
+# Wine says nothing unless SUITE_WINEDEBUG asks for its channels (for example err+all).
+export WINEDEBUG=${SUITE_WINEDEBUG:--all}
 export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 # No sound driver; no .NET or HTML engine installers; no desktop menu entries.

@@ -1,6 +1,7 @@
 // Puts the session display's pointer in its bottom right corner, away from where test windows
 // appear: a window that opens under a resting pointer is told of a mouse move, at a time that
-// depends on which other windows are open.
+// depends on which other windows are open. Being the session's first windowed program, it also
+// brings up the display's desktop process before the tests start side by side.
 #include <windows.h>
 
 int main() {
