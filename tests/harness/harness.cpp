@@ -178,11 +178,15 @@ TestWindow::~TestWindow() {
 bool EnterTestDesktop() {
     std::wstring name = Env(L"SUITE_DESKTOP");
     if (name.empty()) return true;
-    // A desktop's own window, and with it the display driver of every window on it, comes from a
-    // desktop process. The system starts one when a thread first needs the desktop, but gives up
-    // after ten seconds, which a machine running many tests can exceed, and every window then
-    // fails. So the desktop process is started first, on the new desktop (which makes it), and
-    // waited for as long as it takes: the test's time limit bounds that.
+    // Held for the life of the process: the desktop goes with its last handle. The thread joins it
+    // before its desktop process starts, since a desktop whose only users are that process's own
+    // threads is closed a second later.
+    static HDESK desktop = ::CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (!desktop || !::SetThreadDesktop(desktop)) return false;
+    // The desktop's own window, and with it the display driver of every window on it, comes from
+    // the desktop process. The system starts one at the first window but gives up after ten
+    // seconds, which a machine running many tests can exceed, and every window then fails: started
+    // here, it is waited for as long as it takes (the test's time limit bounds that).
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.lpDesktop = name.data();
@@ -191,10 +195,7 @@ bool EnterTestDesktop() {
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     rt::UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
-    if (::WaitForInputIdle(process.get(), INFINITE) != 0) return false;
-    // Held for the life of the process: the desktop goes with its last handle.
-    static HDESK desktop = ::OpenDesktopW(name.c_str(), 0, FALSE, GENERIC_ALL);
-    return desktop && ::SetThreadDesktop(desktop) && ::GetDesktopWindow() != nullptr;
+    return ::WaitForInputIdle(process.get(), INFINITE) == 0 && ::GetDesktopWindow() != nullptr;
 }
 
 std::wstring ThreadDesktopName() {
