@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <vector>
+#include "harness/desktop_process.h"
 #include "runtime/core/app_info.h"
 #include "runtime/core/handles.h"
 #include "runtime/core/text.h"
@@ -176,26 +177,12 @@ TestWindow::~TestWindow() {
 }
 
 bool EnterTestDesktop() {
-    std::wstring name = Env(L"SUITE_DESKTOP");
+    const std::wstring name = Env(L"SUITE_DESKTOP");
     if (name.empty()) return true;
     // Held for the life of the process: the desktop goes with its last handle. The thread joins it
-    // before its desktop process starts, since a desktop whose only users are that process's own
-    // threads is closed a second later.
+    // before its desktop process starts, so that it is never without a user meanwhile.
     static HDESK desktop = ::CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    if (!desktop || !::SetThreadDesktop(desktop)) return false;
-    // The desktop's own window, and with it the display driver of every window on it, comes from
-    // the desktop process. The system starts one at the first window but gives up after ten
-    // seconds, which a machine running many tests can exceed, and every window then fails: started
-    // here, it is waited for as long as it takes (the test's time limit bounds that).
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.lpDesktop = name.data();
-    std::wstring command = L"explorer.exe /desktop";
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    rt::UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
-    return ::WaitForInputIdle(process.get(), INFINITE) == 0 && ::GetDesktopWindow() != nullptr;
+    return desktop && ::SetThreadDesktop(desktop) && StartDesktopProcess(name);
 }
 
 std::wstring ThreadDesktopName() {
