@@ -293,6 +293,57 @@ TEST(PngDecoder, FailedImageAllocationStopsTheLoad) {
     }
 }
 
+// The decoder reconstructs rows while the image data are still decompressing, yet where faults meet
+// it answers as if it had first walked every chunk, then decompressed all data, then made the image
+// and then its rows: a wrong chunk checksum before a decompression fault, that before a bad row.
+// A 1024 x 256 palette image (more data than one window of the inflater) whose first row names a
+// colour the palette lacks, with faults further on; the same with zlib's uncompress.
+TEST(PngDecoder, WhereFaultsMeetTheChunkWalkComesFirst) {
+    Bytes filtered;
+    std::mt19937 rng(9);
+    for (int y = 0; y < 256; ++y) {
+        filtered.push_back(0);
+        for (int x = 0; x < 1024; ++x) filtered.push_back(y == 0 && x == 700 ? 5 : uint8_t(rng() & 1));
+    }
+    uLongf size = compressBound(uLong(filtered.size()));
+    Bytes stream(size);
+    ASSERT_EQ(compress2(stream.data(), &size, filtered.data(), uLong(filtered.size()), 1), Z_OK);
+    stream.resize(size);
+    auto png = [](const Bytes& first, const Bytes& second, bool breakSecondCrc) {
+        PngBuilder b;
+        b.Header(1024, 256, 8, 3).Chunk("PLTE", Bytes{0, 0, 0, 255, 255, 255}).Chunk("IDAT", first);
+        if (!second.empty()) b.Chunk("IDAT", second);
+        Bytes bytes = b.End().bytes();
+        if (breakSecondCrc) bytes[bytes.size() - 12 - 4] ^= 1;  // the CRC before IEND
+        return bytes;
+    };
+    const size_t half = stream.size() / 2;
+    const Bytes firstHalf(stream.begin(), stream.begin() + half), secondHalf(stream.begin() + half, stream.end());
+    Bytes damagedStart = firstHalf;
+    damagedStart[2] = 0xff;  // the first block: final, reserved type 3
+    struct Case {
+        const char* what;
+        Bytes png;
+        Refusal refusal;
+    } cases[] = {
+        {"a bad colour index in the first row", png(stream, {}, false), Refusal::BadPixelIndex},
+        {"and the data cut short further on", png(Bytes(stream.begin(), stream.begin() + stream.size() * 7 / 10), {}, false),
+         Refusal::CompressedDataEnds},
+        {"and a later chunk's checksum wrong", png(firstHalf, secondHalf, true), Refusal::BadChecksum},
+        {"damaged data first, a later checksum wrong", png(damagedStart, secondHalf, true), Refusal::BadChecksum},
+    };
+    const HostZlib checksums(false);
+    for (const Case& c : cases) {
+        for (const imaging::ZlibCalls* zlib : {static_cast<const imaging::ZlibCalls*>(&checksums),
+                                               static_cast<const imaging::ZlibCalls*>(&kHostZlib)}) {
+            SCOPED_TRACE(std::string(c.what) + (zlib == &kHostZlib ? ", zlib decompresses" : ", own inflater"));
+            MemoryImage image;
+            EXPECT_EQ(DecodeInto(c.png, image, zlib), c.refusal);
+            EXPECT_EQ(image.BitsPointer(), nullptr);
+        }
+    }
+}
+
 TEST(PngDecoder, InterlacedFilterTypeAboveFourFails) {
     const Bytes filtered = {5, 0};  // 1x1 interlaced: pass 1 only
     MemoryImage image;
