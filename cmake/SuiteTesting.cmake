@@ -44,11 +44,14 @@ set(SUITE_TEST_BIN ${CMAKE_BINARY_DIR}/tests/bin)
 #     hollowmark_registration  registers or unregisters Hollowmark.dll, or creates its classes by ProgID
 #     wipe_drive               the harness's wipe drive (W:): writes on it, or reads figures that a
 #                              write changes (its free space)
+#     usb_drive                the harness's removable drive (U:), which a USB wipe empties, its
+#                              marker file included
+#     loop_drive               the harness's ext2 loop drive (V:) and its image file
 #   Registry keys made through harness::TestRegistryKey and folders made through
 #   harness::ScratchFolder carry the process id and are the test's own: they need no lock.
 set(SUITE_DESKTOP_SHARES pointer focus foreground screen)
 set(SUITE_LOCKS clipboard registry_hklm launcher_settings monitor_settings launcher_instance monitor_instance
-    hollowmark_registration wipe_drive)
+    hollowmark_registration wipe_drive usb_drive loop_drive)
 
 # suite_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [LABELS ...] [LOCKS ...])
 function(suite_add_test name)

@@ -12,12 +12,23 @@ export WINESERVER=/usr/lib/wine/wineserver
 if [ -z "${DISPLAY:-}" ] && [ -s "$suite_wine_state/display" ]; then
   export DISPLAY=":$(cat "$suite_wine_state/display")"
 fi
-# Passed through to Windows programs: where tests may write, and the dedicated wipe drive.
+# Passed through to Windows programs: where tests may write, and the dedicated wipe drives (the
+# loop drive's image lies in the state folder, which is x:\wine inside the build folder).
 export SUITE_SCRATCH='C:\scratch'
 if [ -e "$WINEPREFIX/dosdevices/w:" ]; then
   export SUITE_WIPE_DRIVE='W:'
 else
   unset SUITE_WIPE_DRIVE
+fi
+if [ -e "$WINEPREFIX/dosdevices/u:" ]; then
+  export SUITE_USB_DRIVE='U:'
+else
+  unset SUITE_USB_DRIVE
+fi
+if [ -e "$WINEPREFIX/dosdevices/v:" ]; then
+  export SUITE_LOOP_DRIVE='V:' SUITE_LOOP_IMAGE='X:\wine\loopdrive.img'
+else
+  unset SUITE_LOOP_DRIVE SUITE_LOOP_IMAGE
 fi
 SUITE_WINE=/usr/lib/wine/wine64
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cwctype>
 #include <vector>
 #include "harness/desktop_process.h"
 #include "runtime/core/app_info.h"
@@ -86,11 +87,13 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path) {
     return bytes;
 }
 
-bool RemoveScratchTree(const std::wstring& path) {
-    if (!IsBelowScratch(path) || Lower(FullPath(path)) == Lower(ScratchRoot())) return false;
+namespace {
+
+// Removes a tree through no link: a link is left alone, since removing it from Windows code under
+// Wine would act on its target.
+bool RemoveTreeWithoutLinks(const std::wstring& path) {
     DWORD attr = ::GetFileAttributesW(path.c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) return true;
-    // A link is left alone: removing it from Windows code under Wine would act on its target.
     if (attr & FILE_ATTRIBUTE_REPARSE_POINT) return false;
     if (!(attr & FILE_ATTRIBUTE_DIRECTORY)) {
         ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -103,7 +106,7 @@ bool RemoveScratchTree(const std::wstring& path) {
         do {
             std::wstring name = fd.cFileName;
             if (name == L"." || name == L"..") continue;
-            ok = RemoveScratchTree(path + L"\\" + name) && ok;
+            ok = RemoveTreeWithoutLinks(path + L"\\" + name) && ok;
         } while (::FindNextFileW(find.get(), &fd));
     }
     find.reset();
@@ -111,20 +114,100 @@ bool RemoveScratchTree(const std::wstring& path) {
     return ::RemoveDirectoryW(path.c_str()) != 0 && ok;
 }
 
-std::optional<std::wstring> WipeDrive(std::string* why) {
+}  // namespace
+
+bool RemoveScratchTree(const std::wstring& path) {
+    if (!IsBelowScratch(path) || Lower(FullPath(path)) == Lower(ScratchRoot())) return false;
+    return RemoveTreeWithoutLinks(path);
+}
+
+namespace {
+
+struct HarnessDriveKind {
+    const wchar_t* variable;
+    const wchar_t* marker;
+    const char* unset;
+};
+
+const HarnessDriveKind kWipeDrive{L"SUITE_WIPE_DRIVE", L".suite-wipe-drive",
+                                  "the harness mapped no wipe drive (SUITE_WIPE_DRIVE unset)"};
+const HarnessDriveKind kUsbDrive{L"SUITE_USB_DRIVE", L".suite-usb-drive",
+                                 "the harness mapped no removable drive (SUITE_USB_DRIVE unset)"};
+const HarnessDriveKind kLoopDrive{L"SUITE_LOOP_DRIVE", L".suite-loop-drive",
+                                  "the harness mapped no loop drive (SUITE_LOOP_DRIVE unset: no loop mount here)"};
+
+std::optional<std::wstring> HarnessDrive(const HarnessDriveKind& kind, std::string* why) {
     auto refuse = [&](const char* reason) -> std::optional<std::wstring> {
         if (why) *why = reason;
         return std::nullopt;
     };
-    std::wstring drive = Env(L"SUITE_WIPE_DRIVE");
-    if (drive.size() != 2 || drive[1] != L':') return refuse("the harness mapped no wipe drive (SUITE_WIPE_DRIVE unset)");
+    std::wstring drive = Env(kind.variable);
+    if (drive.size() != 2 || drive[1] != L':') return refuse(kind.unset);
     std::wstring root = drive + L"\\";
-    if (::GetFileAttributesW((root + L".suite-wipe-drive").c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (::GetFileAttributesW((root + kind.marker).c_str()) == INVALID_FILE_ATTRIBUTES)
         return refuse("the drive does not carry the harness's marker file");
     ULARGE_INTEGER total{};
     if (!::GetDiskFreeSpaceExW(root.c_str(), nullptr, &total, nullptr)) return refuse("the drive's size cannot be read");
     if (total.QuadPart == 0 || total.QuadPart > 256ull * 1024 * 1024) return refuse("the drive is larger than 256 MiB");
     return drive;
+}
+
+}  // namespace
+
+std::optional<std::wstring> WipeDrive(std::string* why) { return HarnessDrive(kWipeDrive, why); }
+
+std::optional<std::wstring> UsbDrive(std::string* why) {
+    std::optional<std::wstring> drive = HarnessDrive(kUsbDrive, why);
+    if (drive && ::GetDriveTypeW((*drive + L"\\").c_str()) != DRIVE_REMOVABLE) {
+        if (why) *why = "the emulator does not report the drive as removable";
+        return std::nullopt;
+    }
+    return drive;
+}
+
+std::optional<std::wstring> LoopDrive(std::string* why) { return HarnessDrive(kLoopDrive, why); }
+
+std::wstring LoopDriveImage() { return Env(L"SUITE_LOOP_IMAGE"); }
+
+bool IsHarnessDrive(std::wstring_view root) {
+    if (root.size() < 2 || root[1] != L':' || (root.size() > 2 && root.substr(2) != L"\\")) return false;
+    for (const HarnessDriveKind* kind : {&kWipeDrive, &kUsbDrive, &kLoopDrive}) {
+        std::optional<std::wstring> drive = HarnessDrive(*kind, nullptr);
+        if (drive && ::towupper((*drive)[0]) == ::towupper(root[0])) return true;
+    }
+    return false;
+}
+
+bool ClearHarnessDrive(std::wstring_view drive) {
+    if (!IsHarnessDrive(drive)) return false;
+    const std::wstring root = std::wstring(drive.substr(0, 2)) + L"\\";
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    rt::UniqueFind find(::FindFirstFileW((root + L"*").c_str(), &fd));
+    if (find) {
+        do {
+            const std::wstring name = fd.cFileName;
+            if (name == L"." || name == L".." || name == L"lost+found" || name.rfind(L".suite-", 0) == 0 ||
+                name.rfind(L".windows-", 0) == 0)
+                continue;
+            names.push_back(name);
+        } while (::FindNextFileW(find.get(), &fd));
+    }
+    find.reset();
+    bool ok = true;
+    for (const std::wstring& name : names) ok = RemoveTreeWithoutLinks(root + name) && ok;
+    return ok;
+}
+
+bool RemakeDriveMarker(std::wstring_view drive) {
+    for (const HarnessDriveKind* kind : {&kWipeDrive, &kUsbDrive, &kLoopDrive}) {
+        const std::wstring mapped = Env(kind->variable);
+        if (mapped.size() != 2 || drive.size() < 2 || ::towupper(drive[0]) != ::towupper(mapped[0])) continue;
+        rt::UniqueFile f(::CreateFileW((mapped + L"\\" + kind->marker).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(f);
+    }
+    return false;
 }
 
 TestRegistryKey::TestRegistryKey(std::wstring_view name, HKEY root)

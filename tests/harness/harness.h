@@ -42,6 +42,23 @@ bool RemoveScratchTree(const std::wstring& path);
 // nullopt and `why` says what is missing.
 std::optional<std::wstring> WipeDrive(std::string* why = nullptr);
 
+// The harness's removable drive ("U:", a tmpfs the emulator reports as removable) and its loop
+// drive ("V:", an ext2 image whose file LoopDriveImage names), on the same terms as WipeDrive.
+std::optional<std::wstring> UsbDrive(std::string* why = nullptr);
+std::optional<std::wstring> LoopDrive(std::string* why = nullptr);
+std::wstring LoopDriveImage();
+
+// True when `root` ("X:" or "X:\") is one of the harness's own drives above, marked as ours now.
+// Tests that fill or empty a drive assert it before every such call.
+bool IsHarnessDrive(std::wstring_view root);
+
+// Writes the marker file of one of the harness's drives again (a USB drive wipe deletes it).
+bool RemakeDriveMarker(std::wstring_view drive);
+
+// Removes everything at the root of one of the harness's drives but the harness's own files,
+// through no link (links stay); refuses any other drive.
+bool ClearHarnessDrive(std::wstring_view drive);
+
 // HKEY_CURRENT_USER\Software\SuiteTests\<name>-<pid>, created now and deleted with its subtree.
 class TestRegistryKey {
 public:
@@ -91,3 +108,13 @@ std::wstring TestDataFolder();
     std::string var##_why;                                                 \
     auto var = ::harness::WipeDrive(&var##_why);                           \
     if (!var) GTEST_SKIP() << "no wipe drive: " << var##_why
+
+// The same for the removable drive and the loop drive.
+#define SKIP_WITHOUT_USB_DRIVE(var)                                        \
+    std::string var##_why;                                                 \
+    auto var = ::harness::UsbDrive(&var##_why);                            \
+    if (!var) GTEST_SKIP() << "no removable drive: " << var##_why
+#define SKIP_WITHOUT_LOOP_DRIVE(var)                                       \
+    std::string var##_why;                                                 \
+    auto var = ::harness::LoopDrive(&var##_why);                           \
+    if (!var) GTEST_SKIP() << "no loop drive: " << var##_why
