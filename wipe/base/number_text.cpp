@@ -51,8 +51,10 @@ std::wstring HexOf(int32_t number) {
 }
 
 CY CurrencyOf(int64_t whole) {
+    // Beyond the type's range the value is held at its bound instead of wrapping.
+    constexpr int64_t kBound = INT64_MAX / 10000;
     CY c;
-    c.int64 = whole * 10000;
+    c.int64 = (whole > kBound ? kBound : whole < -kBound ? -kBound : whole) * 10000;
     return c;
 }
 

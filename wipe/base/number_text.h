@@ -19,7 +19,8 @@ std::wstring FormatDecimals(double value, int decimals);
 // 32-bit two's complement.
 std::wstring HexOf(int32_t number);
 
-// CURRENCY values: whole amounts in, whole part out (truncated toward zero).
+// CURRENCY values: whole amounts in (held at the type's bounds), whole part out (truncated toward
+// zero).
 CY CurrencyOf(int64_t whole);
 int64_t WholePart(const CY& value);
 

@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "wipe/base/number_text.h"
+
 namespace wipe {
 
 VARIANT& EventParams::Push() {
@@ -36,7 +38,7 @@ EventParams& EventParams::Bool(bool value) {
 
 EventParams& EventParams::Amount(int64_t whole) {
     VARIANT& v = Push();
-    v.cyVal.int64 = whole * 10000;
+    v.cyVal = CurrencyOf(whole);
     v.vt = VT_CY;
     return *this;
 }

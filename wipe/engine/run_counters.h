@@ -4,6 +4,13 @@
 
 namespace wipe {
 
+// amount × factor for a work total: never below 0, and held at the largest value instead of
+// wrapping round (an event hands it on as CURRENCY, held at that type's bound).
+inline int64_t WorkTotal(int64_t amount, int64_t factor) {
+    if (amount <= 0 || factor <= 0) return 0;
+    return amount > INT64_MAX / factor ? INT64_MAX : amount * factor;
+}
+
 struct RunCounters {
     int64_t FileCount = 0;
     int64_t ByteCount = 0;
