@@ -18,8 +18,4 @@ HRESULT ReportToCaller(const LibraryError& error, REFIID iid) {
     return error.number();
 }
 
-HRESULT NotBuilt(REFIID iid, std::wstring_view member) {
-    return ReportToCaller(LibraryError(E_NOTIMPL, std::wstring(member), std::wstring(member) + L" is not available in this version."), iid);
-}
-
 }  // namespace wipe

@@ -1,6 +1,5 @@
 // The COM boundary of every member: errors that a routine lets escape reach the caller as a
-// failed call with error information (number, source, description); members not built yet
-// answer E_NOTIMPL the same way.
+// failed call with error information (number, source, description).
 #pragma once
 #include <windows.h>
 #include <string_view>
@@ -25,8 +24,5 @@ HRESULT ComCall(REFIID iid, std::wstring_view source, Body&& body) noexcept {
         return ReportToCaller(CurrentError(source), iid);
     }
 }
-
-// E_NOTIMPL with error information naming the member.
-HRESULT NotBuilt(REFIID iid, std::wstring_view member);
 
 }  // namespace wipe

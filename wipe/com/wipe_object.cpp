@@ -5,6 +5,8 @@
 #include "wipe/com/com_errors.h"
 #include "wipe/base/library_version.h"
 #include "wipe/engine/wipe_patterns.h"
+#include "wipe/walk/folder_cleanup.h"
+#include "wipe/walk/free_space_wipe.h"
 #include "wipe/walk/wipe_request.h"
 
 namespace wipe {
@@ -82,10 +84,22 @@ STDMETHODIMP WipeObject::BeginProcessing(VARIANT avntList, VARIANT_BOOL* result)
     const SelfReference alive(*this);  // the object may be released from an event handler
     return ComCall(dualIid(), L"BeginProcessing", [&] { *result = BoolOf(wipe::BeginProcessing(*state_, avntList)); });
 }
-STDMETHODIMP WipeObject::WipeTheFreeSpace(BSTR, VARIANT_BOOL, VARIANT_BOOL*) {
-    return NotBuilt(dualIid(), L"WipeTheFreeSpace");
+STDMETHODIMP WipeObject::WipeTheFreeSpace(BSTR strDrive, VARIANT_BOOL blnAlternate, VARIANT_BOOL* result) {
+    if (!result) return E_POINTER;
+    *result = VARIANT_FALSE;
+    const SelfReference alive(*this);
+    return ComCall(dualIid(), L"WipeTheFreeSpace", [&] {
+        *result = BoolOf(wipe::WipeTheFreeSpace(*state_, TextOf(strDrive), blnAlternate != VARIANT_FALSE));
+    });
 }
-STDMETHODIMP WipeObject::FolderCleanUp(BSTR, VARIANT_BOOL) { return NotBuilt(dualIid(), L"FolderCleanUp"); }
+// Its own errors (the system refusing its temporary file) reach the caller. While a request
+// runs on the object it does nothing: it would close the files the run has open.
+STDMETHODIMP WipeObject::FolderCleanUp(BSTR strPath, VARIANT_BOOL blnRemoveFolder) {
+    const SelfReference alive(*this);
+    return ComCall(dualIid(), L"FolderCleanUp", [&] {
+        if (!state_->Running) wipe::FolderCleanUp(*state_, TextOf(strPath), blnRemoveFolder != VARIANT_FALSE);
+    });
+}
 
 RequestOptions& WipeObject::opts() { return state_->options; }
 

@@ -1,7 +1,6 @@
 // COM face of the wipe class: its dual interface, the connection point of its events, and the
 // run state the wipe request works on. Its properties fill the request's options; the members
 // call into their own logic modules, raising events through the WipeEvents side of this object.
-// The free-space wipe and the folder clean-up are not built yet and answer E_NOTIMPL.
 #pragma once
 #include <windows.h>
 #include <ocidl.h>

@@ -73,7 +73,8 @@ std::wstring StartedLine(const std::wstring& start, int32_t passes, const std::w
 void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool countOnly) {
     if (list.empty()) return;
     const RequestOptions& o = s_.options;
-    if (!countOnly) {
+    // The free-space wipe's extra pass over its own files opens no run of its own.
+    if (!countOnly && !s_.AlternatePass) {
         s_.Log(StartedLine(L"STARTED   ", EffectivePasses(o.Passes), L" Pass(es) using ", o.CurrentPattern,
                            o.VerifyData));
     }

@@ -68,6 +68,7 @@ struct RequestState {
     std::vector<std::wstring> FolderList;  // folders the count pass collected
     int64_t FailedEntries = 0;             // entries of the target left in place
     bool Running = false;                  // a request is under way (events may call back in)
+    bool AlternatePass = false;            // the free-space wipe's extra pass over its files
 
     // Copies the options the overwrite engines read into their settings.
     void FillSettings() {
@@ -83,6 +84,18 @@ struct RequestState {
     void Log(const std::wstring& line) {
         if (options.LogData) events.UpdateLogData(line);
     }
+};
+
+// Marks a request of the object under way for as long as it lives.
+class RequestUnderWay {
+public:
+    explicit RequestUnderWay(RequestState& state) : flag_(state.Running) { flag_ = true; }
+    ~RequestUnderWay() { flag_ = false; }
+    RequestUnderWay(const RequestUnderWay&) = delete;
+    RequestUnderWay& operator=(const RequestUnderWay&) = delete;
+
+private:
+    bool& flag_;
 };
 
 }  // namespace wipe

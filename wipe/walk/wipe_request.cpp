@@ -1,5 +1,6 @@
 #include "wipe/walk/wipe_request.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "wipe/walk/file_walk.h"
@@ -11,7 +12,9 @@
 #include "wipe/base/number_text.h"
 #include "wipe/base/path_utils.h"
 #include "wipe/base/stop_flag.h"
+#include "wipe/system/drive_space.h"
 #include "wipe/walk/target_list.h"
+#include "wipe/walk/usb_wipe.h"
 #include "wipe/walk/walk_services.h"
 
 namespace wipe {
@@ -38,7 +41,7 @@ void StartRun(RequestState& s, const std::wstring& summary) {
     s.RunSummary = summary;
     // Any pass count the caller writes: the work of the run is held at the largest amount.
     const int64_t passes = EffectivePasses(s.options.Passes);
-    c.RunWorkTotal = c.ByteCount > INT64_MAX / passes ? INT64_MAX : c.ByteCount * passes;
+    c.RunWorkTotal = WorkTotal(c.ByteCount, passes);
     c.RunByteTotal = c.ByteCount;
     s.progress.StartTimers(c);
 }
@@ -139,6 +142,43 @@ bool WipeFolderRequest(RequestState& s, FileWalker& walker, const std::vector<st
     return true;
 }
 
+// A request to empty a USB drive: its root-level folders and files are counted, the used space
+// is shown in the question, and on OK the drive is emptied and its free space overwritten.
+bool WipeUsbDriveRequest(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
+    RunCounters& c = s.counters;
+    std::wstring why;
+    const std::optional<std::wstring> root = UsbTargetRoot(list[0], why);
+    if (!root) {
+        Refuse(list[0], why);
+        return false;
+    }
+    OpenRefusal refusal = OpenRefusal::None;
+    s.Top = OpenTargetPath(*root, EntryKind::Folder, EntryAccess::Look, refusal);
+    if (!s.Top) {
+        Refuse(*root, L"It cannot be opened now.");
+        return false;
+    }
+    s.TopFolder = QualifyPath(s.Top->path());
+    std::vector<std::wstring> resolved(list);
+    resolved[0] = s.TopFolder;
+    walker.ProcessTargetList(resolved, true);
+    s.Top.reset();
+    c.FolderCount = s.FolderList.size() > 1 ? static_cast<int64_t>(s.FolderList.size()) - 1 : 0;
+    // A nearly empty drive uses less than the margin: nothing is shown below 0.
+    c.ByteCount = std::max<int64_t>(DriveSpaceOf(*root, enuUsedSpace) - 16384, 0);
+    if (YieldAndCheckStop()) return false;
+    if (!Confirmed(UsbConsentQuestion(s.TopFolder, c.FolderCount, c.FileCount, c.ByteCount))) return false;
+    s.RunSummary = Summary(c, true);
+    s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
+    if (!ProcessUSB(s, *root)) {
+        SetStopProcessing(true);
+        return false;
+    }
+    s.Log(L"FINISHED:  " + s.RunSummary);
+    s.events.OverallProgress(c.RunByteTotal, c.RunByteTotal);
+    return true;
+}
+
 }  // namespace
 
 void ResetCounters(RequestState& state) {
@@ -163,11 +203,7 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
     // A caller's event handler that starts another request on this object while one runs would
     // reset the state the running walk depends on (its top folder, folder list and counters).
     if (s.Running) return false;
-    struct RunningFlag {
-        bool& flag;
-        explicit RunningFlag(bool& f) : flag(f) { flag = true; }
-        ~RunningFlag() { flag = false; }
-    } running(s.Running);
+    const RequestUnderWay running(s);
     s.events.WaitMsg(L"Calculating folders and files");
     s.events.CurrentPattern(s.options.CurrentPattern);
     s.events.WipingFolders(false);
@@ -197,7 +233,7 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
             } else if (s.options.Is(TargetType::Folder)) {
                 result = WipeFolderRequest(s, walker, items);
             } else if (s.options.Is(TargetType::UsbDrive)) {
-                throw LibraryError(E_NOTIMPL, L"BeginProcessing", L"Wiping a USB drive is not built yet.");
+                result = WipeUsbDriveRequest(s, walker, items);
             }
             break;
         }

@@ -183,8 +183,7 @@ TEST_F(RegistrationTest, Regsvr32RegistersTheClassesForCreationByProgId) {
             << rt::ToUtf8(progId);
     }
     {
-        // Each class, made from its ProgID, answers a member by name and another by DISPID. A
-        // member not built yet answers E_NOTIMPL with its own name as the source.
+        // Each class, made from its ProgID, answers a member by name and another by DISPID.
         auto make = [](const wchar_t* progId) {
             rt::ComPtr<IDispatch> object;
             CLSID clsid{};
@@ -193,7 +192,8 @@ TEST_F(RegistrationTest, Regsvr32RegistersTheClassesForCreationByProgId) {
             return object;
         };
         auto reached = [](const CallResult& r, const wchar_t* member) {
-            return r.hr == S_OK || (r.hr == DISP_E_EXCEPTION && r.exceptionCode == E_NOTIMPL && r.exceptionSource == member);
+            if (r.hr != S_OK) ADD_FAILURE() << rt::ToUtf8(member) << " answered " << std::hex << r.hr;
+            return r.hr == S_OK;
         };
         CallResult r;
         auto wipe = make(L"Erasmith.cWipe");

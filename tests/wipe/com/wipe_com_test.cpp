@@ -234,12 +234,15 @@ TEST_F(ComTest, ErrorsThatReachTheCallerCarryErrorInformation) {
     EXPECT_EQ(r.exceptionCode, static_cast<HRESULT>(0x800A000D));
     EXPECT_EQ(r.exceptionText, L"Type mismatch");
 
+    // A target list whose first element holds no text: the request lets the error reach its caller.
     auto wipe = CreateInProcess(CLSID_cWipe);
-    rt::UniqueBstr folder(L"C:\\");
-    Call(wipe.get(), L"FolderCleanUp", {Text(folder.get())}, r);
+    rt::UniqueVariant list;
+    list.vt = VT_ARRAY | VT_VARIANT;
+    list.parray = ::SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    static_cast<VARIANT*>(list.parray->pvData)[0].vt = VT_I4;
+    Call(wipe.get(), L"BeginProcessing", {list}, r);
     EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
-    EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
-    EXPECT_NE(r.exceptionText.find(L"FolderCleanUp"), std::wstring::npos);
+    EXPECT_EQ(r.exceptionCode, static_cast<HRESULT>(0x800A000D));
     auto support = wipe.As<ISupportErrorInfo>(IID_ISupportErrorInfo);
     ASSERT_TRUE(support);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__cWipe), S_OK);
@@ -247,13 +250,13 @@ TEST_F(ComTest, ErrorsThatReachTheCallerCarryErrorInformation) {
     // Called through the interface itself, the failure leaves its error object on the thread.
     auto dual = wipe.As<_cWipe>(IID__cWipe);
     VARIANT_BOOL done = VARIANT_TRUE;
-    rt::UniqueBstr path(L"C:\\");
-    EXPECT_EQ(dual->WipeTheFreeSpace(path.get(), VARIANT_FALSE, &done), E_NOTIMPL);
+    EXPECT_EQ(dual->BeginProcessing(list, &done), static_cast<HRESULT>(0x800A000D));
+    EXPECT_EQ(done, VARIANT_FALSE);
     rt::ComPtr<IErrorInfo> info;
     ASSERT_EQ(::GetErrorInfo(0, info.put()), S_OK);
     rt::UniqueBstr source;
     info->GetSource(source.put());
-    EXPECT_STREQ(source.get(), L"WipeTheFreeSpace");
+    EXPECT_STREQ(source.get(), L"BeginProcessing");
 }
 
 TEST_F(ComTest, VersionOfTheWipeClass) {

@@ -1,11 +1,11 @@
 // The wipe and file-date classes as a script drives them: properties and members by name through
-// IDispatch, a whole folder request with its events reaching a connected sink, custom patterns
-// refused when written, and file dates set and read.
+// IDispatch, a whole folder request with its events reaching a connected sink, the free-space wipe
+// and the clean-up, custom patterns refused when written, and file dates set and read.
 #include <gtest/gtest.h>
 
 #include "Erasmith.h"
 #include "dispatch_client.h"
-#include "walk/request_fixture.h"
+#include "walk/drive_fixture.h"
 #include "wipe/com/wipe_object.h"
 
 namespace {
@@ -14,6 +14,7 @@ namespace {
 class EventLog : public IDispatch {
 public:
     std::vector<std::wstring> lines;
+    std::function<void(DISPID id)> onEvent;  // a handler's own calls, made from inside the event
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
         *out = riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID___cWipe ? this : nullptr;
         return *out ? S_OK : E_NOINTERFACE;
@@ -27,6 +28,7 @@ public:
         std::wstring line = std::to_wstring(id);
         if (p->cArgs > 0 && p->rgvarg[p->cArgs - 1].vt == VT_BSTR) line += L" " + std::wstring(p->rgvarg[p->cArgs - 1].bstrVal);
         lines.push_back(line);
+        if (onEvent) onEvent(id);
         return S_OK;
     }
     bool saw(const std::wstring& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
@@ -121,12 +123,62 @@ TEST_F(ScriptClient, AFileThatCannotBeOverwrittenIsNeverReportedWiped) {
     ASSERT_EQ(boxes_.shown().size(), 2u) << "the question and the error box";
     EXPECT_NE(boxes_.shown()[1].text.find(L"Invalid wipe method selected."), std::wstring::npos);
 
-    // A USB request is not built yet: the caller hears so instead of a silent success.
+    // A USB request empties whole drives only: a file is refused, untouched.
     Put(wipe.get(), L"TypeTarget", Long(3));
     TargetListVariant list({file, L""});
     Call(wipe.get(), L"BeginProcessing", {list.get()}, r);
-    EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
-    EXPECT_EQ(r.exceptionCode, E_NOTIMPL);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
+    EXPECT_EQ(harness::ReadFileBytes(file), std::string(5000, 'c'));
+    ASSERT_EQ(boxes_.shown().size(), 3u);
+    EXPECT_EQ(boxes_.shown()[2].text, L"This application will not wipe " + file +
+                                          L"\r\nOnly a whole USB drive is wiped this way: name its root, for example E:\\.");
+}
+
+// The free-space wipe and the clean-up by name on the harness's drive W:. While the wipe runs, a
+// clean-up the caller's event handler asks for does nothing: it would take the fill's folder away.
+TEST_F(ScriptClient, TheFreeSpaceWipeAndTheCleanUpRunByName) {
+    SKIP_WITHOUT_WIPE_DRIVE(drive);
+    DriveInUse use(*drive);
+    const TempFolderMoved temp(use.root() + L"script-temp");
+    auto wipe = CreateInProcess(CLSID_cWipe);
+    ASSERT_TRUE(wipe);
+    EventLog sink;
+    rt::UniqueBstr fillFolder((use.root() + L"DD_Temp").c_str());
+    sink.onEvent = [&](DISPID id) {
+        if (id != wipe::kEventCountTotals) return;
+        CallResult inner;
+        Call(wipe.get(), L"FolderCleanUp", {Text(fillFolder.get()), Bool(true)}, inner);
+        EXPECT_EQ(inner.hr, S_OK);
+    };
+    rt::ComPtr<IConnectionPoint> point;
+    auto container = wipe.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    ASSERT_EQ(container->FindConnectionPoint(DIID___cWipe, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    Put(wipe.get(), L"LogData", Bool(true));
+    rt::UniqueBstr root(use.root().c_str());
+    CallResult r;
+    ASSERT_HARNESS_DRIVE(use.root());
+    Call(wipe.get(), L"WipeTheFreeSpace", {Text(root.get()), Bool(false)}, r);
+    ASSERT_EQ(r.hr, S_OK) << r.exceptionText;
+    EXPECT_EQ(r.value.vt, VT_BOOL);
+    EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+    EXPECT_TRUE(sink.saw(L"10 STARTED:   Wipe free space on drive " + use.root()));
+    EXPECT_FALSE(Exists(use.root() + L"DD_Temp"));
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+
+    // The remove-folder argument may be left out: then only the folder's ".tmp" files go.
+    const std::wstring folder = use.root() + L"clean";
+    MakeFolder(folder);
+    MakeFile(folder + L"\\x.tmp", "x");
+    MakeFile(folder + L"\\keep.txt", "keep");
+    rt::UniqueBstr path(folder.c_str());
+    ASSERT_HARNESS_DRIVE(folder.substr(0, 2));
+    Call(wipe.get(), L"FolderCleanUp", {Text(path.get())}, r);
+    ASSERT_EQ(r.hr, S_OK) << r.exceptionText;
+    EXPECT_EQ(NamesIn(folder), std::set<std::wstring>{L"keep.txt"});
 }
 
 // The overwrite engines take the long form of a path when the ordinary one is too long.

@@ -1,0 +1,87 @@
+// What the tests that fill or empty a whole drive share: only the harness's own drives are used,
+// each checked to be one just before every call that writes to it, and cleared of whatever a run
+// left (its marker file written again) when the test ends, passed or failed.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "request_fixture.h"
+#include "engine/recording_events.h"
+
+// Fails the test at once unless `root` names one of the harness's own drives now.
+#define ASSERT_HARNESS_DRIVE(root) \
+    ASSERT_TRUE(::harness::IsHarnessDrive(root)) << "not a drive of the harness: " << ::testing::PrintToString(root)
+
+// One of the harness's drives, emptied now and again at the end of the scope.
+class DriveInUse {
+public:
+    explicit DriveInUse(std::wstring drive) : drive_(std::move(drive)) { harness::ClearHarnessDrive(drive_); }
+    ~DriveInUse() {
+        harness::RemakeDriveMarker(drive_);
+        harness::ClearHarnessDrive(drive_);
+    }
+    DriveInUse(const DriveInUse&) = delete;
+    DriveInUse& operator=(const DriveInUse&) = delete;
+    const std::wstring& drive() const { return drive_; }  // "W:"
+    std::wstring root() const { return drive_ + L"\\"; }
+
+private:
+    std::wstring drive_;
+};
+
+// The system's temporary folder (where the clean-up makes and deletes its own files) moved to
+// `folder`, made now, for the scope.
+class TempFolderMoved {
+public:
+    explicit TempFolderMoved(const std::wstring& folder) {
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+            wchar_t old[MAX_PATH] = {};
+            const DWORD n = ::GetEnvironmentVariableW(name, old, MAX_PATH);
+            saved_.push_back({name, n > 0 && n < MAX_PATH ? std::optional<std::wstring>(old) : std::nullopt});
+            ::SetEnvironmentVariableW(name, folder.c_str());
+        }
+    }
+    ~TempFolderMoved() {
+        for (const auto& [name, value] : saved_) ::SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    TempFolderMoved(const TempFolderMoved&) = delete;
+    TempFolderMoved& operator=(const TempFolderMoved&) = delete;
+
+private:
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
+};
+
+// Free bytes of a drive as the system reports them now.
+inline int64_t FreeBytes(const std::wstring& root) {
+    ULARGE_INTEGER free{};
+    EXPECT_TRUE(::GetDiskFreeSpaceExW(root.c_str(), nullptr, nullptr, &free));
+    return static_cast<int64_t>(free.QuadPart);
+}
+
+// Recorded events that also let a test act from inside an event, as a caller's handler would.
+class HookedEvents : public RecordingEvents {
+public:
+    std::function<void(std::wstring_view path, int64_t files, bool countOnly, bool tempFiles)> onCountTotals;
+    std::function<void(std::wstring_view line)> onLog;
+
+    void CountTotals(std::wstring_view p, int64_t f, int64_t b, int64_t s, bool c, bool t) override {
+        RecordingEvents::CountTotals(p, f, b, s, c, t);
+        if (onCountTotals) onCountTotals(p, f, c, t);
+    }
+    void UpdateLogData(std::wstring_view l) override {
+        RecordingEvents::UpdateLogData(l);
+        if (onLog) onLog(l);
+    }
+};
+using HookedRig = RequestRigOf<HookedEvents>;
+
+// The log lines of a run, in order.
+template <class Events>
+std::vector<std::wstring> LogLines(const RequestRigOf<Events>& rig) {
+    std::vector<std::wstring> lines;
+    const std::wstring prefix = L"UpdateLogData ";
+    for (const auto& l : rig.events.lines)
+        if (l.compare(0, prefix.size(), prefix) == 0) lines.push_back(l.substr(prefix.size()));
+    return lines;
+}

@@ -1,0 +1,19 @@
+// The filler of the free-space and USB drive wipes: fills a drive's free space, less a small
+// margin, with zero-filled temporary files in a fresh hidden folder at its root, and hands back
+// the list of those files for the walker that overwrites and removes them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "wipe/walk/request_state.h"
+
+namespace wipe {
+
+// Fills the free space of the drive at `root` ("X:\"). `list` receives the temporary folder with
+// its backslash, the files' names and a spare element (the walker's target-list shape). True when
+// the space was filled: every file written in full, or the disk full before that. A fill that is
+// stopped, refused (too little space, a foreign folder in the way) or ends short for any other
+// reason gives False; the last two set the stop flag after their box.
+bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<std::wstring>& list);
+
+}  // namespace wipe

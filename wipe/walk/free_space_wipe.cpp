@@ -1,0 +1,192 @@
+#include "wipe/walk/free_space_wipe.h"
+
+#include <vector>
+
+#include "Erasmith.h"
+#include "wipe/base/drive_text.h"
+#include "wipe/base/library_errors.h"
+#include "wipe/base/message_pump.h"
+#include "wipe/base/messages.h"
+#include "wipe/base/number_text.h"
+#include "wipe/base/path_utils.h"
+#include "wipe/base/stop_flag.h"
+#include "wipe/walk/file_walk.h"
+#include "wipe/walk/free_space_fill.h"
+#include "wipe/walk/temp_folder.h"
+#include "wipe/walk/wipe_request.h"
+
+namespace wipe {
+namespace {
+
+const std::wstring kIndent5(5, L' ');
+constexpr wchar_t kZeroPattern[] = L"Binary 0's  (Ignore space messages)";
+constexpr wchar_t kDodPattern[] = L"US DoD 5220.22-M  (Ignore space messages)";
+constexpr DWORD kSettleMs = 500;
+
+// Puts back the pass count and method a one-pass or alternate wipe changed, however it ends.
+class RestoredOptions {
+public:
+    explicit RestoredOptions(RequestState& s) : s_(s), passes_(s.options.Passes), method_(s.options.WipeMethod) {}
+    ~RestoredOptions() {
+        s_.options.Passes = passes_;
+        s_.options.WipeMethod = method_;
+        s_.FillSettings();
+    }
+    RestoredOptions(const RestoredOptions&) = delete;
+    RestoredOptions& operator=(const RestoredOptions&) = delete;
+
+private:
+    RequestState& s_;
+    int32_t passes_;
+    int32_t method_;
+};
+
+// The extra DoD pass over the temporary files, walked like any target list.
+void AlternatePass(RequestState& s, const std::vector<std::wstring>& list) {
+    RequestOptions& o = s.options;
+    RunCounters& c = s.counters;
+    s.FolderList.clear();
+    o.WipeMethod = WIPE_DOD_SHORT;
+    o.CurrentPattern = kDodPattern;
+    s.FillSettings();
+    s.events.CurrentPattern(o.CurrentPattern);
+    s.Log(kIndent5 + L"Using pattern " + o.CurrentPattern);
+    s.progress.StartTimers(c);
+    o.DoFolders = o.RemoveTopFolder = true;
+    s.TopFolder = list.front();
+    OpenRefusal why = OpenRefusal::None;
+    OpenEntry parent;
+    s.Top = OpenTargetPath(UnQualifyPath(list.front()), EntryKind::Folder, EntryAccess::Look, why, &parent);
+    if (s.Top) s.TopParent = std::move(parent);
+    FileWalker walker(s);
+    walker.ProcessTargetList(list, true);
+    s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
+    c.RunWorkTotal = WorkTotal(c.ByteCount, EffectivePasses(o.Passes));
+    c.RunByteTotal = c.ByteCount;
+    s.progress.StartTimers(c);
+    walker.ProcessTargetList(list, false);
+    s.Top.reset();
+    s.TopParent.reset();
+}
+
+// Removes what is left of the temporary folder; the log says how many files the fill made.
+void RemoveTempFiles(RequestState& s, const std::wstring& drive) {
+    ClearTempFolder(drive, false);
+    YieldToCaller();
+    if (StopRequested()) return;
+    s.Log(kIndent5 + L"Removed " + FormatGrouped(s.counters.FileCount) + L" temp files from drive " + drive);
+}
+
+// Steps 2 to 10 of the wipe: fills, the alternate pass, the removals and the further passes.
+void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass, bool& made) {
+    RequestOptions& o = s.options;
+    RunCounters& c = s.counters;
+    const std::wstring what = L"Wipe free space on drive " + drive;
+    std::vector<std::wstring> list;
+    FillWithTempFiles(s, drive, list);
+    made = made || !list.empty();
+    if (YieldAndCheckStop()) return;
+    if (alternate) AlternatePass(s, list);
+    if (YieldAndCheckStop()) return;
+    RemoveTempFiles(s, drive);
+    if (YieldAndCheckStop()) return;
+    PauseTicks(kSettleMs);
+    if (onePass) {
+        s.FolderList.clear();
+        return;
+    }
+    c.RunWorkTotal = WorkTotal(c.RunByteTotal, EffectivePasses(o.Passes));
+    for (int32_t pass = 2; pass <= o.Passes; ++pass) {
+        if (YieldAndCheckStop()) break;
+        s.events.CountPasses(pass, o.Passes);
+        s.Log(kIndent5 + L"Pass " + std::to_wstring(pass) + L" of " + std::to_wstring(o.Passes) + L" using pattern " +
+              o.CurrentPattern);
+        const bool filled = FillWithTempFiles(s, drive, list);
+        made = made || !list.empty();
+        if (!filled) break;
+        RemoveTempFiles(s, drive);
+        if (YieldAndCheckStop()) break;
+        s.events.WaitMsg(what + L" ... Re-Evaluating drive");
+        PauseTicks(kSettleMs);
+    }
+}
+
+}  // namespace
+
+void PauseTicks(DWORD ms) {
+    // Unsigned differences of the tick count stay right across its wrap-around.
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < ms && !StopRequested()) {
+        PumpMessagesNow();
+        const DWORD passed = ::GetTickCount() - start;
+        if (passed < ms) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - passed, QS_ALLINPUT);
+    }
+}
+
+bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alternate) {
+    if (s.Running) return false;
+    const RequestUnderWay running(s);
+    RequestOptions& o = s.options;
+    if (o.FloppyDrive) {
+        InfoMsg(L"This application will not wipe the freespace on a floppy disk.");
+        SetStopProcessing(true);
+        return false;
+    }
+    // Only a drive named as one: a blank or a path would otherwise fall back to the current drive.
+    const std::optional<std::wstring> root = DriveRootOf(driveText);
+    if (!root) {
+        ResponseMsg(L"This application will not wipe the free space of \"" + std::wstring(driveText) +
+                        L"\"\r\nName a drive as its letter and a colon, for example C: or C:\\.",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const std::wstring drive = *root;
+    const std::wstring what = L"Wipe free space on drive " + drive;
+    RunCounters& c = s.counters;
+    ResetCounters(s);
+    s.FailedEntries = 0;
+    o.CurrentPattern = kZeroPattern;
+    s.AlternatePass = alternate;
+    s.Log(L"STARTED:   " + what);
+    s.Log(kIndent5 + L"Using pattern " + o.CurrentPattern);
+    s.events.CurrentPattern(o.CurrentPattern);
+    s.events.WaitMsg(what);
+    const RestoredOptions restore(s);
+    const bool onePass = o.FlashDrive || alternate;
+    if (onePass) o.Passes = 1;
+    s.FillSettings();
+    s.events.CountPasses(1, o.Passes);
+    s.progress.StartTimers(c);
+    bool made = false;
+    try {
+        FillPasses(s, drive, alternate, onePass, made);
+    } catch (...) {
+        const LibraryError error = CurrentError(L"WipeTheFreeSpace");
+        s.Log(L"ABEND:  " + what + L"  " + error.description());
+        YieldToCaller();
+        SetStopProcessing(true);
+    }
+    // The closing runs once; an error inside it ends the call with False.
+    bool result = false;
+    try {
+        YieldToCaller();
+        if (made) ClearTempFolder(drive, false);
+        s.RunSummary = L"Amount overwritten:  " + FormatGrouped(c.ByteCount) + L" bytes (" + FormatByteSize(c.ByteCount, 1) + L")";
+        std::wstring message;
+        if (StopRequested()) {
+            message = L"ABEND:  " + what + L"   User may have opted to stop processing.";
+            InfoMsg(message);
+        } else {
+            message = L"FINISHED:  " + what + L"   " + s.RunSummary;
+            result = true;
+        }
+        s.Log(message);
+        s.events.WaitMsg(o.WipePath);
+    } catch (...) {
+        result = false;
+    }
+    s.FolderList.clear();
+    return result;
+}
+
+}  // namespace wipe

@@ -1,0 +1,56 @@
+#include "wipe/walk/zero_fill.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/core/handles.h"
+#include "wipe/base/fs_entries.h"
+#include "wipe/base/message_pump.h"
+
+namespace wipe {
+namespace {
+
+bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+}  // namespace
+
+ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size) {
+    ZeroFillResult r;
+    rt::UniqueFile file(::CreateFileW(VerbatimPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) {
+        r.error = ::GetLastError();
+        r.end = IsDiskFull(r.error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
+        return r;
+    }
+    const std::vector<char> zeros(kZeroFillChunk);
+    DWORD chunk = kZeroFillChunk;
+    r.end = ZeroFillEnd::Complete;
+    while (r.written < size) {
+        if (YieldAndCheckStop()) {
+            r.end = ZeroFillEnd::Stopped;
+            break;
+        }
+        const DWORD want = static_cast<DWORD>(std::min<int64_t>(chunk, size - r.written));
+        DWORD done = 0;
+        const bool ok = ::WriteFile(file.get(), zeros.data(), want, &done, nullptr) != FALSE;
+        const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
+        r.written += done;
+        if (ok && done > 0) continue;
+        // A full disk may still take a smaller piece; a write of nothing at the least size ends it.
+        if ((ok || IsDiskFull(error)) && chunk > kZeroFillLeastWrite) {
+            chunk = std::max(chunk / 2, kZeroFillLeastWrite);
+            continue;
+        }
+        r.error = ok ? ERROR_DISK_FULL : error;
+        r.end = ok || IsDiskFull(error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
+        break;
+    }
+    if (!::FlushFileBuffers(file.get()) && r.end != ZeroFillEnd::Failed) {
+        r.error = ::GetLastError();
+        r.end = IsDiskFull(r.error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
+    }
+    return r;
+}
+
+}  // namespace wipe
