@@ -15,6 +15,7 @@
 
 #include "Erasmith.h"
 #include "bench/common/bench_timer.h"
+#include "bench/common/quiet_events.h"
 #include "runtime/core/handles.h"
 #include "tests/harness/host_commands.h"
 #include "wipe/engine/overwrite_chunks.h"
@@ -24,22 +25,6 @@
 namespace {
 
 constexpr int kRuns = 5;
-
-class QuietEvents : public wipe::WipeEvents {
-public:
-    void CountTotals(std::wstring_view, int64_t, int64_t, int64_t, bool, bool) override {}
-    void CurrentProgress(int64_t, int64_t) override {}
-    void OverallProgress(int64_t, int64_t) override {}
-    void CountPasses(int32_t, int32_t) override {}
-    void WaitMsg(std::wstring_view) override {}
-    void FileProgress(int32_t) override {}
-    void TotalProgress(int32_t) override {}
-    void ElapsedTime(std::wstring_view) override {}
-    void TimeRemaining(std::wstring_view, std::wstring_view) override {}
-    void UpdateLogData(std::wstring_view) override {}
-    void WipingFolders(bool) override {}
-    void CurrentPattern(std::wstring_view) override {}
-};
 
 // Every look is a pause's length later: the engine's pause ends at once.
 class SkipPauseClock : public wipe::Clock {
@@ -108,7 +93,7 @@ int main(int argc, char** argv) {
         for (int64_t i = 0; file && i < mib; ++i) ::WriteFile(file.get(), fill.data(), static_cast<DWORD>(fill.size()), &written, nullptr);
     }
 
-    QuietEvents events;
+    bench::QuietEvents events;
     SkipPauseClock clock;
     wipe::RunCounters counters;
     wipe::Progress progress(events, clock);
