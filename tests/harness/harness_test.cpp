@@ -48,6 +48,27 @@ TEST(WineSession, WipeDriveIsSmallAndOurs) {
     EXPECT_NE(::GetFileAttributesW((*drive + L"\\.suite-wipe-drive").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// The drives the wipe tests fill or empty are the harness's own: C:, the build folder's X: and
+// texts that are no drive never pass the check those tests make before each such call.
+TEST(WineSession, OnlyTheHarnessDrivesPassTheWipeCheck) {
+    for (const wchar_t* other : {L"C:", L"C:\\", L"X:\\", L"Z:\\", L"", L"W", L"W:\\x"}) {
+        EXPECT_FALSE(harness::IsHarnessDrive(other)) << ::testing::PrintToString(std::wstring(other));
+    }
+    std::string why;
+    if (auto usb = harness::UsbDrive(&why)) {
+        EXPECT_EQ(::GetDriveTypeW((*usb + L"\\").c_str()), static_cast<UINT>(DRIVE_REMOVABLE));
+        EXPECT_TRUE(harness::IsHarnessDrive(*usb + L"\\"));
+    }
+    if (auto loop = harness::LoopDrive(&why)) {
+        EXPECT_TRUE(harness::IsHarnessDrive(*loop));
+        EXPECT_NE(::GetFileAttributesW(harness::LoopDriveImage().c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    if (auto wipe = harness::WipeDrive(&why)) {
+        EXPECT_EQ(::GetDriveTypeW((*wipe + L"\\").c_str()), static_cast<UINT>(DRIVE_FIXED));
+        EXPECT_TRUE(harness::IsHarnessDrive(*wipe + L"\\"));
+    }
+}
+
 TEST(WineSession, WindowsGetADisplayAndTheInstalledFonts) {
     harness::TestWindow w;
     ASSERT_NE(w.hwnd(), nullptr);

@@ -105,4 +105,21 @@ bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<st
     return result;
 }
 
+TempFilesAsTarget::TempFilesAsTarget(RequestState& s, const std::vector<std::wstring>& list) : s_(s) {
+    if (list.empty()) return;
+    OpenRefusal why = OpenRefusal::None;
+    OpenEntry parent;
+    s_.Top = OpenTargetPath(UnQualifyPath(list.front()), EntryKind::Folder, EntryAccess::Look, why, &parent);
+    if (s_.Top) s_.TopParent = std::move(parent);
+}
+
+TempFilesAsTarget::~TempFilesAsTarget() {
+    s_.Top.reset();
+    s_.TopParent.reset();
+}
+
+std::wstring AmountOverwritten(int64_t bytes) {
+    return L"Amount overwritten:  " + FormatGrouped(bytes) + L" bytes (" + FormatByteSize(bytes, 1) + L")";
+}
+
 }  // namespace wipe

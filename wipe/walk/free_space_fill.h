@@ -16,4 +16,20 @@ namespace wipe {
 // reason gives False; the last two set the stop flag after their box.
 bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<std::wstring>& list);
 
+// The fill's folder (element 0 of its list) held open as the request's top folder while the walker
+// goes over the files, so the walk stays inside that very folder; let go at the end of the scope.
+class TempFilesAsTarget {
+public:
+    TempFilesAsTarget(RequestState& s, const std::vector<std::wstring>& list);
+    ~TempFilesAsTarget();
+    TempFilesAsTarget(const TempFilesAsTarget&) = delete;
+    TempFilesAsTarget& operator=(const TempFilesAsTarget&) = delete;
+
+private:
+    RequestState& s_;
+};
+
+// "Amount overwritten:  " with the amount in digits and in its readable size: a run's summary.
+std::wstring AmountOverwritten(int64_t bytes);
+
 }  // namespace wipe

@@ -54,10 +54,7 @@ void AlternatePass(RequestState& s, const std::vector<std::wstring>& list) {
     s.progress.StartTimers(c);
     o.DoFolders = o.RemoveTopFolder = true;
     s.TopFolder = list.front();
-    OpenRefusal why = OpenRefusal::None;
-    OpenEntry parent;
-    s.Top = OpenTargetPath(UnQualifyPath(list.front()), EntryKind::Folder, EntryAccess::Look, why, &parent);
-    if (s.Top) s.TopParent = std::move(parent);
+    const TempFilesAsTarget target(s, list);
     FileWalker walker(s);
     walker.ProcessTargetList(list, true);
     s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
@@ -65,8 +62,6 @@ void AlternatePass(RequestState& s, const std::vector<std::wstring>& list) {
     c.RunByteTotal = c.ByteCount;
     s.progress.StartTimers(c);
     walker.ProcessTargetList(list, false);
-    s.Top.reset();
-    s.TopParent.reset();
 }
 
 // Removes what is left of the temporary folder; the log says how many files the fill made.
@@ -171,7 +166,7 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     try {
         YieldToCaller();
         if (made) ClearTempFolder(drive, false);
-        s.RunSummary = L"Amount overwritten:  " + FormatGrouped(c.ByteCount) + L" bytes (" + FormatByteSize(c.ByteCount, 1) + L")";
+        s.RunSummary = AmountOverwritten(c.ByteCount);
         std::wstring message;
         if (StopRequested()) {
             message = L"ABEND:  " + what + L"   User may have opted to stop processing.";

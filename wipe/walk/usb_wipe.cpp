@@ -173,18 +173,14 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
                     YieldToCaller();
                     s.progress.StartTimers(c);
                     s.UsbMode = true;
-                    OpenRefusal why = OpenRefusal::None;
-                    OpenEntry parent;
-                    s.Top = OpenTargetPath(UnQualifyPath(list.front()), EntryKind::Folder, EntryAccess::Look, why, &parent);
-                    if (s.Top) s.TopParent = std::move(parent);
-                    walker.ProcessTargetList(list, false);
-                    s.Top.reset();
-                    s.TopParent.reset();
+                    {
+                        const TempFilesAsTarget target(s, list);
+                        walker.ProcessTargetList(list, false);
+                    }
                     // A temporary file left unwiped leaves part of the free space as it was.
                     if (!YieldAndCheckStop() && s.FailedEntries == 0) {
                         s.events.OverallProgress(c.RunByteTotal, c.RunByteTotal);
-                        s.RunSummary = L"Amount overwritten:  " + FormatGrouped(c.RunByteTotal) + L" bytes (" +
-                                       FormatByteSize(c.RunByteTotal, 1) + L")";
+                        s.RunSummary = AmountOverwritten(c.RunByteTotal);
                         result = true;
                     }
                 }

@@ -29,6 +29,26 @@ private:
     std::wstring drive_;
 };
 
+// A test on one of the harness's drives (found by `find`, such as harness::WipeDrive), emptied
+// before and after; skipped, saying why, where the session has no such drive.
+class DriveTest : public ::testing::Test {
+protected:
+    using Finder = std::optional<std::wstring> (*)(std::string*);
+    explicit DriveTest(Finder find) : find_(find) {}
+    void SetUp() override {
+        std::string why;
+        std::optional<std::wstring> drive = find_(&why);
+        if (!drive) GTEST_SKIP() << "no such drive in this session: " << why;
+        drive_.emplace(*drive);
+    }
+    std::wstring root() const { return drive_->root(); }
+
+    std::optional<DriveInUse> drive_;
+
+private:
+    Finder find_;
+};
+
 // The system's temporary folder (where the clean-up makes and deletes its own files) moved to
 // `folder`, made now, for the scope.
 class TempFolderMoved {

@@ -9,26 +9,22 @@
 
 namespace {
 
-class FolderCleanUpTest : public ::testing::Test {
+class FolderCleanUpTest : public DriveTest {
 protected:
+    FolderCleanUpTest() : DriveTest(harness::WipeDrive) {}
     void SetUp() override {
-        std::string why;
-        std::optional<std::wstring> drive = harness::WipeDrive(&why);
-        if (!drive) GTEST_SKIP() << "no wipe drive: " << why;
-        drive_.emplace(*drive);
+        DriveTest::SetUp();
+        if (IsSkipped()) return;
         // The library's own temporary files go to the system's temporary folder: one on W: here.
         temp_ = root() + L"cleanup-temp";
         moved_.emplace(temp_);
     }
-
-    std::wstring root() const { return drive_->root(); }
 
     void CleanUp(RequestRig& rig, const std::wstring& path, bool remove) {
         ASSERT_HARNESS_DRIVE(path.substr(0, 2));
         wipe::FolderCleanUp(rig.state, path, remove);
     }
 
-    std::optional<DriveInUse> drive_;
     std::wstring temp_;
     std::optional<TempFolderMoved> moved_;
 };

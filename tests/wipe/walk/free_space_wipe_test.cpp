@@ -21,16 +21,10 @@ namespace {
 
 constexpr wchar_t kZeroPattern[] = L"Binary 0's  (Ignore space messages)";
 
-class FreeSpaceWipe : public ::testing::Test {
+class FreeSpaceWipe : public DriveTest {
 protected:
-    void SetUp() override {
-        std::string why;
-        std::optional<std::wstring> drive = harness::WipeDrive(&why);
-        if (!drive) GTEST_SKIP() << "no wipe drive: " << why;
-        drive_.emplace(*drive);
-    }
+    FreeSpaceWipe() : DriveTest(harness::WipeDrive) {}
 
-    std::wstring root() const { return drive_->root(); }
     std::wstring tempFolder() const { return root() + L"DD_Temp"; }
 
     // The fill of the harness's drive, checked to be that drive just before.
@@ -52,8 +46,6 @@ protected:
         }
         return wipe::WipeTheFreeSpace(rig.state, text.empty() ? root() : text, alternate);
     }
-
-    std::optional<DriveInUse> drive_;
 };
 
 // Reads a whole file and tells whether every byte of it is 0.

@@ -10,16 +10,9 @@
 
 namespace {
 
-class UsbWipe : public ::testing::Test {
+class UsbWipe : public DriveTest {
 protected:
-    void SetUp() override {
-        std::string why;
-        std::optional<std::wstring> drive = harness::UsbDrive(&why);
-        if (!drive) GTEST_SKIP() << "no removable drive: " << why;
-        drive_.emplace(*drive);
-    }
-
-    std::wstring root() const { return drive_->root(); }
+    UsbWipe() : DriveTest(harness::UsbDrive) {}
 
     // A USB request for `target`, made only while the removable drive is the harness's.
     template <class Rig>
@@ -40,8 +33,6 @@ protected:
         for (auto it = names.begin(); it != names.end();) it = it->rfind(L".suite-", 0) == 0 ? names.erase(it) : std::next(it);
         return names;
     }
-
-    std::optional<DriveInUse> drive_;
 };
 
 TEST_F(UsbWipe, ADriveHoldingOnlyRootFilesIsEmptiedAndItsFreeSpaceOverwritten) {
