@@ -118,12 +118,8 @@ void ForEachSample(const uint8_t* src, uint32_t count, unsigned depth, Emit emit
 
 #ifdef IMAGING_SSE2
 
-// Four RGBA pixels as premultiplied BGRA.
-inline __m128i RgbaToBgra(__m128i px) {
-    const __m128i greenAlpha = _mm_and_si128(px, _mm_set1_epi32(int(0xff00ff00u)));
-    const __m128i redBlue = _mm_and_si128(px, _mm_set1_epi32(0x00ff00ff));
-    const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
-    const __m128i bgra = _mm_or_si128(greenAlpha, swapped);
+// Four BGRA pixels premultiplied.
+inline __m128i PremultiplyBgra(__m128i bgra) {
     // Opaque pixels keep their colours: a common case worth a test.
     const __m128i colours = _mm_set1_epi32(0x00ffffff);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bgra, colours), _mm_set1_epi8(-1))) == 0xffff) return bgra;
@@ -140,6 +136,22 @@ inline __m128i RgbaToBgra(__m128i px) {
     lo = _mm_or_si128(_mm_andnot_si128(alphaLanes, plo), _mm_and_si128(alphaLanes, lo));
     hi = _mm_or_si128(_mm_andnot_si128(alphaLanes, phi), _mm_and_si128(alphaLanes, hi));
     return _mm_packus_epi16(lo, hi);
+}
+
+// Four RGBA pixels as premultiplied BGRA.
+inline __m128i RgbaToBgra(__m128i px) {
+    const __m128i greenAlpha = _mm_and_si128(px, _mm_set1_epi32(int(0xff00ff00u)));
+    const __m128i redBlue = _mm_and_si128(px, _mm_set1_epi32(0x00ff00ff));
+    const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
+    return PremultiplyBgra(_mm_or_si128(greenAlpha, swapped));
+}
+
+// Four grey-alpha pixels, one per 32-bit lane as grey | alpha << 8, as premultiplied BGRA.
+inline __m128i GreyAlphaToBgra(__m128i ga) {
+    const __m128i grey = _mm_and_si128(ga, _mm_set1_epi32(0xff));
+    const __m128i alpha = _mm_slli_epi32(_mm_and_si128(ga, _mm_set1_epi32(0xff00)), 16);
+    const __m128i bgr = _mm_or_si128(_mm_or_si128(grey, _mm_slli_epi32(grey, 8)), _mm_slli_epi32(grey, 16));
+    return PremultiplyBgra(_mm_or_si128(bgr, alpha));
 }
 
 inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
@@ -171,7 +183,19 @@ void ConvertRgba16(const uint8_t* src, uint32_t count, uint8_t* dst) {
 
 void ConvertGreyAlpha(const uint8_t* src, uint32_t count, uint8_t* dst, unsigned depth) {
     const unsigned step = depth / 4;  // 2 or 4 bytes per pixel
-    for (uint32_t x = 0; x < count; ++x, src += step, dst += 4) PutPixel(dst, src[0], src[0], src[0], src[step / 2]);
+    uint32_t x = 0;
+#ifdef IMAGING_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high = _mm_set1_epi16(0xff);
+    for (; x + 8 <= count; x += 8, src += 2 * step * 4, dst += 32) {
+        __m128i ga = Load16(src);  // eight pixels of grey and alpha bytes
+        if (depth == 16)
+            ga = _mm_packus_epi16(_mm_and_si128(ga, high), _mm_and_si128(Load16(src + 16), high));
+        Store16(dst, GreyAlphaToBgra(_mm_unpacklo_epi16(ga, zero)));
+        Store16(dst + 16, GreyAlphaToBgra(_mm_unpackhi_epi16(ga, zero)));
+    }
+#endif
+    for (; x < count; ++x, src += step, dst += 4) PutPixel(dst, src[0], src[0], src[0], src[step / 2]);
 }
 
 // Three bytes read as the low bytes of a word: the fourth byte read lies in the next pixel or in
