@@ -235,7 +235,7 @@ TEST_F(LockedLauncher, OnlyTheRightPasswordShowsTheMainWindow) {
     EXPECT_FALSE(::IsWindowVisible(launcher.first()));
 }
 
-TEST_F(LockedLauncher, CancelOrTheCloseBoxEndsTheProgramWithoutTheMainWindow) {
+TEST_F(LockedLauncher, CancelOrTheCloseBoxEndsTheProgramAtOnceEvenUnderAMessageBox) {
     {
         RunningLauncher launcher(install_.folder(), Shipped(1357));
         ASSERT_TRUE(launcher.first());
@@ -243,8 +243,17 @@ TEST_F(LockedLauncher, CancelOrTheCloseBoxEndsTheProgramWithoutTheMainWindow) {
         EXPECT_TRUE(launcher.WaitForExit(10000));
         EXPECT_FALSE(::IsWindowVisible(launcher.window()));
     }
+    {
+        RunningLauncher launcher(install_.folder(), Shipped(1357));
+        ASSERT_TRUE(launcher.first());
+        ::PostMessageW(launcher.first(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(launcher.WaitForExit(10000));
+    }
+    // Closed while its message box is up: the end comes from inside the box's own loop.
     RunningLauncher launcher(install_.folder(), Shipped(1357));
     ASSERT_TRUE(launcher.first());
+    Answer(launcher, L"wrong");
+    ASSERT_TRUE(launcher.WaitForMessageBox());
     ::PostMessageW(launcher.first(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(launcher.WaitForExit(10000));
 }
