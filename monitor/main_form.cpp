@@ -150,7 +150,7 @@ MainForm::MainForm(Monitor& monitor)
     on(L"MultiLookButton1", L"Click", &MainForm::ApplyDisplayOptions);
     on(L"MultiLookButton1Text", L"Click", &MainForm::ApplyDisplayOptions);
     Handle(L"Label15", L"Click", [](rt::Control&, rt::EventArgs&) {
-        controls::ShellOpen({nullptr, L"", rt::ProgramFolder() + L"\\Brightmere.chm", SW_SHOWNORMAL});
+        controls::ShellOpen({nullptr, L"", rt::ProgramFolder() + L"\\Brightmere.chm", SW_SHOWNORMAL, {}});
     });
     Handle(L"Label14", L"Click", [this](rt::Control&, rt::EventArgs&) { SetWindowState(rt::kWindowMinimized); });
     Handle(L"Slider1", L"Change", [this](rt::Control& slider, rt::EventArgs&) {
