@@ -90,43 +90,23 @@ bool Installation::WaitForToolStarts(size_t count) const {
     return WaitFor([&] { return ToolStarts().size() >= count; });
 }
 
-RunningLauncher::RunningLauncher(const std::wstring& folder, const std::wstring& firstWindow) {
-    std::wstring command = L"\"" + folder + L"\\Tidewell6.exe\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    // On the test's desktop: the program's windows are found, and clicked, there.
-    std::wstring desktop = harness::ThreadDesktopName();
-    si.lpDesktop = desktop.data();
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) {
+RunningLauncher::RunningLauncher(const std::wstring& folder, const std::wstring& firstWindow)
+    : program_(L"\"" + folder + L"\\Tidewell6.exe\"", folder) {
+    if (!program_.started()) {
         ADD_FAILURE() << "the launcher did not start";
         return;
     }
-    ::CloseHandle(pi.hThread);
-    process_ = pi.hProcess;
-    pid_ = pi.dwProcessId;
     WaitFor([&] {
         HWND w = TopLevel(firstWindow);
         if (w && ::IsWindowVisible(w)) first_ = w;
-        return first_ != nullptr || ::WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+        return first_ != nullptr || program_.exitCode() != STILL_ACTIVE;
     });
     window_ = TopLevel(kTitle);
     if (first_) Settle(first_);
 }
 
-RunningLauncher::~RunningLauncher() {
-    if (!process_) return;
-    if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-        ::TerminateProcess(process_, 1);
-        ::WaitForSingleObject(process_, 10000);
-    }
-    ::CloseHandle(process_);
-}
-
-bool RunningLauncher::WaitForExit(DWORD ms) const { return ::WaitForSingleObject(process_, ms) == WAIT_OBJECT_0; }
-
 HWND RunningLauncher::TopLevel(const std::wstring& title) const {
-    FindData d{pid_, &title, nullptr};
+    FindData d{program_.id(), &title, nullptr};
     ::EnumWindows(&FindTopLevel, reinterpret_cast<LPARAM>(&d));
     return d.found;
 }
@@ -160,7 +140,7 @@ HWND RunningLauncher::WaitForMessageBox() const {
              h = ::FindWindowExW(nullptr, h, L"#32770", nullptr)) {
             DWORD pid = 0;
             ::GetWindowThreadProcessId(h, &pid);
-            if (pid == pid_ && ::IsWindowVisible(h)) box = h;
+            if (pid == program_.id() && ::IsWindowVisible(h)) box = h;
         }
         return box != nullptr;
     });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "harness/harness.h"
+#include "harness/program_run.h"
 
 namespace launchertest {
 
@@ -32,11 +33,10 @@ private:
 
 class RunningLauncher {
 public:
+    // The program ends with the object when it still runs.
     // Starts Tidewell6.exe from `folder` and waits until its window titled `firstWindow` shows
     // (its main window unless told otherwise).
     explicit RunningLauncher(const std::wstring& folder, const std::wstring& firstWindow = kTitle);
-    // Ends the process if it still runs.
-    ~RunningLauncher();
     RunningLauncher(const RunningLauncher&) = delete;
     RunningLauncher& operator=(const RunningLauncher&) = delete;
 
@@ -44,10 +44,10 @@ public:
     HWND window() const { return window_; }
     // The window first shown, as the constructor found it.
     HWND first() const { return first_; }
-    DWORD pid() const { return pid_; }
-    HANDLE process() const { return process_; }
-    // True when the process ended within `ms`.
-    bool WaitForExit(DWORD ms) const;
+    DWORD pid() const { return program_.id(); }
+    // True when the process ended within `ms`; its exit code then.
+    bool WaitForExit(DWORD ms) { return program_.WaitFor(ms); }
+    DWORD ExitCode() const { return program_.exitCode(); }
     // The process's visible or hidden top-level window of that exact title, or nullptr.
     HWND TopLevel(const std::wstring& title) const;
     // A real left click at client point (x, y) of the main window: the pointer moves there,
@@ -60,8 +60,8 @@ public:
     HWND WaitForMessageBox() const;
 
 private:
-    HANDLE process_ = nullptr;
-    DWORD pid_ = 0;
+    // Started on the test's desktop, and ended when the test is done with it.
+    harness::RunningProgram program_;
     HWND window_ = nullptr;
     HWND first_ = nullptr;
 };

@@ -64,9 +64,7 @@ TEST_F(LauncherProgram, ASecondInstanceEndsWithoutABoxAndTheFirstStays) {
     ASSERT_TRUE(first.window());
     RunningLauncher second(install_.folder());
     EXPECT_TRUE(second.WaitForExit(20000)) << "a box or anything else kept the second instance alive";
-    DWORD code = 1;
-    ::GetExitCodeProcess(second.process(), &code);
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(second.ExitCode(), 0u);
     EXPECT_FALSE(first.WaitForExit(0));
     EXPECT_TRUE(::IsWindowVisible(first.window()));
     EXPECT_EQ(first.TopLevel(kTitle), first.window());
