@@ -8,6 +8,8 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 const wchar_t kTimerClass[] = L"RtTimerWindow";
 
+int g_manualScopes = 0;
+
 }  // namespace
 
 Timer::Timer(std::function<void()> onTick) : onTick_(std::move(onTick)) {
@@ -38,7 +40,7 @@ void Timer::SetEnabled(bool enabled) {
 void Timer::Restart() {
     if (!window_) return;
     ::KillTimer(window_.get(), kTimerId);
-    if (Running()) ::SetTimer(window_.get(), kTimerId, interval_, nullptr);
+    if (Running() && g_manualScopes == 0) ::SetTimer(window_.get(), kTimerId, interval_, nullptr);
 }
 
 bool Timer::Fire() {
@@ -59,6 +61,9 @@ void Timer::Tick() {
     }
     inTick_ = false;
 }
+
+ScopedManualTimers::ScopedManualTimers() { ++g_manualScopes; }
+ScopedManualTimers::~ScopedManualTimers() { --g_manualScopes; }
 
 LRESULT CALLBACK Timer::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == kTimerId) {

@@ -46,5 +46,15 @@ private:
     UniqueWindow window_;
 };
 
+// While one lives, timers started or changed do not ask the system for ticks: a test delivers each
+// one with Fire(), so no tick arrives at a time that depends on how busy the machine is.
+class ScopedManualTimers {
+public:
+    ScopedManualTimers();
+    ~ScopedManualTimers();
+    ScopedManualTimers(const ScopedManualTimers&) = delete;
+    ScopedManualTimers& operator=(const ScopedManualTimers&) = delete;
+};
+
 }  // namespace rt
 #endif

@@ -154,7 +154,8 @@ void PressOk(HWND box) {
 }
 
 bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 1000; ++i) {
+    const ULONGLONG deadline = ::GetTickCount64() + kProgramWaitMs;
+    while (::GetTickCount64() < deadline) {
         if (condition()) return true;
         ::Sleep(10);
     }

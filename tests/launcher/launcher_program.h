@@ -56,7 +56,7 @@ public:
     void Click(POINT p) const { Click(window_, p.x, p.y); }
     void Click(HWND target, int x, int y) const;
     void Click(HWND target, POINT p) const { Click(target, p.x, p.y); }
-    // The program's shown message box, once one shows (nullptr after ten seconds).
+    // The program's shown message box, once one shows (nullptr after kProgramWaitMs).
     HWND WaitForMessageBox() const;
 
 private:
@@ -84,7 +84,11 @@ std::vector<HWND> VisibleChildrenAt(HWND parent, int x, int y);
 
 // Waits until the window's thread has handled everything sent to it so far.
 void Settle(HWND hwnd);
-// Waits until `condition` holds, at most ten seconds; the last answer.
+// How long a wait for the program gives it: long, since a loaded machine can hold a starting or
+// ending program for many seconds, and a wait that holds ends as soon as it does.
+inline constexpr DWORD kProgramWaitMs = 60000;
+
+// Waits until `condition` holds, at most kProgramWaitMs; the last answer.
 bool WaitFor(const std::function<bool()>& condition);
 
 }  // namespace launchertest

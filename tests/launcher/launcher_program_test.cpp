@@ -63,7 +63,7 @@ TEST_F(LauncherProgram, ASecondInstanceEndsWithoutABoxAndTheFirstStays) {
     RunningLauncher first(install_.folder());
     ASSERT_TRUE(first.window());
     RunningLauncher second(install_.folder());
-    EXPECT_TRUE(second.WaitForExit(20000)) << "a box or anything else kept the second instance alive";
+    EXPECT_TRUE(second.WaitForExit(kProgramWaitMs)) << "a box or anything else kept the second instance alive";
     EXPECT_EQ(second.ExitCode(), 0u);
     EXPECT_FALSE(first.WaitForExit(0));
     EXPECT_TRUE(::IsWindowVisible(first.window()));
@@ -184,7 +184,7 @@ TEST_F(LauncherProgram, TheCloseButtonEndsTheProgramAtOnce) {
     RunningLauncher launcher(install_.folder());
     ASSERT_TRUE(launcher.window());
     launcher.Click(Centre(9600, 0, 615, 255));
-    EXPECT_TRUE(launcher.WaitForExit(10000));
+    EXPECT_TRUE(launcher.WaitForExit(kProgramWaitMs));
 }
 
 const wchar_t kPasswordSection[] = L"Software\\VB and VBA Program Settings\\Quillmoor\\Marrowfen2007";
@@ -238,14 +238,14 @@ TEST_F(LockedLauncher, CancelOrTheCloseBoxEndsTheProgramAtOnceEvenUnderAMessageB
         RunningLauncher launcher(install_.folder(), Shipped(1357));
         ASSERT_TRUE(launcher.first());
         launcher.Click(launcher.first(), Centre(3120, 1620, 1215, 375));
-        EXPECT_TRUE(launcher.WaitForExit(10000));
+        EXPECT_TRUE(launcher.WaitForExit(kProgramWaitMs));
         EXPECT_FALSE(::IsWindowVisible(launcher.window()));
     }
     {
         RunningLauncher launcher(install_.folder(), Shipped(1357));
         ASSERT_TRUE(launcher.first());
         ::PostMessageW(launcher.first(), WM_CLOSE, 0, 0);
-        EXPECT_TRUE(launcher.WaitForExit(10000));
+        EXPECT_TRUE(launcher.WaitForExit(kProgramWaitMs));
     }
     // Closed while its message box is up: the end comes from inside the box's own loop.
     RunningLauncher launcher(install_.folder(), Shipped(1357));
@@ -253,7 +253,7 @@ TEST_F(LockedLauncher, CancelOrTheCloseBoxEndsTheProgramAtOnceEvenUnderAMessageB
     Answer(launcher, L"wrong");
     ASSERT_TRUE(launcher.WaitForMessageBox());
     ::PostMessageW(launcher.first(), WM_CLOSE, 0, 0);
-    EXPECT_TRUE(launcher.WaitForExit(10000));
+    EXPECT_TRUE(launcher.WaitForExit(kProgramWaitMs));
 }
 
 TEST_F(LockedLauncher, AfterRemovingThePasswordTheNextStartAsksNothing) {

@@ -21,6 +21,7 @@
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/program_end.h"
 #include "runtime/forms/progress_gauge.h"
+#include "runtime/forms/timer.h"
 #include "runtime/forms/user_control_host.h"
 
 namespace monitortest {
@@ -90,6 +91,8 @@ protected:
         }
     }
 
+    // Heartbeats and other ticks come only from the test, whatever the machine's speed.
+    rt::ScopedManualTimers manualTimers;
     harness::TestRegistryKey key{L"monitor"};
     monitor::RedirectedRegistry registry{key.root(), key.subKey()};
     monitor::ScopedRegistryPlaces registryScope{registry};

@@ -191,6 +191,29 @@ TEST(TimerTest, AHandlerThatPumpsMessagesGetsNoNestedTickOfItsOwnTimer) {
     EXPECT_EQ(maxDepth, 1);
 }
 
+TEST(TimerTest, UnderManualTimersOnlyFireTicksUntilTheScopeEnds) {
+    int ticks = 0;
+    rt::Timer timer([&] { ++ticks; });
+    MSG msg;
+    {
+        rt::ScopedManualTimers manual;
+        timer.SetInterval(1);
+        // No tick is waiting however long the machine took meanwhile, nor comes while we wait.
+        EXPECT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_TIMER), static_cast<DWORD>(WAIT_TIMEOUT));
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_TRUE(timer.Fire());
+        EXPECT_EQ(ticks, 1);
+    }
+    // Started again afterwards, it ticks by itself.
+    timer.SetInterval(2);
+    for (int i = 0; i < 200 && ticks == 1; ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_TIMER);
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    }
+    EXPECT_GE(ticks, 2);
+}
+
 TEST(TimerTest, RealTicksArriveThroughTheMessageQueue) {
     int ticks = 0;
     rt::Timer timer([&] { ++ticks; });
