@@ -192,6 +192,11 @@ void MainForm::SetStyleButton(const wchar_t* name, const rt::PropertyValue& valu
     if (rt::Control* button = FindControl(name)) button->SetProperty(property, value);
 }
 
+void MainForm::SetTemperaturePageButton(bool pressed) {
+    Load();
+    SetStyleButton(L"StyleButton3", pressed);
+}
+
 int16_t MainForm::StartEntryCheck() {
     Load();
     return Check(L"XPCheck1").Value();

@@ -34,6 +34,8 @@ public:
     // temperature window's page button).
     void ShowNormal();
     // The "Load automatically on Windows startup" box: 1 while the per-user start entry exists.
+    // The temperature page button's pressed state.
+    void SetTemperaturePageButton(bool pressed);
     int16_t StartEntryCheck();
     void SetStartEntryCheck(int16_t value);
 

@@ -1,6 +1,6 @@
 // What the monitor's window tests share: every seam the monitor reaches replaced (registry places
-// moved below a test key, fixed memory figures, a counting block allocator, recorded beeps,
-// boxes, shell starts and End, a fixed clock), a caption table with the texts the tests read,
+// moved below a test key, fixed memory figures, a counting block allocator, fixed temperature rows,
+// recorded beeps, boxes, shell starts and End, a fixed clock), a caption table with the texts the tests read,
 // and the program's objects.
 #pragma once
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "monitor/memory_status.h"
 #include "monitor/monitor_app.h"
 #include "monitor/registry_places.h"
+#include "monitor/temperature_source.h"
 #include "runtime/core/dates.h"
 #include "runtime/core/handles.h"
 #include "runtime/core/message_box.h"
@@ -108,6 +109,8 @@ protected:
     controls::ScopedShellOpener shellScope{shell};
     rt::RecordingProgramEnd end;
     rt::ScopedProgramEnd endScope{end};
+    monitor::FixedTemperatureSource temperatures;
+    monitor::ScopedTemperatureSource temperatureScope{temperatures};
     rt::FixedClock clock{SYSTEMTIME{}};
     rt::ScopedClock clockScope{clock};
     std::unique_ptr<monitor::Monitor> app = std::make_unique<monitor::Monitor>();

@@ -1,0 +1,134 @@
+#include "monitor/temperature_source.h"
+
+#include <windows.h>
+#include <wbemidl.h>
+#include "runtime/core/com_ptr.h"
+
+namespace monitor {
+namespace {
+
+// Reads the rows of one enumeration, giving up when the whole read passes the bound.
+template <typename Row>
+std::optional<std::vector<Row>> ReadRows(IEnumWbemClassObject* rows, bool (*read)(IWbemClassObject&, Row&)) {
+    std::vector<Row> out;
+    const ULONGLONG deadline = ::GetTickCount64() + kTemperatureQueryBoundMs;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline) return std::nullopt;
+        rt::ComPtr<IWbemClassObject> row;
+        ULONG got = 0;
+        HRESULT hr = rows->Next(static_cast<LONG>(deadline - now), 1, row.put(), &got);
+        if (hr == WBEM_S_TIMEDOUT) return std::nullopt;
+        if (FAILED(hr)) return std::nullopt;
+        if (got == 0) return out;  // WBEM_S_FALSE: no more rows
+        Row r;
+        if (read(*row.get(), r)) out.push_back(std::move(r));
+    }
+}
+
+std::optional<int64_t> NumberOf(IWbemClassObject& row, const wchar_t* name) {
+    VARIANT v;
+    ::VariantInit(&v);
+    if (FAILED(row.Get(name, 0, &v, nullptr, nullptr))) return std::nullopt;
+    VARIANT n;
+    ::VariantInit(&n);
+    std::optional<int64_t> out;
+    if (SUCCEEDED(::VariantChangeType(&n, &v, 0, VT_I8))) out = n.llVal;
+    ::VariantClear(&n);
+    ::VariantClear(&v);
+    return out;
+}
+
+bool ReadZone(IWbemClassObject& row, ThermalZone& zone) {
+    std::optional<int64_t> current = NumberOf(row, L"CurrentTemperature");
+    std::optional<int64_t> critical = NumberOf(row, L"CriticalTripPoint");
+    if (!current) return false;
+    zone.currentTemperature = *current;
+    zone.criticalTripPoint = critical.value_or(0);
+    return true;
+}
+
+bool ReadSmart(IWbemClassObject& row, SmartData& data) {
+    VARIANT v;
+    ::VariantInit(&v);
+    if (SUCCEEDED(row.Get(L"InstanceName", 0, &v, nullptr, nullptr)) && v.vt == VT_BSTR && v.bstrVal)
+        data.instanceName = v.bstrVal;
+    ::VariantClear(&v);
+    if (FAILED(row.Get(L"VendorSpecific", 0, &v, nullptr, nullptr))) return false;
+    bool ok = false;
+    if ((v.vt == (VT_ARRAY | VT_UI1) || v.vt == (VT_ARRAY | VT_I1)) && v.parray && ::SafeArrayGetDim(v.parray) == 1) {
+        LONG low = 0, high = -1;
+        ::SafeArrayGetLBound(v.parray, 1, &low);
+        ::SafeArrayGetUBound(v.parray, 1, &high);
+        void* bytes = nullptr;
+        if (high >= low && SUCCEEDED(::SafeArrayAccessData(v.parray, &bytes))) {
+            const auto* b = static_cast<const uint8_t*>(bytes);
+            data.vendorSpecific.assign(b, b + (high - low + 1));
+            ::SafeArrayUnaccessData(v.parray);
+        }
+        ok = true;
+    }
+    ::VariantClear(&v);
+    return ok;
+}
+
+class WmiTemperatureSource : public TemperatureSource {
+public:
+    // Kept until the process ends: by then COM may be gone, so the connection is not released.
+    ~WmiTemperatureSource() override { services_.detach(); }
+
+    std::optional<std::vector<ThermalZone>> ThermalZones() override {
+        IWbemServices* wmi = Connect();
+        if (!wmi) return std::nullopt;
+        rt::ComPtr<IEnumWbemClassObject> rows;
+        rt::UniqueBstr language(L"WQL"), query(L"Select * from MSAcpi_ThermalZoneTemperature");
+        if (FAILED(wmi->ExecQuery(language.get(), query.get(), kFlags, nullptr, rows.put()))) return std::nullopt;
+        return ReadRows<ThermalZone>(rows.get(), &ReadZone);
+    }
+
+    std::optional<std::vector<SmartData>> DiskSmartData() override {
+        IWbemServices* wmi = Connect();
+        if (!wmi) return std::nullopt;
+        rt::ComPtr<IEnumWbemClassObject> rows;
+        rt::UniqueBstr type(L"MSStorageDriver_ATAPISmartData");
+        if (FAILED(wmi->CreateInstanceEnum(type.get(), kFlags, nullptr, rows.put()))) return std::nullopt;
+        return ReadRows<SmartData>(rows.get(), &ReadSmart);
+    }
+
+private:
+    static constexpr LONG kFlags = WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY;
+
+    // One connection for the life of the program; a failed attempt is not repeated each second.
+    IWbemServices* Connect() {
+        if (attempted_) return services_.get();
+        attempted_ = true;
+        // The thread may have joined an apartment already; either way COM stays up for the program.
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        rt::ComPtr<IWbemLocator> locator;
+        if (FAILED(::CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                      locator.put_void())))
+            return nullptr;
+        rt::UniqueBstr space(L"root\\WMI");
+        rt::ComPtr<IWbemServices> services;
+        if (FAILED(locator->ConnectServer(space.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put())))
+            return nullptr;
+        ::CoSetProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                            RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+        services_ = std::move(services);
+        return services_.get();
+    }
+
+    bool attempted_ = false;
+    rt::ComPtr<IWbemServices> services_;
+};
+
+}  // namespace
+
+TemperatureSource& CurrentTemperatureSource() { return *rt::SeamSlot<TemperatureSource>(); }
+
+}  // namespace monitor
+
+template <>
+monitor::TemperatureSource*& rt::SeamSlot<monitor::TemperatureSource>() {
+    return SlotStartingWith<monitor::TemperatureSource, monitor::WmiTemperatureSource>();
+}

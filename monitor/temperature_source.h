@@ -1,0 +1,59 @@
+// Where temperatures come from: the ACPI thermal zones and the disks' SMART data, read through a
+// seam. The real source asks Windows Management Instrumentation (namespace root\WMI) over one
+// connection made on first use, each query bounded in time; a fake gives fixed rows.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+#include "runtime/core/seam.h"
+
+namespace monitor {
+
+struct ThermalZone {
+    int64_t currentTemperature = 0;  // tenths of a kelvin
+    int64_t criticalTripPoint = 0;
+};
+
+struct SmartData {
+    std::wstring instanceName;
+    std::vector<uint8_t> vendorSpecific;
+};
+
+class TemperatureSource {
+public:
+    virtual ~TemperatureSource() = default;
+    // The rows of a query, or nothing when it failed or did not answer in time.
+    virtual std::optional<std::vector<ThermalZone>> ThermalZones() = 0;
+    virtual std::optional<std::vector<SmartData>> DiskSmartData() = 0;
+};
+
+class FixedTemperatureSource : public TemperatureSource {
+public:
+    std::optional<std::vector<ThermalZone>> ThermalZones() override {
+        ++zoneQueries;
+        return zones;
+    }
+    std::optional<std::vector<SmartData>> DiskSmartData() override {
+        ++smartQueries;
+        return disks;
+    }
+    std::optional<std::vector<ThermalZone>> zones = std::vector<ThermalZone>{};
+    std::optional<std::vector<SmartData>> disks = std::vector<SmartData>{};
+    int zoneQueries = 0;
+    int smartQueries = 0;
+};
+
+// How long one query may take before it counts as no reading.
+inline constexpr unsigned kTemperatureQueryBoundMs = 500;
+
+TemperatureSource& CurrentTemperatureSource();
+
+}  // namespace monitor
+
+template <>
+monitor::TemperatureSource*& rt::SeamSlot<monitor::TemperatureSource>();
+
+namespace monitor {
+using ScopedTemperatureSource = rt::ScopedSeam<TemperatureSource>;
+}  // namespace monitor
