@@ -80,10 +80,13 @@ TEST_F(MainFormTest, RefreshComesOnTheEleventhHeartbeatWithTheFixedPointFigures)
     EXPECT_EQ(Control<rt::UserControlHost>(L"Slider1").GetProperty(L"Max")->AsLong(), 4000);
     EXPECT_TRUE(Control(L"XPButton1").GetProperty(L"Enabled")->AsBool());
     EXPECT_EQ(Main().UsedMB(), 1500);
-    // The next heartbeat publishes the share and the processor control's previous sample.
+    // The next heartbeat publishes the share and the processor control's previous sample: the
+    // load's first sample came within one clock tick of the priming, so it read 100.
+    auto& cpu = Control<rt::UserControlHost>(L"CpuUsageControl1");
+    ASSERT_TRUE(cpu.FindTimer(L"tmrRefresh")->Fire());
     ASSERT_TRUE(Timer(L"GlobalTimer").Fire());
     EXPECT_EQ(app->Figures().freeRamPercent, 62);
-    EXPECT_EQ(app->Figures().cpuUsagePercent, 50);
+    EXPECT_EQ(app->Figures().cpuUsagePercent, 100);
     for (int i = 0; i < 9; ++i) ASSERT_TRUE(Timer(L"GlobalTimer").Fire());
     EXPECT_EQ(memory.reads, readsAtLoad + 1);
     ASSERT_TRUE(Timer(L"GlobalTimer").Fire());

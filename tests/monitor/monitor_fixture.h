@@ -1,5 +1,5 @@
 // What the monitor's window tests share: every seam the monitor reaches replaced (registry places
-// moved below a test key, fixed memory figures, a counting block allocator, fixed temperature rows,
+// moved below a test key, fixed memory figures, a counting block allocator, fixed processor times and temperature rows,
 // recorded beeps, boxes, shell starts and End, a fixed clock), a caption table with the texts the tests read,
 // and the program's objects.
 #pragma once
@@ -13,6 +13,7 @@
 #include "monitor/main_form.h"
 #include "monitor/memory_status.h"
 #include "monitor/monitor_app.h"
+#include "monitor/processor_times.h"
 #include "monitor/registry_places.h"
 #include "monitor/temperature_source.h"
 #include "runtime/core/dates.h"
@@ -109,6 +110,8 @@ protected:
     controls::ScopedShellOpener shellScope{shell};
     rt::RecordingProgramEnd end;
     rt::ScopedProgramEnd endScope{end};
+    monitor::FixedProcessorTimes processorTimes;
+    monitor::ScopedProcessorTimes processorScope{processorTimes};
     monitor::FixedTemperatureSource temperatures;
     monitor::ScopedTemperatureSource temperatureScope{temperatures};
     rt::FixedClock clock{SYSTEMTIME{}};
