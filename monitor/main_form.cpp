@@ -12,6 +12,7 @@
 #include "monitor/monitor_app.h"
 #include "monitor/registry_component.h"
 #include "monitor/registry_places.h"
+#include "monitor/start_entry.h"
 #include "monitor/temperature_form.h"
 #include "monitor/tray_form.h"
 #include "monitor/window_placement.h"
@@ -29,12 +30,6 @@ namespace {
 
 using controls::kStyleButton;
 using rt::ControlSpec;
-
-const wchar_t kUserRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const wchar_t kUserRunValue[] = L"Gaugeline";
-// Shown when the start-up entry could not be changed; the language file may give its own text.
-constexpr int kStartEntryFailedText = 1767;
-const wchar_t kStartEntryFailedFallback[] = L"Gaugeline could not change its start-up entry.";
 
 const float kThresholds[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
 const int32_t kIntervalSeconds[] = {300, 900, 1800, 3600};
@@ -224,7 +219,7 @@ void MainForm::ReadCheckBoxSetting(const wchar_t* box, const wchar_t* section, c
 }
 
 void MainForm::OnLoad() {
-    if (StartEntryPresent()) Check(L"XPCheck1").SetValue(rt::kChecked);
+    if (UserStartEntryPresent()) Check(L"XPCheck1").SetValue(rt::kChecked);
     ApplyMainFormCaptions();
     ReadCheckBoxSetting(L"Check2", L"davevev", L"1", L"2");
     ReadCheckBoxSetting(L"Check1", L"startup", L"ram", L"opt");
@@ -253,6 +248,8 @@ void MainForm::OnUnload(int16_t&) {
     if (monitor_.Temperature().IsLoaded()) monitor_.Temperature().Unload();
     lowMemoryRun_.Cancel();
     freer_.ReleaseAll();
+    // The program ends here: its icon must not stay behind in the notification area.
+    monitor_.Tray().RemoveIcon();
     rt::TimerControl& heartbeat = Timer(L"GlobalTimer");
     heartbeat.SetInterval(0);
     heartbeat.SetEnabled(false);
@@ -449,26 +446,16 @@ void MainForm::InitFreeingOptions() {
 
 // --- start-up entries ---
 
-bool MainForm::StartEntryPresent() const {
-    RegistryPlace run = ResolvePlace(HKEY_CURRENT_USER, kUserRunKey);
-    return !common::QueryValue(run.hive, run.path, kUserRunValue).AsString().empty();
-}
-
 void MainForm::ApplyStartEntry() {
     const int16_t wanted = Check(L"XPCheck1").Value();
     if (wanted != rt::kUnchecked && wanted != rt::kChecked) return;
-    RegistryPlace run = ResolvePlace(HKEY_CURRENT_USER, kUserRunKey);
-    if (wanted == rt::kChecked) common::SetKeyValue(run.hive, run.path, kUserRunValue, rt::Variant(StartupCommand(L"")), REG_SZ);
-    else common::DeleteValue(run.hive, run.path, kUserRunValue);
-    const bool present = StartEntryPresent();
-    SetStartEntryCheck(present ? rt::kChecked : rt::kUnchecked);
-    if (present == (wanted == rt::kChecked)) {
-        rt::ShowMessageBox(Hwnd(), common::LangText(wanted == rt::kChecked ? 1757 : 1758), common::LangText(1637), MB_ICONINFORMATION);
-        return;
-    }
-    std::wstring failed = common::LangText(kStartEntryFailedText);
-    if (failed.empty()) failed = kStartEntryFailedFallback;
-    rt::ShowMessageBox(Hwnd(), failed, common::LangText(1637), MB_ICONEXCLAMATION);
+    const bool done = wanted == rt::kChecked ? WriteUserStartEntry() : DeleteUserStartEntry();
+    SetStartEntryCheck(UserStartEntryPresent() ? rt::kChecked : rt::kUnchecked);
+    if (done)
+        rt::ShowMessageBox(Hwnd(), common::LangText(wanted == rt::kChecked ? 1757 : 1758), common::LangText(1637),
+                           MB_ICONINFORMATION);
+    else
+        rt::ShowMessageBox(Hwnd(), StartEntryFailedText(), common::LangText(1637), MB_ICONEXCLAMATION);
 }
 
 void MainForm::ApplyDisplayOptions() {

@@ -83,7 +83,6 @@ private:
     void ApplyStartEntry();
     void ApplyDisplayOptions();
     void ShowTemperatureWindow();
-    bool StartEntryPresent() const;
 
     Monitor& monitor_;
     MemoryFreer freer_;

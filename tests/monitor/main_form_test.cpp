@@ -236,6 +236,7 @@ TEST_F(MainFormTest, TimedFreeingEveryIntervalOnTheFirstTab) {
 
 TEST_F(MainFormTest, StartEntryIsWrittenQuotedAndTheBoxTellsTheRealState) {
     Load();
+    app->Tray().Load();  // its "Load on startup" entry follows the box
     auto& box = Check(L"XPCheck1");
     box.SetValue(1);
     Control(L"StyleButton2").Raise(L"Click");

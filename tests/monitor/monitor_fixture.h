@@ -1,7 +1,8 @@
 // What the monitor's window tests share: every seam the monitor reaches replaced (registry places
-// moved below a test key, fixed memory figures, a counting block allocator, fixed processor times and temperature rows,
-// recorded beeps, boxes, shell starts and End, a fixed clock), a caption table with the texts the tests read,
-// and the program's objects.
+// moved below a test key, fixed memory figures, a counting block allocator, fixed processor times,
+// counters and temperature rows, a recording notification area, display and popup menus, recorded
+// beeps, boxes, shell starts and End, a fixed clock), a caption table with the texts the tests
+// read, and the program's objects.
 #pragma once
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,14 +14,17 @@
 #include "monitor/main_form.h"
 #include "monitor/memory_status.h"
 #include "monitor/monitor_app.h"
+#include "monitor/performance_counters.h"
 #include "monitor/processor_times.h"
 #include "monitor/registry_places.h"
 #include "monitor/temperature_source.h"
+#include "monitor/tray_icons.h"
 #include "runtime/core/dates.h"
 #include "runtime/core/handles.h"
 #include "runtime/core/message_box.h"
 #include "runtime/core/sound.h"
 #include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/popup_menu.h"
 #include "runtime/forms/program_end.h"
 #include "runtime/forms/progress_gauge.h"
 #include "runtime/forms/timer.h"
@@ -112,6 +116,14 @@ protected:
     rt::ScopedProgramEnd endScope{end};
     monitor::FixedProcessorTimes processorTimes;
     monitor::ScopedProcessorTimes processorScope{processorTimes};
+    monitor::FixedPerformanceCounters counters;
+    monitor::ScopedPerformanceCounters counterScope{counters};
+    monitor::RecordingTrayIcons trayIcons;
+    monitor::ScopedTrayIcons trayScope{trayIcons};
+    monitor::RecordingDisplayPower display;
+    monitor::ScopedDisplayPower displayScope{display};
+    rt::RecordingPopupMenus menus;
+    rt::ScopedPopupMenus menuScope{menus};
     monitor::FixedTemperatureSource temperatures;
     monitor::ScopedTemperatureSource temperatureScope{temperatures};
     rt::FixedClock clock{SYSTEMTIME{}};
