@@ -123,13 +123,6 @@ protected:
         while (rows < p.height && p.Transparent(x, rows)) ++rows;
         return rows;
     }
-    // The memory window without its real-time heartbeat and sampling, which would overwrite the
-    // published figures a test sets whenever the loads below yield to messages.
-    void LoadMainQuietly() {
-        Main().Load();
-        Timer(L"GlobalTimer").SetEnabled(false);
-        Control<rt::UserControlHost>(L"CpuUsageControl1").FindTimer(L"tmrRefresh")->SetEnabled(false);
-    }
     void Choose(const std::wstring& caption) {
         menus.Choose(caption);
         ::SendMessageW(Tray().Hwnd(), WM_MOUSEMOVE, 0, WM_RBUTTONUP);
@@ -179,7 +172,7 @@ TEST_F(TrayFormTest, TwoProcessorsShowFreeMemoryAndTheControlsLoad) {
     counters.first = {0, 90};
     counters.second = {0, 10};
     WriteText(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tamberlin\\Ebbwatch", L"Color", "4");
-    LoadMainQuietly();
+    Main().Load();
     app->Figures().freeRamPercent = 25;
     app->Figures().cpuUsagePercent = 50;
     Tray().Load();
