@@ -7,31 +7,8 @@
 namespace launchertest {
 namespace {
 
-std::wstring TestProgramFolder() {
-    wchar_t path[MAX_PATH] = L"";
-    std::wstring self(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return self.substr(0, self.find_last_of(L'\\'));
-}
-
 void Copy(const std::wstring& from, const std::wstring& to) {
     ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << rt::ToUtf8(from);
-}
-
-struct FindData {
-    DWORD pid;
-    const std::wstring* title;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
-    auto* d = reinterpret_cast<FindData*>(lp);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == d->pid && TextOf(hwnd) == *d->title) {
-        d->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // One input event at screen point `p` (absolute coordinates, so the event lands there even if
@@ -65,26 +42,11 @@ Installation::Installation() : folder_(L"Tidewell install") {
     Copy(suite + L"\\zlib.dll", folder_ / L"zlib.dll");
     ::CreateDirectoryW((folder_ / L"Lang").c_str(), nullptr);
     Copy(suite + L"\\Lang\\English.lng", folder_ / L"Lang\\English.lng");
-    const std::wstring stub = TestProgramFolder() + L"\\launcher_stub_tool.exe";
+    const std::wstring stub = harness::StubToolPath();
     for (const std::wstring& name : ToolNames()) Copy(stub, folder_ / name);
 }
 
-std::vector<std::wstring> Installation::ToolStarts() const {
-    std::vector<std::wstring> lines;
-    HANDLE f = ::CreateFileW((folder_ / L"tool_starts.log").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return lines;
-    std::string bytes(64 * 1024, '\0');
-    DWORD read = 0;
-    ::ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    ::CloseHandle(f);
-    bytes.resize(read);
-    size_t start = 0;
-    for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1) {
-        lines.push_back(rt::FromUtf8(bytes.substr(start, nl - start)));
-    }
-    return lines;
-}
+std::vector<std::wstring> Installation::ToolStarts() const { return harness::ToolStarts(folder_.path()); }
 
 bool Installation::WaitForToolStarts(size_t count) const {
     return WaitFor([&] { return ToolStarts().size() >= count; });
@@ -105,16 +67,7 @@ RunningLauncher::RunningLauncher(const std::wstring& folder, const std::wstring&
     if (first_) Settle(first_);
 }
 
-HWND RunningLauncher::TopLevel(const std::wstring& title) const {
-    FindData d{program_.id(), &title, nullptr};
-    ::EnumWindows(&FindTopLevel, reinterpret_cast<LPARAM>(&d));
-    return d.found;
-}
-
-void Settle(HWND hwnd) {
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-}
+HWND RunningLauncher::TopLevel(const std::wstring& title) const { return harness::TopLevelOf(program_.id(), title); }
 
 void PointTo(HWND hwnd, int x, int y) {
     POINT p{x, y};
@@ -132,35 +85,7 @@ void RunningLauncher::Click(HWND target, int x, int y) const {
     Settle(target);
 }
 
-HWND RunningLauncher::WaitForMessageBox() const {
-    HWND box = nullptr;
-    WaitFor([&] {
-        box = nullptr;
-        for (HWND h = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); h && !box;
-             h = ::FindWindowExW(nullptr, h, L"#32770", nullptr)) {
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(h, &pid);
-            if (pid == program_.id() && ::IsWindowVisible(h)) box = h;
-        }
-        return box != nullptr;
-    });
-    return box;
-}
-
-std::wstring MessageBoxText(HWND box) { return TextOf(::GetDlgItem(box, 0xFFFF)); }
-
-void PressOk(HWND box) {
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
-}
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const ULONGLONG deadline = ::GetTickCount64() + kProgramWaitMs;
-    while (::GetTickCount64() < deadline) {
-        if (condition()) return true;
-        ::Sleep(10);
-    }
-    return condition();
-}
+HWND RunningLauncher::WaitForMessageBox() const { return harness::WaitForMessageBoxOf(program_.id()); }
 
 HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className) {
     for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
@@ -177,13 +102,6 @@ HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className) {
 
 RECT Px(int left, int top, int width, int height) {
     return RECT{left / 15, top / 15, left / 15 + width / 15, top / 15 + height / 15};
-}
-
-std::wstring TextOf(HWND hwnd) {
-    wchar_t text[512] = L"";
-    DWORD_PTR n = 0;
-    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &n);
-    return std::wstring(text, n);
 }
 
 std::vector<HWND> VisibleChildrenAt(HWND parent, int x, int y) {

@@ -8,6 +8,7 @@
 #include <vector>
 #include "harness/harness.h"
 #include "harness/program_run.h"
+#include "harness/program_windows.h"
 
 namespace launchertest {
 
@@ -66,9 +67,13 @@ private:
     HWND first_ = nullptr;
 };
 
-// The text of a message box and its OK button's press.
-std::wstring MessageBoxText(HWND box);
-void PressOk(HWND box);
+// Waiting, window texts and message boxes as every whole-program test has them.
+using harness::kProgramWaitMs;
+using harness::MessageBoxText;
+using harness::PressOk;
+using harness::Settle;
+using harness::TextOf;
+using harness::WaitFor;
 
 // Puts the pointer at client point (x, y) of `hwnd` without clicking.
 void PointTo(HWND hwnd, int x, int y);
@@ -78,17 +83,7 @@ void PointTo(HWND hwnd, int x, int y);
 HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className = {});
 // Twips of the Parts to pixels (15 twips a pixel).
 RECT Px(int left, int top, int width, int height);
-std::wstring TextOf(HWND hwnd);
 // Visible direct children of `parent` whose top-left corner is at (x, y).
 std::vector<HWND> VisibleChildrenAt(HWND parent, int x, int y);
-
-// Waits until the window's thread has handled everything sent to it so far.
-void Settle(HWND hwnd);
-// How long a wait for the program gives it: long, since a loaded machine can hold a starting or
-// ending program for many seconds, and a wait that holds ends as soon as it does.
-inline constexpr DWORD kProgramWaitMs = 60000;
-
-// Waits until `condition` holds, at most kProgramWaitMs; the last answer.
-bool WaitFor(const std::function<bool()>& condition);
 
 }  // namespace launchertest

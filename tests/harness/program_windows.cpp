@@ -1,0 +1,97 @@
+#include "harness/program_windows.h"
+
+#include "runtime/core/text.h"
+
+namespace harness {
+namespace {
+
+struct FindData {
+    DWORD pid;
+    const std::wstring* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
+    auto* d = reinterpret_cast<FindData*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == d->pid && TextOf(hwnd) == *d->title) {
+        d->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const ULONGLONG deadline = ::GetTickCount64() + kProgramWaitMs;
+    while (::GetTickCount64() < deadline) {
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return condition();
+}
+
+void Settle(HWND hwnd) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[512] = L"";
+    DWORD_PTR n = 0;
+    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &n);
+    return std::wstring(text, n);
+}
+
+HWND TopLevelOf(DWORD pid, const std::wstring& title) {
+    FindData d{pid, &title, nullptr};
+    ::EnumWindows(&FindTopLevel, reinterpret_cast<LPARAM>(&d));
+    return d.found;
+}
+
+HWND WaitForMessageBoxOf(DWORD pid) {
+    HWND box = nullptr;
+    WaitFor([&] {
+        box = nullptr;
+        for (HWND h = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); h && !box;
+             h = ::FindWindowExW(nullptr, h, L"#32770", nullptr)) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(h, &owner);
+            if (owner == pid && ::IsWindowVisible(h)) box = h;
+        }
+        return box != nullptr;
+    });
+    return box;
+}
+
+std::wstring MessageBoxText(HWND box) { return TextOf(::GetDlgItem(box, 0xFFFF)); }
+
+void PressOk(HWND box) {
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+}
+
+std::wstring StubToolPath() {
+    wchar_t path[MAX_PATH] = L"";
+    std::wstring self(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    return self.substr(0, self.find_last_of(L'\\')) + L"\\stub_tool.exe";
+}
+
+std::vector<std::wstring> ToolStarts(const std::wstring& folder) {
+    std::vector<std::wstring> lines;
+    HANDLE f = ::CreateFileW((folder + L"\\tool_starts.log").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return lines;
+    std::string bytes(64 * 1024, '\0');
+    DWORD read = 0;
+    ::ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    ::CloseHandle(f);
+    bytes.resize(read);
+    size_t start = 0;
+    for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(rt::FromUtf8(bytes.substr(start, nl - start)));
+    return lines;
+}
+
+}  // namespace harness

@@ -1,0 +1,36 @@
+// What whole-program tests share: waiting for a program with a generous bound, finding its
+// top-level windows and message boxes by process and title, pressing a box's OK, and the stub tool
+// that stands in for a suite program and logs how it was started.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// How long a wait for a program gives it: long, since a loaded machine can hold a starting or
+// ending program for many seconds, and a wait that holds ends as soon as it does.
+inline constexpr DWORD kProgramWaitMs = 60000;
+
+// Waits until `condition` holds, at most kProgramWaitMs; the last answer.
+bool WaitFor(const std::function<bool()>& condition);
+// Waits until the window's thread has handled everything sent to it so far.
+void Settle(HWND hwnd);
+std::wstring TextOf(HWND hwnd);
+
+// The top-level window of process `pid` with exactly that title (shown or hidden), or nullptr.
+HWND TopLevelOf(DWORD pid, const std::wstring& title);
+// A shown message box of process `pid` once one shows; nullptr after kProgramWaitMs.
+HWND WaitForMessageBoxOf(DWORD pid);
+// The text of a message box, and its OK button's press.
+std::wstring MessageBoxText(HWND box);
+void PressOk(HWND box);
+
+// The stub tool beside the test program: copied under a suite program's file name, each start
+// appends "<its file name>|<its full command line>" to tool_starts.log in its folder and ends.
+std::wstring StubToolPath();
+// The lines the stub tools in `folder` wrote so far.
+std::vector<std::wstring> ToolStarts(const std::wstring& folder);
+
+}  // namespace harness
