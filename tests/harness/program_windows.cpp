@@ -8,6 +8,7 @@ namespace {
 struct FindData {
     DWORD pid;
     const std::wstring* title;
+    const std::wstring* className;
     HWND found;
 };
 
@@ -15,7 +16,10 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
     auto* d = reinterpret_cast<FindData*>(lp);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == d->pid && TextOf(hwnd) == *d->title) {
+    if (pid != d->pid || TextOf(hwnd) != *d->title) return TRUE;
+    wchar_t name[256] = L"";
+    ::GetClassNameW(hwnd, name, 256);
+    if (d->className->empty() || *d->className == name) {
         d->found = hwnd;
         return FALSE;
     }
@@ -45,8 +49,8 @@ std::wstring TextOf(HWND hwnd) {
     return std::wstring(text, n);
 }
 
-HWND TopLevelOf(DWORD pid, const std::wstring& title) {
-    FindData d{pid, &title, nullptr};
+HWND TopLevelOf(DWORD pid, const std::wstring& title, const std::wstring& className) {
+    FindData d{pid, &title, &className, nullptr};
     ::EnumWindows(&FindTopLevel, reinterpret_cast<LPARAM>(&d));
     return d.found;
 }

@@ -19,8 +19,10 @@ bool WaitFor(const std::function<bool()>& condition);
 void Settle(HWND hwnd);
 std::wstring TextOf(HWND hwnd);
 
-// The top-level window of process `pid` with exactly that title (shown or hidden), or nullptr.
-HWND TopLevelOf(DWORD pid, const std::wstring& title);
+// The top-level window of process `pid` with exactly that title (shown or hidden), or nullptr;
+// of that window class only when `className` is given (a program's message box may carry its
+// window's title).
+HWND TopLevelOf(DWORD pid, const std::wstring& title, const std::wstring& className = {});
 // A shown message box of process `pid` once one shows; nullptr after kProgramWaitMs.
 HWND WaitForMessageBoxOf(DWORD pid);
 // The text of a message box, and its OK button's press.
