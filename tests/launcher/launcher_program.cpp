@@ -85,6 +85,25 @@ void RunningLauncher::Click(HWND target, int x, int y) const {
     Settle(target);
 }
 
+void RunningLauncher::Drag(POINT from, int dx, int dy, DWORD button) const {
+    POINT p = from;
+    ::ClientToScreen(window_, &p);
+    ::SetCursorPos(p.x, p.y);
+    Settle(window_);
+    INPUT press = MouseAt(p, button);
+    ::SendInput(1, &press, sizeof(INPUT));
+    Settle(window_);
+    for (int step = 1; step <= 4; ++step) {
+        INPUT move = MouseAt(POINT{p.x + dx * step / 4, p.y + dy * step / 4}, 0);
+        ::SendInput(1, &move, sizeof(INPUT));
+        Settle(window_);
+    }
+    // The release of the same button.
+    INPUT release = MouseAt(POINT{p.x + dx, p.y + dy}, button == MOUSEEVENTF_LEFTDOWN ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+    ::SendInput(1, &release, sizeof(INPUT));
+    Settle(window_);
+}
+
 HWND RunningLauncher::WaitForMessageBox() const { return harness::WaitForMessageBoxOf(program_.id()); }
 
 HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className) {

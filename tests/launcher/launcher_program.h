@@ -57,6 +57,9 @@ public:
     void Click(POINT p) const { Click(window_, p.x, p.y); }
     void Click(HWND target, int x, int y) const;
     void Click(HWND target, POINT p) const { Click(target, p.x, p.y); }
+    // A press of `button` (MOUSEEVENTF_LEFTDOWN or RIGHTDOWN) at client point `from` of the main
+    // window, the pointer moved by (dx, dy) in steps while it is held, and the release.
+    void Drag(POINT from, int dx, int dy, DWORD button) const;
     // The program's shown message box, once one shows (nullptr after kProgramWaitMs).
     HWND WaitForMessageBox() const;
 

@@ -180,6 +180,25 @@ TEST_F(LauncherProgram, MissingSourcesShowThePlaceholderAndADayOldScanIsUpToDate
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kRegistryScanKey, L"Last Scan Operation");
 }
 
+TEST_F(LauncherProgram, OnlyTheLeftButtonOnTheWindowsOwnSurfaceDragsIt) {
+    RunningLauncher launcher(install_.folder());
+    HWND w = launcher.window();
+    ASSERT_TRUE(w);
+    RECT before, after;
+    ::GetWindowRect(w, &before);
+    launcher.Drag(POINT{100, 480}, 40, 30, MOUSEEVENTF_RIGHTDOWN);
+    launcher.Drag(Centre(4440, 2400, 2340, 255), 40, 30, MOUSEEVENTF_LEFTDOWN);  // a label of the start page
+    ::GetWindowRect(w, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    // The window follows the pointer from the first move with the button held.
+    launcher.Drag(POINT{100, 480}, 40, 32, MOUSEEVENTF_LEFTDOWN);
+    EXPECT_TRUE(WaitFor([&] {
+        ::GetWindowRect(w, &after);
+        return after.left == before.left + 30 && after.top == before.top + 24;
+    })) << "moved by " << after.left - before.left << ", " << after.top - before.top;
+}
+
 TEST_F(LauncherProgram, TheCloseButtonEndsTheProgramAtOnce) {
     RunningLauncher launcher(install_.folder());
     ASSERT_TRUE(launcher.window());
