@@ -121,17 +121,22 @@ void Surface::PaintContainerBackground() {
     ::SetViewportOrgEx(buffer_.Dc(), -origin.x, -origin.y, &old);
     ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
     ::SetViewportOrgEx(buffer_.Dc(), old.x, old.y, nullptr);
-    // Siblings further down the z-order, painted from the lowest up, each clipped to its own rectangle.
+    // Siblings further down the z-order, painted from the lowest up. Each paints at its own origin
+    // on a scratch surface holding the ground gathered so far, and the part this control covers goes
+    // back: the system's controls clip their painting to their client rectangle taken as device
+    // points, so a shifted origin would cut their text away.
     std::vector<HWND> below;
     for (HWND h = ::GetWindow(hwnd_, GW_HWNDNEXT); h; h = ::GetWindow(h, GW_HWNDNEXT)) below.push_back(h);
     for (auto it = below.rbegin(); it != below.rend(); ++it) {
         RECT r, overlap;
         if (!::IsWindowVisible(*it) || !::GetWindowRect(*it, &r) || !::IntersectRect(&overlap, &r, &self)) continue;
-        const int saved = ::SaveDC(buffer_.Dc());
-        ::SetViewportOrgEx(buffer_.Dc(), r.left - self.left, r.top - self.top, nullptr);
-        ::IntersectClipRect(buffer_.Dc(), 0, 0, r.right - r.left, r.bottom - r.top);
-        ::SendMessageW(*it, WM_PRINT, reinterpret_cast<WPARAM>(buffer_.Dc()), PRF_CLIENT | PRF_NONCLIENT);
-        ::RestoreDC(buffer_.Dc(), saved);
+        DibSurface scratch = DibSurface::Create(r.right - r.left, r.bottom - r.top);
+        if (!scratch) continue;
+        const int w = overlap.right - overlap.left, h = overlap.bottom - overlap.top;
+        const POINT inScratch{overlap.left - r.left, overlap.top - r.top}, inBuffer{overlap.left - self.left, overlap.top - self.top};
+        ::BitBlt(scratch.Dc(), inScratch.x, inScratch.y, w, h, buffer_.Dc(), inBuffer.x, inBuffer.y, SRCCOPY);
+        ::SendMessageW(*it, WM_PRINT, reinterpret_cast<WPARAM>(scratch.Dc()), PRF_CLIENT | PRF_NONCLIENT);
+        ::BitBlt(buffer_.Dc(), inBuffer.x, inBuffer.y, w, h, scratch.Dc(), inScratch.x, inScratch.y, SRCCOPY);
     }
 }
 

@@ -75,6 +75,28 @@ TEST_F(StackingTest, TheGroundFollowsAChangeBeneathAtTheNextPaint) {
     EXPECT_EQ(Glass1().GetSurface().Pixel(5, 5), RGB(255, 255, 0));
 }
 
+TEST(TransparentGround, ATransparentLabelFarFromTheControlsCornerKeepsItsText) {
+    // The label's text lies well inside the glass, away from its top-left corner.
+    rt::Form form{L"TextGround",
+                  {{L"ClientWidth", 4500}, {L"ClientHeight", 1500}, {L"BorderStyle", 0}, {L"BackColor", 0xFFFFFF}},
+                  std::vector<rt::ControlSpec>{
+                      {rt::kLabel, L"Text", Px(160, 40, 100, 19), L"",
+                       {{L"Caption", L"XXXXXXXX"}, {L"BackStyle", 0}, {L"ForeColor", 0x008000}}},
+                      {kGlass, L"G", Px(0, 0, 290, 90), L""}}};
+    form.Show();
+    formtest::PumpMessages();
+    auto& glass = *form.Find<rt::UserControlHost>(L"G");
+    ::RedrawWindow(glass.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    int inked = 0;  // the text is smoothed: count the pixels tinted green
+    for (int y = 40; y < 59; ++y)
+        for (int x = 160; x < 260; ++x) {
+            const COLORREF c = glass.GetSurface().Pixel(x, y);
+            inked += GetGValue(c) > GetRValue(c) + 40;
+        }
+    EXPECT_GT(inked, 20) << "the label's text shows through the control above it";
+    EXPECT_EQ(glass.GetSurface().Pixel(270, 45), RGB(255, 255, 255)) << "the form beside the label";
+}
+
 // The pixel of a 32-bit picture's bitmap at (x, 0).
 uint32_t BitmapPixel(const rt::Picture& p, int x) {
     std::vector<uint32_t> row(static_cast<size_t>(p.WidthPixels()) * p.HeightPixels());
