@@ -1,7 +1,7 @@
 // Start-up of the launcher: the time from starting Tidewell6.exe to the first complete paint of
 // its main window (shown, every visible window of it painted, its thread answering), against a
 // bare Win32 program that creates and paints one window of the same size, measured the same way
-// in the same run. Reported: the median of each and their ratio.
+// in the same run. Reported: the median of each and their ratio, and the ratio of the fastest runs.
 #include <windows.h>
 
 #include <algorithm>
@@ -117,5 +117,10 @@ int main() {
     std::printf("%-36s %8.1f ms (%.1f ms)\n", "Tidewell6.exe", l * 1000, Median(launcherShown) * 1000);
     std::printf("%-36s %8.1f ms (%.1f ms)\n", "bare window of the same size (peer)", b * 1000, Median(bareShown) * 1000);
     std::printf("launcher / bare window = %.2f (goal: at most 2)\n", l / b);
+    // The launcher makes about two hundred child windows, each a few round trips to the window
+    // server, so a busy machine stretches its time far more than the peer's: the fastest runs
+    // show the cost with the least of that.
+    const double lf = *std::min_element(launcher.begin(), launcher.end()), bf = *std::min_element(bare.begin(), bare.end());
+    std::printf("fastest runs: %.1f ms / %.1f ms = %.2f\n", lf * 1000, bf * 1000, lf / bf);
     return 0;
 }
