@@ -76,8 +76,16 @@ void PointTo(HWND hwnd, int x, int y) {
 }
 
 void RunningLauncher::Click(HWND target, int x, int y) const {
-    POINT p{x, y};
-    ::ClientToScreen(target, &p);
+    // A window found by its title may still be loading, or not yet in its place or above the
+    // others: the click waits until the point on the screen lies on the target's own window.
+    POINT p{};
+    WaitFor([&] {
+        Settle(target);
+        p = POINT{x, y};
+        ::ClientToScreen(target, &p);
+        HWND hit = ::WindowFromPoint(p);
+        return ::IsWindowVisible(target) && hit && ::GetAncestor(hit, GA_ROOT) == ::GetAncestor(target, GA_ROOT);
+    });
     ::SetCursorPos(p.x, p.y);
     Settle(target);
     INPUT click[] = {MouseAt(p, MOUSEEVENTF_LEFTDOWN), MouseAt(p, MOUSEEVENTF_LEFTUP)};
