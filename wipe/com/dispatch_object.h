@@ -92,6 +92,22 @@ public:
     }
 
 protected:
+    // What the type library's dispatcher hands a late-bound caller when a member fails with error
+    // information on the thread: an exception with that information.
+    static HRESULT ExceptionFromErrorInfo(HRESULT failed, EXCEPINFO* exception) {
+        if (!exception) return failed;
+        *exception = EXCEPINFO{};
+        rt::ComPtr<IErrorInfo> info;
+        if (::GetErrorInfo(0, info.put()) == S_OK && info) {
+            info->GetSource(&exception->bstrSource);
+            info->GetDescription(&exception->bstrDescription);
+            info->GetHelpFile(&exception->bstrHelpFile);
+            info->GetHelpContext(&exception->dwHelpContext);
+        }
+        exception->scode = failed;
+        return DISP_E_EXCEPTION;
+    }
+
     DispatchObject(REFIID dualIid, REFCLSID clsid, const IID* sourceIid = nullptr)
         : dualIid_(dualIid), clsid_(clsid), sourceIid_(sourceIid) {}
     virtual ~DispatchObject() = default;

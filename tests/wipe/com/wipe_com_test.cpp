@@ -225,6 +225,45 @@ TEST_F(ComTest, AStopQueuedBeforeACallIsSeenAtItsFirstPoll) {
     EXPECT_TRUE(wipe::StopRequested());
 }
 
+// Late-bound BuildRndData with plain whole numbers is answered without the type library's
+// dispatcher; with any other argument types it goes through it. Both ways answer alike.
+TEST_F(ComTest, BuildRndDataAnswersAlikeWhateverShapeItsArgumentsHave) {
+    auto prng = CreateInProcess(CLSID_cPrng);
+    ASSERT_TRUE(prng);
+    rt::UniqueBstr sixteen(L"16"), zero(L"0"), hex(L"1");
+    VARIANT shortSixteen = OfType(VT_I2);
+    shortSixteen.iVal = 16;
+    struct Way {
+        const char* name;
+        std::vector<VARIANT> ok, hexText, refused;
+    } ways[] = {
+        {"whole numbers", {shortSixteen}, {Long(16), Long(PRNG_RET_HEX)}, {Long(0)}},
+        {"texts", {Text(sixteen.get())}, {Text(sixteen.get()), Text(hex.get())}, {Text(zero.get())}},
+    };
+    std::wstring refusalText;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CallResult r;
+        Call(prng.get(), L"BuildRndData", way.ok, r);
+        ASSERT_EQ(r.hr, S_OK);
+        ASSERT_EQ(r.value.vt, VT_ARRAY | VT_UI1);
+        EXPECT_EQ(r.value.parray->rgsabound[0].cElements, 17u);
+        Call(prng.get(), L"BuildRndData", way.hexText, r);
+        ASSERT_EQ(r.hr, S_OK);
+        EXPECT_EQ(TextOfResult(r.value).size(), 32u);
+        // A length below 1 is the routine's own error: a box, nothing drawn, the run stopped.
+        boxes_.clear();
+        Call(prng.get(), L"BuildRndData", way.refused, r);
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.value.vt, VT_EMPTY);
+        EXPECT_TRUE(wipe::StopRequested());
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        if (refusalText.empty()) refusalText = boxes_.shown()[0].text;
+        EXPECT_EQ(boxes_.shown()[0].text, refusalText);
+        wipe::SetStopProcessing(false);
+    }
+}
+
 TEST_F(ComTest, ErrorsThatReachTheCallerCarryErrorInformation) {
     auto prng = CreateInProcess(CLSID_cPrng);
     wipe::SetStopProcessing(true);
