@@ -48,7 +48,9 @@ using Clock = std::chrono::steady_clock;
 
 // Times several calls together; each runs in batches long enough to time, and the batches of all of
 // them alternate, so a busy moment on the machine does not fall on one of them alone. The result
-// is the best seconds per call of each.
+// is the best seconds per call of each. A call is slower after one that left much memory to write
+// back, for longer than one call: each batch starts with an untimed call, and the order of the
+// batches runs forwards and backwards in turn, so no call always follows the same one.
 std::vector<double> SecondsPerCall(const std::vector<std::function<void()>>& calls, int rounds) {
     std::vector<int> reps(calls.size(), 1);
     for (size_t c = 0; c < calls.size(); ++c) {
@@ -61,7 +63,9 @@ std::vector<double> SecondsPerCall(const std::vector<std::function<void()>>& cal
     }
     std::vector<double> best(calls.size(), 1e30);
     for (int round = 0; round < rounds; ++round) {
-        for (size_t c = 0; c < calls.size(); ++c) {
+        for (size_t k = 0; k < calls.size(); ++k) {
+            const size_t c = round % 2 ? calls.size() - 1 - k : k;
+            calls[c]();
             const auto start = Clock::now();
             for (int i = 0; i < reps[c]; ++i) calls[c]();
             best[c] = std::min(best[c], std::chrono::duration<double>(Clock::now() - start).count() / reps[c]);
@@ -217,9 +221,16 @@ FileResult BenchFile(const std::string& path, const std::string& name, int round
             DecodeOwn(png, fresh, false);
         },
     };
+    const std::vector<double> t = SecondsPerCall(calls, rounds);
+    result.ratios["libpng"] = t[1] / t[0];
+    result.ratios["spng"] = t[2] / t[0];
+    result.ratios["stb"] = t[3] / t[0];
+    result.ratios["unchecked"] = t[4] / t[0];
+    // The inflaters apart from the decoders, which leave much more memory behind them.
     if (inflatable) {
-        calls.push_back([&] { imaging::Inflate(out.data(), expected, idat.data(), idat.size()); });
-        calls.push_back([&] {
+        std::vector<std::function<void()>> inflaters;
+        inflaters.push_back([&] { imaging::Inflate(out.data(), expected, idat.data(), idat.size()); });
+        inflaters.push_back([&] {
             inflateReset(&z);
             z.next_in = const_cast<Bytef*>(idat.data() + 2);
             z.avail_in = uInt(idat.size() - 2);
@@ -227,19 +238,13 @@ FileResult BenchFile(const std::string& path, const std::string& name, int round
             z.avail_out = uInt(expected);
             inflate(&z, Z_FINISH);
         });
-        calls.push_back([&] {
+        inflaters.push_back([&] {
             size_t produced = 0;
             libdeflate_deflate_decompress(deflate, idat.data() + 2, idat.size() - 2, out.data(), expected, &produced);
         });
-    }
-    const std::vector<double> t = SecondsPerCall(calls, rounds);
-    result.ratios["libpng"] = t[1] / t[0];
-    result.ratios["spng"] = t[2] / t[0];
-    result.ratios["stb"] = t[3] / t[0];
-    result.ratios["unchecked"] = t[4] / t[0];
-    if (inflatable) {
-        result.ratios["zlib"] = t[6] / t[5];
-        result.ratios["libdeflate"] = t[7] / t[5];
+        const std::vector<double> ti = SecondsPerCall(inflaters, rounds);
+        result.ratios["zlib"] = ti[1] / ti[0];
+        result.ratios["libdeflate"] = ti[2] / ti[0];
     }
     inflateEnd(&z);
     libdeflate_free_decompressor(deflate);
