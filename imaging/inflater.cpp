@@ -91,14 +91,37 @@ IMAGING_INLINE void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) 
     }
 }
 
-// The same, byte by byte, writing exactly `length` bytes.
+// The same, writing exactly `length` bytes: near the end of the output, where word copies would
+// overshoot. Still in words where the match is long enough, so that a short distance does not make
+// every byte wait for the one just stored.
 inline void CopyMatchExact(uint8_t* dst, size_t distance, size_t length) {
     const uint8_t* src = dst - distance;
-    if (distance == 1 && length >= 32) {
-        std::memset(dst, *src, length);
-    } else {
+    if (length < 8) {
         for (size_t k = 0; k < length; ++k) dst[k] = src[k];
+        return;
     }
+    if (distance >= 8) {
+        // From eight bytes back or more, no word reads what it writes; the last word ends exactly at
+        // the end, rewriting some bytes with the values they already hold.
+        size_t k = 0;
+        for (; k + 8 <= length; k += 8) std::memcpy(dst + k, src + k, 8);
+        if (k < length) std::memcpy(dst + length - 8, src + length - 8, 8);
+        return;
+    }
+    if (distance == 1 && length >= 64) {
+        std::memset(dst, *src, length);
+        return;
+    }
+    // The first word: the `distance` bytes before `dst` repeated. The load may read bytes at `dst`
+    // and after, inside the room of the match; they are masked off.
+    uint64_t v = LoadLittle64(src) & ((uint64_t(1) << (8 * distance)) - 1);
+    for (size_t shift = distance; shift < 8; shift *= 2) v |= v << (8 * shift);
+    StoreLittle64(dst, v);
+    // Then words from the nearest multiple of the distance that is at least eight bytes back.
+    const ptrdiff_t step = ptrdiff_t(distance * ((8 + distance - 1) / distance));
+    ptrdiff_t k = 8;
+    for (; k + 8 <= ptrdiff_t(length); k += 8) std::memcpy(dst + k, dst + (k - step), 8);
+    for (; k < ptrdiff_t(length); ++k) dst[k] = dst[k - step];
 }
 
 struct FastTables {
@@ -500,21 +523,26 @@ Refusal Inflater::StartStoredBlock() {
     if (tailEnd_ && p_ > tailEnd_) p_ = tailEnd_;
     const size_t available = real + InputLeft();
     if (available < 4) return Refusal::CompressedDataEnds;
-    uint8_t header[4];
-    for (uint8_t& b : header) {
+    uint32_t header = 0;
+    for (unsigned shift = 0; shift < 32; shift += 8) {
         if (count_ >= 8) {
-            b = uint8_t(Take(8));
+            header |= Take(8) << shift;
         } else {
             // `available` counted this byte, unless the input is shorter than announced.
             if (p_ == end_ && !NextPiece()) return Refusal::CompressedDataEnds;
-            b = *p_++;
+            header |= uint32_t(*p_++) << shift;
         }
     }
-    const unsigned len = header[0] | (header[1] << 8);
-    const unsigned nlen = header[2] | (header[3] << 8);
+    const unsigned len = header & 0xffff;
+    const unsigned nlen = header >> 16;
     if (len != (~nlen & 0xffff)) return Refusal::BadStoredLength;
     if (available - 4 < len) return Refusal::CompressedDataEnds;
     storedLeft_ = len;
+#if defined(__GNUC__)
+    // The copy reads its bytes in order; the next block's header after them would otherwise be a
+    // miss of its own on incompressible data.
+    if (size_t(end_ - p_) > len) __builtin_prefetch(p_ + len);
+#endif
     return Refusal::None;
 }
 

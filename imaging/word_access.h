@@ -20,4 +20,11 @@ inline uint64_t LoadLittle64(const uint8_t* p) {
     return v;
 }
 
+inline void StoreLittle64(uint8_t* p, uint64_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    std::memcpy(p, &v, 8);
+}
+
 }  // namespace imaging

@@ -208,6 +208,49 @@ TEST(Inflater, FixedCodesRunOfSevens) {
     EXPECT_EQ(d.out, Bytes(300, 7));
 }
 
+// A back-reference that reaches the end of the output is copied exactly, without the word copies'
+// overshoot; short distances repeat a pattern of fewer bytes than a word. Every short distance and
+// lengths around the word size, with the output ending at the match's end or inside it.
+TEST(Inflater, BackReferencesEndingAtTheOutputEnd) {
+    static constexpr uint16_t kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr uint16_t kDistanceBase[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25};
+    auto extraBits = [](unsigned code, unsigned firstWithExtra) {
+        return code < firstWithExtra ? 0u : (code - firstWithExtra) / 2 + 1;
+    };
+    for (unsigned distance = 1; distance <= 20; ++distance) {
+        for (unsigned length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 40u, 258u}) {
+            BitWriter w;
+            w.Bits(1, 1);
+            w.Bits(1, 2);
+            Bytes expected;
+            for (unsigned i = 0; i < distance; ++i) {
+                w.Fixed('a' + i);
+                expected.push_back(uint8_t('a' + i));
+            }
+            unsigned lc = 28;
+            while (kLengthBase[lc] > length) --lc;
+            w.Fixed(257 + lc);
+            if (lc >= 8 && lc < 28) w.Bits(length - kLengthBase[lc], (lc - 8) / 4 + 1);
+            unsigned dc = 9;
+            while (kDistanceBase[dc] > distance) --dc;
+            w.Code(dc, 5);
+            w.Bits(distance - kDistanceBase[dc], extraBits(dc, 4));
+            w.Fixed(256);
+            for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
+            for (size_t cut : {size_t(0), size_t(1), size_t(5)}) {
+                if (cut >= length) continue;
+                SCOPED_TRACE(testing::Message() << "distance " << distance << " length " << length << " cut " << cut);
+                const size_t size = expected.size() - cut;
+                const Decoded d = InflateBytes(w.Zlib(), size);
+                ASSERT_TRUE(d.ok);
+                EXPECT_EQ(d.produced, size);
+                EXPECT_TRUE(std::equal(d.out.begin(), d.out.end(), expected.begin()));
+            }
+        }
+    }
+}
+
 TEST(Inflater, RefusesInvalidStreams) {
     struct Case {
         const char* what;
