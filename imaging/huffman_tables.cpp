@@ -1,5 +1,7 @@
 #include "imaging/huffman_tables.h"
 
+#include "imaging/word_access.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -71,10 +73,25 @@ void AddLiteralPairs(uint32_t* table, unsigned rootBits) {
 
 bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const uint8_t* lengths, unsigned count,
                 CodeKind kind, unsigned& rootBits, bool literalPairs) {
-    // Lengths come from 4-bit fields or the fixed code: never above 15.
-    unsigned perLength[kMaxCodeBits + 1] = {};
-    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
+    // Lengths come from 4-bit fields or the fixed code: never above 15. Unused symbols (length 0)
+    // are skipped eight at a time; the counts go to four tables, so that a run of equal lengths is
+    // not one chain of increments of the same counter.
+    unsigned counts[4][kMaxCodeBits + 1] = {};
+    unsigned s = 0;
+    for (; s + 8 <= count; s += 8) {
+        if (LoadLittle64(lengths + s) == 0) continue;
+        for (unsigned k = 0; k < 8; k += 4) {
+            ++counts[0][lengths[s + k]];
+            ++counts[1][lengths[s + k + 1]];
+            ++counts[2][lengths[s + k + 2]];
+            ++counts[3][lengths[s + k + 3]];
+        }
+    }
+    for (; s < count; ++s) ++counts[0][lengths[s]];
+    unsigned perLength[kMaxCodeBits + 1];
     perLength[0] = 0;
+    for (unsigned len = 1; len <= kMaxCodeBits; ++len)
+        perLength[len] = counts[0][len] + counts[1][len] + counts[2][len] + counts[3][len];
     unsigned maxLength = kMaxCodeBits;
     while (maxLength > 0 && perLength[maxLength] == 0) --maxLength;
     int left = 1;
@@ -97,8 +114,14 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const u
     unsigned offsets[kMaxCodeBits + 2] = {};
     for (unsigned len = 1; len <= kMaxCodeBits; ++len) offsets[len + 1] = offsets[len] + perLength[len];
     std::array<uint16_t, 288> sorted;  // the first `total` entries are written below
-    for (unsigned s = 0; s < count; ++s)
-        if (lengths[s]) sorted[offsets[lengths[s]]++] = uint16_t(s);
+    for (unsigned at = 0; at < count; ++at) {
+        // Eight unused symbols at a time, as above.
+        if ((at & 7) == 0 && at + 8 <= count && LoadLittle64(lengths + at) == 0) {
+            at += 7;
+            continue;
+        }
+        if (lengths[at]) sorted[offsets[lengths[at]]++] = uint16_t(at);
+    }
     const unsigned total = offsets[kMaxCodeBits];  // offsets[L] now ends length L's run
     // The codes bit-reversed, as the stream sends them: each is the one before plus 1 at that one's
     // length, counted from the top bit down; moving on to a longer length appends zeros, which
