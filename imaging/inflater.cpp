@@ -10,6 +10,7 @@
 #include "imaging/word_access.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -270,15 +271,19 @@ __attribute__((target("bmi2"))) FastEnd FastSymbolsBmi2(FastCursor& c, const Fas
 }
 #endif
 
+std::atomic<bool> genericLoop{false};
+
 FastEnd FastSymbols(FastCursor& c, const FastTables& t) {
 #ifdef IMAGING_BMI2_DISPATCH
     static const bool bmi2 = __builtin_cpu_supports("bmi2");
-    if (bmi2) return FastSymbolsBmi2(c, t);
+    if (bmi2 && !genericLoop.load(std::memory_order_relaxed)) return FastSymbolsBmi2(c, t);
 #endif
     return FastSymbolsGeneric(c, t);
 }
 
 }  // namespace
+
+void SetInflateLoop(InflateLoop loop) { genericLoop.store(loop == InflateLoop::Generic, std::memory_order_relaxed); }
 
 bool MemoryInput::Next(const uint8_t*& data, size_t& size) {
     if (given_) return false;

@@ -106,6 +106,12 @@ private:
     Refusal refusal_ = Refusal::None;
 };
 
+// The hot decoding loop is built twice on x86: for processors with BMI2, chosen at run time where
+// the processor has it, and for any processor. Tests select the generic build to cover both; the
+// choice holds for the whole process.
+enum class InflateLoop { Fastest, Generic };
+void SetInflateLoop(InflateLoop loop);
+
 // Decodes the zlib stream `in` into `out`, which holds `outSize` bytes. Refusal::None when every
 // block up to the final one decoded, or when `out` filled up first (the rest of the stream is then
 // not read). Input that ends before that, reserved block types and codes, bad code sets and

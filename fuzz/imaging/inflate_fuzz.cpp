@@ -1,17 +1,19 @@
 // Differential fuzzing of the inflater on raw DEFLATE data:
 // - against zlib: whatever zlib decodes completely into the buffer, the inflater decodes to the same
 //   bytes, and the other way round;
-// - output buffers that end just before, at and just after the end of the decoded data: filled with
-//   the same bytes, and a success, since the data needed were all there;
+// - output buffers that end just before, at and just after the end of the decoded data, up to 64
+//   bytes before it and anywhere in it: filled with the same bytes, and a success, since the data
+//   needed were all there;
 // - the same data in pieces of varying size, decoded through a small sliding window in rows of
 //   varying length (as the PNG decoder reads them): the same bytes and the same refusal as the data
 //   in one piece into one buffer.
-// Piece sizes, window and row lengths come from a hash of the input, so the corpus stays plain data.
+// Buffer sizes, piece sizes, window and row lengths come from a hash of the input, so the corpus stays plain data.
 #include "imaging/inflater.h"
 #include "imaging/png_rows.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -64,6 +66,9 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    uint32_t seed = 2166136261u;
+    for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
+    std::mt19937 rng(seed);
     std::vector<uint8_t> theirs(kOut + 1), ours(kOut + 1);
     size_t theirCount = 0, ourCount = 0;
     const bool zlibOk = ZlibInflate(data, size, theirs, theirCount);
@@ -73,8 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zlibOk && theirCount <= kOut) {
         if (!ourOk || ourCount != theirCount || std::memcmp(ours.data(), theirs.data(), ourCount) != 0)
             __builtin_trap();
-        // Buffers ending near the end of the data.
-        for (size_t room : {theirCount - (theirCount > 0), theirCount, theirCount + 1}) {
+        // Buffers ending near the end of the data: just before, at and just after it, within the
+        // reach of the word copies before it, and anywhere in it.
+        const size_t nearEnd = std::min<size_t>(theirCount, 1 + rng() % 64);
+        const size_t anywhere = rng() % (theirCount + 1);
+        for (size_t room : {theirCount - (theirCount > 0), theirCount, theirCount + 1, theirCount - nearEnd, anywhere}) {
             std::vector<uint8_t> tight(room);  // exactly: the sanitizer sees any write past it
             size_t produced = 0;
             if (imaging::InflateRaw(tight.data(), room, data, size, &produced) != imaging::Refusal::None ||
@@ -85,9 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (ourOk && ourCount <= kOut && !zlibOk) __builtin_trap();
 
-    uint32_t seed = 2166136261u;
-    for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
-    std::mt19937 rng(seed);
     Pieces pieces(data, size, rng, rng() % 2 ? 16 : 4096);
     imaging::Inflater inflater(pieces, size, kOut + 1, false);
     const size_t longestRow = 1 + rng() % 600;

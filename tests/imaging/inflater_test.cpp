@@ -132,9 +132,21 @@ Decoded InflateBytes(const Bytes& stream, size_t outSize, bool raw = false) {
     return d;
 }
 
+// Every test runs over both builds of the hot loop (see SetInflateLoop).
+class Inflater : public testing::TestWithParam<imaging::InflateLoop> {
+protected:
+    void SetUp() override { imaging::SetInflateLoop(GetParam()); }
+    void TearDown() override { imaging::SetInflateLoop(imaging::InflateLoop::Fastest); }
+};
+
 }  // namespace
 
-TEST(Inflater, DecodesWhatZlibEncodes) {
+INSTANTIATE_TEST_SUITE_P(Loops, Inflater, testing::Values(imaging::InflateLoop::Fastest, imaging::InflateLoop::Generic),
+                         [](const testing::TestParamInfo<imaging::InflateLoop>& info) {
+                             return info.param == imaging::InflateLoop::Generic ? "Generic" : "Fastest";
+                         });
+
+TEST_P(Inflater, DecodesWhatZlibEncodes) {
     struct Case {
         size_t size;
         int level, strategy, windowBits;
@@ -154,7 +166,7 @@ TEST(Inflater, DecodesWhatZlibEncodes) {
     }
 }
 
-TEST(Inflater, StoredBlocks) {
+TEST_P(Inflater, StoredBlocks) {
     const Bytes abc = {0x78, 0x01, 0x01, 0x03, 0x00, 0xfc, 0xff, 'a', 'b', 'c'};
     Decoded d = InflateBytes(abc, 3);
     ASSERT_TRUE(d.ok);
@@ -173,7 +185,7 @@ TEST(Inflater, StoredBlocks) {
     EXPECT_EQ(InflateBytes(shortData, 3).refusal, Refusal::CompressedDataEnds);
 }
 
-TEST(Inflater, OutputSizeBounds) {
+TEST_P(Inflater, OutputSizeBounds) {
     const Bytes data = SampleData(4000, 7);
     const Bytes stream = Deflate(data, 6);
     // Shorter stream than buffer: success, the rest untouched.
@@ -191,7 +203,7 @@ TEST(Inflater, OutputSizeBounds) {
     }
 }
 
-TEST(Inflater, FixedCodesRunOfSevens) {
+TEST_P(Inflater, FixedCodesRunOfSevens) {
     // One literal 7, then length 258 at distance 1, then length 41 at distance 1.
     BitWriter w;
     w.Bits(1, 1);
@@ -211,7 +223,7 @@ TEST(Inflater, FixedCodesRunOfSevens) {
 // A back-reference that reaches the end of the output is copied exactly, without the word copies'
 // overshoot; short distances repeat a pattern of fewer bytes than a word. Every short distance and
 // lengths around the word size, with the output ending at the match's end or inside it.
-TEST(Inflater, BackReferencesEndingAtTheOutputEnd) {
+TEST_P(Inflater, BackReferencesEndingAtTheOutputEnd) {
     static constexpr uint16_t kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr uint16_t kDistanceBase[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25};
@@ -251,7 +263,7 @@ TEST(Inflater, BackReferencesEndingAtTheOutputEnd) {
     }
 }
 
-TEST(Inflater, RefusesInvalidStreams) {
+TEST_P(Inflater, RefusesInvalidStreams) {
     struct Case {
         const char* what;
         Bytes stream;
@@ -351,7 +363,7 @@ TEST(Inflater, RefusesInvalidStreams) {
     }
 }
 
-TEST(Inflater, AcceptsOneShortDistanceCodeAndNone) {
+TEST_P(Inflater, AcceptsOneShortDistanceCodeAndNone) {
     std::vector<uint8_t> l(258, 0);
     l['a'] = 2;
     l[256] = 2;
@@ -398,7 +410,7 @@ TEST(Inflater, AcceptsOneShortDistanceCodeAndNone) {
 // A complete literal code of 282 symbols, 275 of them 12 to 15 bits long: the longest codes go
 // through second-level tables, both under the short root a small output gets and under the long
 // root of a large output, and literal pairs form only from the short codes.
-TEST(Inflater, LongCodesThroughSecondLevelTables) {
+TEST_P(Inflater, LongCodesThroughSecondLevelTables) {
     std::vector<uint8_t> lit(286, 0);
     const unsigned shortSymbols[7] = {'a', 'b', 'c', 'd', 'e', 256, 'f'};
     const uint8_t shortLengths[7] = {1, 2, 3, 4, 5, 8, 11};  // 1993/2048 of the code space
@@ -431,7 +443,7 @@ TEST(Inflater, LongCodesThroughSecondLevelTables) {
     }
 }
 
-TEST(Inflater, TruncatedInputFailsUnlessTheOutputIsComplete) {
+TEST_P(Inflater, TruncatedInputFailsUnlessTheOutputIsComplete) {
     const Bytes data = SampleData(3000, 11);
     for (int level : {0, 1, 9}) {
         const Bytes stream = Deflate(data, level);
@@ -450,7 +462,7 @@ TEST(Inflater, TruncatedInputFailsUnlessTheOutputIsComplete) {
     }
 }
 
-TEST(Inflater, RandomInputEndsInBoundedTime) {
+TEST_P(Inflater, RandomInputEndsInBoundedTime) {
     std::mt19937 rng(5);
     Bytes out(1 << 16);
     for (int round = 0; round < 2000; ++round) {
@@ -488,7 +500,7 @@ private:
 // output and reads it in rows: every split, window and row length gives the bytes and the refusal
 // of one piece into one buffer. Small windows and pieces of one byte put block headers, stored
 // blocks, code lengths and back-references across every boundary.
-TEST(Inflater, PiecesAndSlidingWindowGiveTheSameResult) {
+TEST_P(Inflater, PiecesAndSlidingWindowGiveTheSameResult) {
     const Bytes data = SampleData(100000, 3);
     std::vector<std::pair<std::string, Bytes>> streams;
     for (int level : {0, 1, 6, 9}) streams.push_back({"level " + std::to_string(level), Deflate(data, level)});
