@@ -18,14 +18,14 @@ constexpr rt::OleColor kButtonFace = 0x8000000F;
 // The two parts' design sizes in twips: the bar 990 x 1095, the graph 3615 x 975 from x 1080.
 constexpr int32_t kBarWidth = 990, kBarHeight = 1095, kGraphLeft = 1080, kGraphWidth = 3615, kGraphHeight = 975;
 
+// Shapes take the DC's own brush and pen, recoloured: a paint makes no GDI object.
 void Fill(HDC dc, const RECT& r, COLORREF c) {
-    rt::UniqueBrush brush(::CreateSolidBrush(c));
-    ::FillRect(dc, &r, brush.get());
+    ::SetDCBrushColor(dc, c);
+    ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
 }
 
+// A line with both end points, in the colour of the DC pen (selected by the caller).
 void Line(HDC dc, POINT a, POINT b, COLORREF c) {
-    rt::UniquePen pen(::CreatePen(PS_SOLID, 1, c));
-    rt::ScopedSelect select(dc, pen.get());
     ::MoveToEx(dc, a.x, a.y, nullptr);
     ::LineTo(dc, b.x, b.y);
     ::SetPixelV(dc, b.x, b.y, c);
@@ -70,12 +70,15 @@ void PaintCpuUsage(HDC dc, const CpuUsageLayout& layout, const CpuUsageColors& c
     Fill(dc, g, colors.back);
     const int saved = ::SaveDC(dc);
     ::IntersectClipRect(dc, g.left, g.top, g.right, g.bottom);
+    ::SelectObject(dc, ::GetStockObject(DC_PEN));
     const COLORREF grid = colors.enabled ? colors.bar : gray;
+    ::SetDCPenColor(dc, grid);
     for (int k = 1; k <= 10; ++k) {
         Line(dc, GraphPoint(g, 0, 14 * k), GraphPoint(g, 100, 14 * k), grid);
         Line(dc, GraphPoint(g, 10 * k, 0), GraphPoint(g, 10 * k, 100), grid);
     }
     const COLORREF curve = colors.enabled ? colors.fore : face;
+    ::SetDCPenColor(dc, curve);
     for (int i = 0; i + 1 < kCpuHistory; ++i)
         Line(dc, GraphPoint(g, i, 105 - history[i]), GraphPoint(g, i + 1, 105 - history[i + 1]), curve);
     ::RestoreDC(dc, saved);
@@ -211,7 +214,7 @@ void CpuUsageControl::Tick() {
     lastSample_ = *sample;
     const int32_t old = static_cast<int32_t>(rt::Val(percentText_.substr(0, percentText_.find(L'%'))).value());
     percentText_ = std::to_wstring(lastSample_) + L"%";
-    Draw(lastSample_);
+    Draw(lastSample_, Repaint::WhenChanged);
     if (old != lastSample_) RaiseEvent(L"Change");
 }
 
@@ -284,18 +287,28 @@ CpuUsageColors CpuUsageControl::Colors() const {
     return c;
 }
 
-void CpuUsageControl::Draw(int32_t value) {
-    std::rotate(history_.begin(), history_.begin() + 1, history_.end());
-    history_.back() = value;
-    Redraw();
+bool CpuUsageControl::Painted::operator==(const Painted& o) const {
+    return colors.bar == o.colors.bar && colors.back == o.colors.back && colors.fore == o.colors.fore &&
+           colors.enabled == o.colors.enabled && history == o.history && percentText == o.percentText &&
+           font == o.font && dc == o.dc && width == o.width && height == o.height;
 }
 
-void CpuUsageControl::Redraw() {
+void CpuUsageControl::Draw(int32_t value, Repaint repaint) {
+    std::rotate(history_.begin(), history_.begin() + 1, history_.end());
+    history_.back() = value;
+    Redraw(repaint);
+}
+
+void CpuUsageControl::Redraw(Repaint repaint) {
     if (!Sited()) return;
     rt::Surface& s = GetSurface();
     if (!s.Dc()) return;
-    PaintCpuUsage(s.Dc(), DesignCpuUsageLayout(), Colors(), history_.back(), history_, font_ ? font_->Handle() : nullptr,
-                  percentText_);
+    Painted now{Colors(), history_, percentText_, font_ ? font_->Handle() : nullptr, s.Dc(), s.PixelWidth(), s.PixelHeight()};
+    // A sample that moves nothing drawn (a steady load through the whole graph): the surface
+    // already shows it.
+    if (repaint == Repaint::WhenChanged && painted_ && *painted_ == now) return;
+    PaintCpuUsage(s.Dc(), DesignCpuUsageLayout(), Colors(), history_.back(), history_, now.font, percentText_);
+    painted_ = std::move(now);
     s.Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include "monitor/processor_times.h"
 #include "runtime/forms/font_object.h"
@@ -98,8 +99,10 @@ private:
     bool NtFamily() const;
     void Tick();
     std::optional<int32_t> TakeSample();
-    void Draw(int32_t value);
-    void Redraw();
+    // Redraw's choice: paint always, or only when something drawn differs from the last paint.
+    enum class Repaint { Always, WhenChanged };
+    void Draw(int32_t value, Repaint repaint = Repaint::Always);
+    void Redraw(Repaint repaint = Repaint::Always);
     CpuUsageColors Colors() const;
     void Forward(const wchar_t* event, int16_t button, int16_t shift, float x, float y);
 
@@ -118,6 +121,17 @@ private:
     int16_t mousePointer_ = 0;
     std::shared_ptr<rt::Picture> mouseIcon_;
     bool resizing_ = false;
+    // Everything the last paint drew from, and the surface it drew on.
+    struct Painted {
+        CpuUsageColors colors;
+        CpuHistory history{};
+        std::wstring percentText;
+        HFONT font = nullptr;
+        HDC dc = nullptr;
+        int width = 0, height = 0;
+        bool operator==(const Painted& o) const;
+    };
+    std::optional<Painted> painted_;
 };
 
 inline const rt::ControlKind kCpuUsageControl = rt::UserControlKind<CpuUsageControl>(L"CpuUsageControl");

@@ -253,6 +253,8 @@ void MainForm::OnUnload(int16_t&) {
     rt::TimerControl& heartbeat = Timer(L"GlobalTimer");
     heartbeat.SetInterval(0);
     heartbeat.SetEnabled(false);
+    heartbeatCpu_ = nullptr;
+    heartbeatGauge_ = nullptr;
     rt::End();
 }
 
@@ -267,8 +269,13 @@ void MainForm::OnMouseMove(int16_t button, int16_t, float, float) {
 
 void MainForm::Heartbeat() {
     PublishedFigures& figures = monitor_.Figures();
-    if (rt::Checked<int16_t> cpu = rt::CInt(CpuUsage().Caption())) figures.cpuUsagePercent = cpu.value();
-    const rt::GaugeSettings p = Gauge(L"p").Settings();
+    // Looked up once per load: the heartbeat runs ten times a second.
+    if (!heartbeatCpu_ || !heartbeatGauge_) {
+        heartbeatCpu_ = &CpuUsage();
+        heartbeatGauge_ = &Gauge(L"p");
+    }
+    if (rt::Checked<int16_t> cpu = rt::CInt(heartbeatCpu_->Caption())) figures.cpuUsagePercent = cpu.value();
+    const rt::GaugeSettings p = heartbeatGauge_->Settings();
     if (p.max != 0) {
         const double share = std::floor(static_cast<double>(p.value) / p.max * 100);
         if (share >= INT16_MIN && share <= INT16_MAX) figures.freeRamPercent = static_cast<int16_t>(share);

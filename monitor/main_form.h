@@ -91,6 +91,8 @@ private:
     int32_t totalMB_ = 0, availableMB_ = 0, usedMB_ = 0;
     int16_t heartbeatCount_ = 0;
     int16_t heartbeatDivider_ = 10;
+    CpuUsageControl* heartbeatCpu_ = nullptr;     // the controls the heartbeat reads, while loaded
+    rt::ProgressGauge* heartbeatGauge_ = nullptr;
     float threshold_ = 0.1f;
     bool unloading_ = false;
 };

@@ -78,12 +78,19 @@ void CopyTopRows(const rt::DibSurface& from, int fromX, rt::DibSurface& to, int 
             if (from.Contains(fromX + x, y) && to.Contains(toX + x, y)) to.Row(y)[toX + x] = from.Row(y)[fromX + x];
 }
 
-rt::DibSurface CopyOf(const rt::DibSurface& from) {
-    rt::DibSurface copy = rt::DibSurface::Create(from.Width(), from.Height(), from.Rows());
-    if (copy && from) {
+// Makes `to` a copy of `from`, keeping `to`'s bitmap when the size and row order match.
+void CopyInto(const rt::DibSurface& from, rt::DibSurface& to) {
+    if (!to || to.Width() != from.Width() || to.Height() != from.Height() || to.Rows() != from.Rows())
+        to = rt::DibSurface::Create(from.Width(), from.Height(), from.Rows());
+    if (to && from) {
         ::GdiFlush();
-        std::copy_n(from.Bits(), static_cast<size_t>(from.Width()) * from.Height(), copy.Bits());
+        std::copy_n(from.Bits(), static_cast<size_t>(from.Width()) * from.Height(), to.Bits());
     }
+}
+
+rt::DibSurface CopyOf(const rt::DibSurface& from) {
+    rt::DibSurface copy;
+    CopyInto(from, copy);
     return copy;
 }
 
@@ -241,6 +248,8 @@ void TrayForm::AddIcon() {
     record.icon = formIcon_.get();
     record.tip = TrayTip(monitor_.Figures(), Text(L"Label3").Caption());
     iconAdded_ = CurrentTrayIcons().Add(record) || iconAdded_;
+    // The shell now shows the form's own icon: the next tick gives it the drawn one.
+    handedPixels_.clear();
 }
 
 void TrayForm::RemoveIcon() {
@@ -268,7 +277,7 @@ void TrayForm::Tick() {
     freeRam.SetCaption(std::to_wstring(figures.freeRamPercent));
     const std::wstring tip = TrayTip(figures, freeRam.Caption());
     if (ticks_ == 0) sums_[0] = sums_[1] = 0;
-    picture_ = CopyOf(template_);
+    CopyInto(template_, picture_);
 
     PerformanceCounters& pdh = CurrentPerformanceCounters();
     pdh.Collect();
@@ -289,17 +298,35 @@ void TrayForm::Tick() {
         }
     }
 
-    if (rt::UniqueIcon icon = IconFromBitmap(picture_.Bitmap(), kTrayTransparent)) {
-        TrayIconRecord record;
-        record.window = Hwnd();
-        record.callbackMessage = kIconCallback;
-        record.icon = icon.get();
-        record.tip = tip;
-        // A shell that lost the icon takes it again.
-        if (!CurrentTrayIcons().Modify(record) && iconAdded_) CurrentTrayIcons().Add(record);
-    }
+    HandIcon(tip);
     ticks_ += 1;
     if (WindowState() == rt::kWindowNormal) ShowAverages();
+}
+
+void TrayForm::HandIcon(const std::wstring& tip) {
+    if (!picture_) return;
+    ::GdiFlush();
+    const uint32_t* bits = picture_.Bits();
+    const size_t count = static_cast<size_t>(picture_.Width()) * picture_.Height();
+    // The same pixels and tip as the shell holds: asking it again would change nothing on screen.
+    if (!handedPixels_.empty() && tip == handedTip_ && std::equal(bits, bits + count, handedPixels_.begin(), handedPixels_.end()))
+        return;
+    rt::UniqueIcon icon = IconFromBitmap(picture_.Bitmap(), kTrayTransparent);
+    if (!icon) return;  // the icon keeps its previous image
+    TrayIconRecord record;
+    record.window = Hwnd();
+    record.callbackMessage = kIconCallback;
+    record.icon = icon.get();
+    record.tip = tip;
+    // A shell that lost the icon takes it again.
+    bool taken = CurrentTrayIcons().Modify(record);
+    if (!taken && iconAdded_) taken = CurrentTrayIcons().Add(record);
+    if (taken) {
+        handedPixels_.assign(bits, bits + count);
+        handedTip_ = tip;
+    } else {
+        handedPixels_.clear();
+    }
 }
 
 void TrayForm::ShowAverages() {

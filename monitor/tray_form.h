@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "monitor/published_figures.h"
 #include "runtime/core/dib_surface.h"
 #include "runtime/core/handles.h"
@@ -58,6 +59,8 @@ private:
     void FailStart(const wchar_t* message, UINT icon);
     void AddIcon();
     void Tick();
+    // Hands the drawn icon and the tip to the shell unless it holds exactly these already.
+    void HandIcon(const std::wstring& tip);
     void Reset();
     void ToggleStartEntry();
     void StartTool(const wchar_t* executable, const std::wstring& argument);
@@ -71,6 +74,10 @@ private:
     rt::DibSurface singleColor_, singleBlank_, dualColor_, dualBlank_;
     rt::DibSurface template_;  // PicTmp(0): the full coloured bars
     rt::DibSurface picture_;   // PicTmp(1): the icon being drawn
+    // What the shell was last given: the drawn pixels and the tip (empty pixels: nothing yet, or
+    // the shell has to be given the icon again).
+    std::vector<uint32_t> handedPixels_;
+    std::wstring handedTip_;
     double ticks_ = 0;
     double sums_[2] = {0, 0};
     double resetTime_ = 0;

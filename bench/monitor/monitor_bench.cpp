@@ -206,6 +206,9 @@ void PrintPhase(const char* name, const Phase& p) {
 
 int main(int argc, char** argv) {
     const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    // "idle" as the second argument: only the bare timer and the idle monitor with faked sensors,
+    // for repeated runs and for profiling from outside.
+    const bool idleOnly = argc > 2 && std::string(argv[2]) == "idle";
     constexpr int kTicks = 2000, kValueWrites = 500, kWmiTicks = 100;
 
     // Settings below a key of our own, figures, blocks, counters and processor times faked, no
@@ -242,7 +245,7 @@ int main(int argc, char** argv) {
     // Tick costs and objects, the memory window shown as the launcher starts it.
     double emptyTick = 0, heartbeatTick = 0, cpuTick = 0, trayTick = 0, silentTrayTick = 0, temperatureTick = 0, wmiTick = 0;
     Resources before, after;
-    {
+    if (!idleOnly) {
         rt::ScopedManualTimers manual;
         monitor::Monitor app;
         monitor::StartMonitor(app, common::kMonitorStartArgument, [] { return false; });
@@ -314,6 +317,18 @@ int main(int argc, char** argv) {
 
     Phase idle, idleWmi;
     double perBlock = 0, loopPerBlock = 0;
+    if (idleOnly) {
+        monitor::Monitor app;
+        monitor::StartMonitor(app, L"", [] { return false; });
+        RunLoop(0.5);
+        idle = RunLoop(idleSeconds);
+        ::UnhookWindowsHookEx(hook);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, benchKey.c_str());
+        std::printf("%-30s %12s %16s %16s\n", "phase", "WM_TIMER/s", "loop wake-ups/s", "CPU of one core");
+        PrintPhase("bare 100 ms timer (peer)", bare);
+        PrintPhase("idle monitor, faked sensors", idle);
+        return 0;
+    }
     {
         monitor::Monitor app;
         monitor::StartMonitor(app, L"", [] { return false; });

@@ -166,6 +166,28 @@ TEST_F(CpuUsageControlTest, StoppingFlattensTheGraphAndColourChangesAddAZero) {
     EXPECT_EQ(s.Pixel(layout.graph.left + 33, layout.graph.bottom - 3), RGB(0, 0, 0));
 }
 
+TEST_F(CpuUsageControlTest, ASteadyLoadThroughTheWholeGraphIsNotPaintedAgain) {
+    times.counters = ProcessorCounters{2, 1000000000, 100000000};
+    Cpu().StartMonitor();
+    for (int i = 0; i < monitor::kCpuHistory; ++i) Advance(10000000, 5000000);  // 75 all through
+    rt::Surface& s = host->GetSurface();
+    const POINT mark{2, 2};  // the bar's background
+    ASSERT_EQ(s.Pixel(mark.x, mark.y), RGB(0, 0, 0));
+    ::SetPixelV(s.Dc(), mark.x, mark.y, RGB(1, 2, 3));
+    Advance(10000000, 5000000);  // the same 75: nothing drawn moves, the surface stays as it is
+    EXPECT_EQ(s.Pixel(mark.x, mark.y), RGB(1, 2, 3));
+    Advance(10000000, 2000000);  // 90: painted again
+    EXPECT_EQ(Cpu().PercentText(), L"90%");
+    EXPECT_EQ(s.Pixel(mark.x, mark.y), RGB(0, 0, 0));
+    EXPECT_EQ(s.Pixel(30, 3 * 1 + 5), RGB(0, 255, 0));
+    EXPECT_EQ(s.Pixel(30, 3 * 0 + 5), RGB(128, 128, 128));
+    // A property that redraws paints whatever the samples did.
+    for (int i = 0; i <= monitor::kCpuHistory; ++i) Advance(10000000, 2000000);
+    ::SetPixelV(s.Dc(), mark.x, mark.y, RGB(1, 2, 3));
+    Cpu().SetBackColor(RGB(0, 0, 64));
+    EXPECT_EQ(s.Pixel(mark.x, mark.y), RGB(0, 0, 64));
+}
+
 TEST_F(CpuUsageControlTest, DisabledItStopsAndDrawsGrey) {
     Cpu().StartMonitor();
     host->SetProperty(L"Enabled", false);

@@ -2,6 +2,7 @@
 // per tick through a recording notification area, the failed starts, the menu and its starts,
 // the icon's mouse messages, and the icon's removal on every way out.
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "common/start_argument.h"
@@ -296,6 +297,63 @@ TEST_F(TrayFormTest, IconMessagesShowTheWindowAndOptimizeBeforeARefreshDoesNothi
     EXPECT_EQ(sounds.beeps, 0);
     ::SendMessageW(Tray().Hwnd(), WM_MOUSEMOVE, 0, WM_MOUSEMOVE);  // any other message: nothing
     EXPECT_EQ(menus.shown().size(), 1u);
+}
+
+TEST_F(TrayFormTest, TheShellIsGivenTheIconAgainOnlyWhenItsPixelsOrTipChanged) {
+    counters.first = {0, 50};
+    Main().Load();
+    Tray().Load();
+    auto count = [&](RecordingTrayIcons::Call call) {
+        int n = 0;
+        for (const auto& r : trayIcons.requests()) n += r.call == call;
+        return n;
+    };
+    ASSERT_EQ(count(RecordingTrayIcons::Call::Modify), 1);  // the load's own tick
+    Tick();
+    Tick();
+    EXPECT_EQ(count(RecordingTrayIcons::Call::Modify), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int blankTop;  // column 10 of the icon handed
+        const wchar_t* tipStart;
+    };
+    const Step steps[] = {
+        {"load", [&] { counters.first = {0, 25}; }, 24, L"CPU Usage 0 %"},
+        {"tip only", [&] { app->Figures().cpuUsagePercent = 9; }, 24, L"CPU Usage 9 %"},
+        {"invalid reading", [&] { counters.first = {0xC0000BBA, 25}; }, 0, L"CPU Usage 9 %"},
+        {"colour", [&] { Tray().ApplyTrayColour(4); }, 0, L"CPU Usage 9 %"},
+    };
+    int modifies = 1;
+    for (const Step& step : steps) {
+        step.change();
+        Tick();
+        Tick();
+        EXPECT_EQ(count(RecordingTrayIcons::Call::Modify), ++modifies) << step.what;
+        EXPECT_EQ(BlankTop(10), step.blankTop) << step.what;
+        EXPECT_EQ(LastIcon().width, 32) << step.what;
+        EXPECT_EQ(trayIcons.Last(RecordingTrayIcons::Call::Modify)->record.tip.rfind(step.tipStart, 0), 0u) << step.what;
+    }
+    EXPECT_EQ(LastIcon().Colour(10, 20), static_cast<uint32_t>(0xFF0000));  // colour 4: red
+
+    // A new taskbar takes the form's own icon first; the next tick gives it the drawn one again.
+    ::SendMessageW(Tray().Hwnd(), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(count(RecordingTrayIcons::Call::Add), 2);
+    Tick();
+    EXPECT_EQ(count(RecordingTrayIcons::Call::Modify), ++modifies);
+    EXPECT_EQ(LastIcon().Colour(10, 20), static_cast<uint32_t>(0xFF0000));
+
+    // A shell that lost the icon refuses the change and is asked to add it; then it holds it.
+    trayIcons.modifies = false;
+    counters.first = {0, 50};
+    Tick();
+    Tick();
+    EXPECT_EQ(count(RecordingTrayIcons::Call::Modify), modifies + 1);
+    EXPECT_EQ(count(RecordingTrayIcons::Call::Add), 3);
+    const monitor::IconPixels& added = trayIcons.Last(RecordingTrayIcons::Call::Add)->pixels;
+    EXPECT_TRUE(added.Transparent(10, 15));
+    EXPECT_EQ(added.Colour(10, 16), static_cast<uint32_t>(0xFF0000));
 }
 
 TEST_F(TrayFormTest, TheIconGoesOnEveryWayOutAndComesBackWithANewTaskbar) {
