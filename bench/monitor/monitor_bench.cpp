@@ -317,11 +317,15 @@ int main(int argc, char** argv) {
 
     Phase idle, idleWmi;
     double perBlock = 0, loopPerBlock = 0;
-    if (idleOnly) {
+    // The hidden monitor started without the launcher's argument, for `seconds` after a short settling.
+    auto idleRun = [&](double seconds) {
         monitor::Monitor app;
         monitor::StartMonitor(app, L"", [] { return false; });
         RunLoop(0.5);
-        idle = RunLoop(idleSeconds);
+        return RunLoop(seconds);
+    };
+    if (idleOnly) {
+        idle = idleRun(idleSeconds);
         ::UnhookWindowsHookEx(hook);
         ::RegDeleteTreeW(HKEY_CURRENT_USER, benchKey.c_str());
         std::printf("%-30s %12s %16s %16s\n", "phase", "WM_TIMER/s", "loop wake-ups/s", "CPU of one core");
@@ -356,12 +360,7 @@ int main(int argc, char** argv) {
     }
     memory.Set({8000000000ull, 5000000000ull, 64ull << 30, 64ull << 30});
     fixedTemperatures.reset();
-    {
-        monitor::Monitor app;
-        monitor::StartMonitor(app, L"", [] { return false; });
-        RunLoop(0.5);
-        idleWmi = RunLoop(idleSeconds);
-    }
+    idleWmi = idleRun(idleSeconds);
     ::UnhookWindowsHookEx(hook);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, benchKey.c_str());
 
