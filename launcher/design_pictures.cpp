@@ -1,5 +1,7 @@
 #include "launcher/design_pictures.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 #include "imaging/image32.h"
@@ -18,15 +20,42 @@ std::shared_ptr<rt::Picture> PictureFromImage(const cImage32& image) {
     return rt::Picture::FromPremultipliedPixels(w, h, rows.data());
 }
 
+namespace {
+
+// The pixel size a PNG resource states in its header chunk; {0, 0} when it is not a PNG.
+SIZE PngResourceSize(const std::wstring& name) {
+    HRSRC found = ::FindResourceW(nullptr, name.c_str(), L"PNG");
+    HGLOBAL data = found ? ::LoadResource(nullptr, found) : nullptr;
+    const auto* bytes = data ? static_cast<const unsigned char*>(::LockResource(data)) : nullptr;
+    static const unsigned char kHead[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (!bytes || ::SizeofResource(nullptr, found) < 24 || !std::equal(std::begin(kHead), std::end(kHead), bytes))
+        return {0, 0};
+    auto big = [bytes](int at) {
+        return static_cast<LONG>((uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                 (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3]);
+    };
+    const LONG w = big(16), h = big(20);
+    // Anything beyond the sizes a design picture has is left to the decoder to refuse.
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return {0, 0};
+    return {w, h};
+}
+
+std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
+    cImage32 image;
+    return image.LoadPicture_Resource(name.c_str(), L"PNG") ? PictureFromImage(image) : nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<rt::Picture> DesignPicture(const std::wstring& name) {
     static std::map<std::wstring, std::shared_ptr<rt::Picture>> loaded;
     auto found = loaded.find(name);
     if (found != loaded.end()) return found->second;
-    std::shared_ptr<rt::Picture> picture;
-    if (::FindResourceW(nullptr, name.c_str(), L"PNG")) {
-        cImage32 image;
-        if (image.LoadPicture_Resource(name.c_str(), L"PNG")) picture = PictureFromImage(image);
-    }
+    // Most pictures belong to pages not shown at start: they are decoded when first drawn.
+    const SIZE size = PngResourceSize(name);
+    std::shared_ptr<rt::Picture> picture =
+        size.cx > 0 ? rt::Picture::Deferred(size.cx, size.cy, [name] { return DecodeDesignPicture(name); })
+                    : DecodeDesignPicture(name);
     loaded[name] = picture;
     return picture;
 }

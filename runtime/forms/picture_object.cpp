@@ -98,8 +98,32 @@ std::shared_ptr<Picture> Picture::FromPremultipliedPixels(int width, int height,
     return p;
 }
 
+std::shared_ptr<Picture> Picture::Deferred(int width, int height, std::function<std::shared_ptr<Picture>()> make) {
+    if (width <= 0 || height <= 0 || !make) return nullptr;
+    std::shared_ptr<Picture> p(new Picture());
+    p->kind_ = Kind::Bitmap;
+    p->width_ = width;
+    p->height_ = height;
+    p->make_ = std::move(make);
+    return p;
+}
+
+const Picture& Picture::Made() const {
+    if (!make_) return *this;
+    const auto make = std::move(make_);
+    make_ = nullptr;
+    // Only a bitmap of the promised size takes the place of the pending pixels.
+    if (std::shared_ptr<Picture> made = make();
+        made && made->kind_ == Kind::Bitmap && made->width_ == width_ && made->height_ == height_) {
+        const Picture& source = made->Made();
+        bitmap_.reset(source.bitmap_.release());
+        blend_.reset(source.blend_.release());
+    }
+    return *this;
+}
+
 HANDLE Picture::Handle() const {
-    if (kind_ == Kind::Bitmap) return bitmap_.get();
+    if (kind_ == Kind::Bitmap) return Made().bitmap_.get();
     if (kind_ == Kind::Icon) return icon_.get();
     return nullptr;
 }
@@ -113,6 +137,8 @@ void Picture::Render(HDC dc, int x, int y, int w, int h) const {
         return;
     }
     if (kind_ != Kind::Bitmap) return;
+    Made();
+    if (!bitmap_) return;
     UniqueMemoryDC src(::CreateCompatibleDC(dc));
     if (!src) return;
     if (blend_) {

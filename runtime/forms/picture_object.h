@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include "runtime/core/handles.h"
 
@@ -25,8 +26,13 @@ public:
     // A picture whose pixels are all opaque is a plain bitmap. nullptr for an empty size.
     static std::shared_ptr<Picture> FromPremultipliedPixels(int width, int height, const uint32_t* pixels);
 
+    // A bitmap picture of a known size whose pixels are made by `make` only when something first
+    // needs them (its handle, its alpha or a drawing), so a picture nobody shows costs no decoding.
+    // When `make` gives no bitmap of that size, the picture stays an empty one (no handle).
+    static std::shared_ptr<Picture> Deferred(int width, int height, std::function<std::shared_ptr<Picture>()> make);
+
     Kind kind() const { return kind_; }
-    HBITMAP Bitmap() const { return kind_ == Kind::Bitmap ? bitmap_.get() : nullptr; }
+    HBITMAP Bitmap() const { return kind_ == Kind::Bitmap ? Made().bitmap_.get() : nullptr; }
     HICON Icon() const { return kind_ == Kind::Icon ? icon_.get() : nullptr; }
     // The handle as the original objects hand it out (bitmap or icon), for code that needs either.
     HANDLE Handle() const;
@@ -38,16 +44,19 @@ public:
     long HeightHimetric() const;
 
     // True for a picture drawn by its alpha channel.
-    bool HasAlpha() const { return static_cast<bool>(blend_); }
+    bool HasAlpha() const { return static_cast<bool>(Made().blend_); }
     // Draws the picture into dc at (x, y), stretched to w x h (icons through DrawIconEx, pictures
     // with alpha blended over what dc holds).
     void Render(HDC dc, int x, int y, int w, int h) const;
 
 private:
     Picture() = default;
+    // This picture with its deferred pixels made.
+    const Picture& Made() const;
     Kind kind_ = Kind::None;
-    UniqueBitmap bitmap_;
-    UniqueBitmap blend_;  // the premultiplied copy that Render blends, for pictures with alpha
+    mutable std::function<std::shared_ptr<Picture>()> make_;  // pending until first needed
+    mutable UniqueBitmap bitmap_;
+    mutable UniqueBitmap blend_;  // the premultiplied copy that Render blends, for pictures with alpha
     UniqueIcon icon_;
     int width_ = 0, height_ = 0;
 };

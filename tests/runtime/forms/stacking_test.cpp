@@ -1,6 +1,7 @@
 // Controls in layers: a later control of a table lies above the earlier ones, a transparent user
 // control takes what lies beneath it as its ground, pictures with alpha blend over what they cover,
 // and a form carries its window icon.
+#include <functional>
 #include <gtest/gtest.h>
 #include "runtime/core/dib_info.h"
 #include "runtime/forms/form.h"
@@ -134,6 +135,58 @@ TEST(PictureWithAlpha, BlendsByItsAlphaAndKeepsItsColoursUnpremultiplied) {
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->HasAlpha());
     EXPECT_FALSE(rt::Picture::FromPremultipliedPixels(0, 1, opaque));
+}
+
+TEST(DeferredPicture, MakesItsPixelsOnceWhenFirstNeededAndDrawsAsTheMadePicture) {
+    const uint32_t pixels[] = {0xFFFF0000, 0x80000080, 0x00000000};
+    int made = 0;
+    auto picture = rt::Picture::Deferred(3, 1, [&] {
+        ++made;
+        return rt::Picture::FromPremultipliedPixels(3, 1, pixels);
+    });
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->kind(), rt::Picture::Kind::Bitmap);
+    EXPECT_EQ(picture->WidthPixels(), 3);
+    EXPECT_EQ(picture->HeightPixels(), 1);
+    EXPECT_EQ(made, 0) << "the size needs no pixels";
+    EXPECT_TRUE(picture->HasAlpha());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(BitmapPixel(*picture, 1), 0x800000FFu);
+
+    // Drawn first, without any other question before: the same blend as the made picture.
+    auto drawnFirst = rt::Picture::Deferred(3, 1, [&] {
+        ++made;
+        return rt::Picture::FromPremultipliedPixels(3, 1, pixels);
+    });
+    BITMAPINFO bi = rt::DibInfo(3, -1);
+    void* bits = nullptr;
+    rt::UniqueBitmap target(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    auto* px = static_cast<uint32_t*>(bits);
+    std::fill(px, px + 3, 0x00FFFFFFu);
+    rt::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    rt::ScopedSelect use(dc.get(), target.get());
+    drawnFirst->Render(dc.get(), 0, 0, 3, 1);
+    drawnFirst->Render(dc.get(), 0, 0, 3, 1);
+    ::GdiFlush();
+    EXPECT_EQ(made, 2) << "made once, however often drawn";
+    EXPECT_EQ(px[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(px[2] & 0xFFFFFF, 0xFFFFFFu);
+
+    // Pixels that do not match the promised size, or none at all, leave an empty picture that
+    // draws nothing.
+    const uint32_t one[] = {0xFF102030};
+    for (auto make : {std::function<std::shared_ptr<rt::Picture>()>([&] { return rt::Picture::FromPremultipliedPixels(1, 1, one); }),
+                      std::function<std::shared_ptr<rt::Picture>()>([] { return std::shared_ptr<rt::Picture>(); })}) {
+        auto wrong = rt::Picture::Deferred(3, 1, make);
+        ASSERT_TRUE(wrong);
+        EXPECT_EQ(wrong->Bitmap(), nullptr);
+        EXPECT_FALSE(wrong->HasAlpha());
+        std::fill(px, px + 3, 0x00FFFFFFu);
+        wrong->Render(dc.get(), 0, 0, 3, 1);
+        ::GdiFlush();
+        EXPECT_EQ(px[0] & 0xFFFFFF, 0xFFFFFFu);
+    }
+    EXPECT_FALSE(rt::Picture::Deferred(0, 1, [] { return std::shared_ptr<rt::Picture>(); }));
 }
 
 TEST(FormIcon, TheDesignIconIsTheWindowsIcon) {
