@@ -30,7 +30,8 @@ constexpr uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
         if (symbol < 30) return (uint32_t(kDistBase[symbol]) << 16) | (kDistExtra[symbol] << 8);
         return kInvalid;  // 30 and 31 are reserved
     case CodeKind::CodeLen:
-        return symbol << 16;
+        // Lengths below 16 are written as they are, like literals, and pair up the same way.
+        return symbol < 16 ? kLiteral | (symbol << 16) : symbol << 16;
     }
     return kInvalid;
 }

@@ -54,8 +54,9 @@ enum class CodeKind { LitLen, Dist, CodeLen };
 // min(maxRootBits, longest code) bits, so small code sets build small tables; `rootBits` receives
 // that width. False for an over-subscribed set, and for an incomplete one except the empty set and
 // a single code of length 1 of a literal/length or distance code (RFC 1951 allows both); slots no
-// code reaches then decode as invalid. With `literalPairs`, literal/length root entries whose bits
-// hold two whole literal codes decode both at once (worth its cost on long outputs).
+// code reaches then decode as invalid. With `literalPairs`, root entries whose bits hold two whole
+// literal codes (or two codes of plain lengths, in a code-length code) decode both at once (worth
+// its cost on long outputs, and on the code lengths of every dynamic block).
 bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const uint8_t* lengths, unsigned count,
                 CodeKind kind, unsigned& rootBits, bool literalPairs = false);
 

@@ -447,7 +447,7 @@ Refusal Inflater::ReadDynamicTables() {
     uint32_t codeLenTable[kCodeLenTableSize];
     unsigned codeLenBits = 0;
     if (!BuildTable(codeLenTable, kCodeLenTableSize, kCodeLenRootBits, codeLengthLengths, 19, CodeKind::CodeLen,
-                    codeLenBits))
+                    codeLenBits, true))
         return Refusal::BadCodeSet;
 
     // The code lengths, with the bit reader in locals (the stores to `lengths` could otherwise
@@ -472,12 +472,23 @@ Refusal Inflater::ReadDynamicTables() {
                 count = count_;
             }
         }
+        // Two plain lengths whose codes fit the root bits come from one lookup (a code-length code
+        // is at most 7 bits: its table has no second level).
+        const uint32_t pair = codeLenTable[LowBits(buf, codeLenBits)];
+        if ((pair & (kLiteral | kLiteralPair)) == (kLiteral | kLiteralPair) && total - n >= 2) {
+            buf >>= EntryBits(pair);
+            count -= EntryBits(pair);
+            lengths[n] = uint8_t(pair >> 16);
+            lengths[n + 1] = uint8_t(pair >> 24);
+            n += 2;
+            continue;
+        }
         const uint32_t e = DecodeEntry(buf, count, codeLenTable, codeLenBits);
         if (e & kSpecial) {
             fault = Refusal::BadCode;
             break;
         }
-        const unsigned symbol = e >> 16;
+        const unsigned symbol = (e >> 16) & 0xff;
         if (symbol < 16) {
             lengths[n++] = uint8_t(symbol);
             continue;
