@@ -52,8 +52,13 @@ void ProgressGauge::SetMax(int32_t max) {
 }
 
 void ProgressGauge::SetValue(int32_t value) {
+    // A run that moves the bar once per step often moves it by less than a pixel: every other
+    // change redraws, so a value whose filled part is as wide as before leaves the picture as it is.
+    const int width = Sited() ? GetSurface().PixelWidth() : 0;
+    const int before = GaugeFillWidth(width, Settings());
     value_ = value;
     PropertyChanged(L"Value");
+    if (Sited() && GaugeFillWidth(width, Settings()) == before) return;
     Redraw();
 }
 

@@ -191,12 +191,20 @@ TEST_F(LauncherProgram, OnlyTheLeftButtonOnTheWindowsOwnSurfaceDragsIt) {
     ::GetWindowRect(w, &after);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
-    // The window follows the pointer from the first move with the button held.
+    // The window follows the pointer from the first move with the button held: in four steps of
+    // (10, 8) it moves by three steps, or fewer where the system merged the first moves into one
+    // before the window's move loop took over, but never by the step that started the loop.
     launcher.Drag(POINT{100, 480}, 40, 32, MOUSEEVENTF_LEFTDOWN);
-    EXPECT_TRUE(WaitFor([&] {
+    auto steps = [&] {
         ::GetWindowRect(w, &after);
-        return after.left == before.left + 30 && after.top == before.top + 24;
-    })) << "moved by " << after.left - before.left << ", " << after.top - before.top;
+        const int dx = after.left - before.left, dy = after.top - before.top;
+        return dx % 10 == 0 && dx * 8 == dy * 10 ? dx / 10 : -1;
+    };
+    EXPECT_TRUE(WaitFor([&] { return steps() >= 1; }));
+    Settle(w);
+    const int moved = steps();
+    EXPECT_GE(moved, 1) << "moved by " << after.left - before.left << ", " << after.top - before.top;
+    EXPECT_LE(moved, 3);
 }
 
 TEST_F(LauncherProgram, TheCloseButtonEndsTheProgramAtOnce) {

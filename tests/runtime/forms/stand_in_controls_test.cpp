@@ -142,3 +142,24 @@ TEST(SliderTest, RaisesChangeForEveryNewValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gauge moved one step at a time over many more steps than it has pixels shows, after every
+// step, exactly the bar drawn afresh for that value.
+TEST(ProgressGaugeTest, StepByStepItShowsWhatAFreshDrawingOfEachValueShows) {
+    StandInForm form;
+    form.Load();
+    auto* g = form.Find<rt::UserControlHost>(L"g");
+    ASSERT_TRUE(g->SetProperty(L"Max", 5000));
+    const int width = g->GetSurface().PixelWidth(), height = g->GetSurface().PixelHeight();
+    rt::DibSurface fresh = rt::DibSurface::Create(width, height);
+    for (int32_t value : {0, 1, 2, 37, 38, 39, 40, 41, 2499, 2500, 2501, 4999, 5000, 5001, 40, 0}) {
+        ASSERT_TRUE(g->SetProperty(L"Value", value));
+        rt::PaintGauge(fresh.Dc(), SIZE{width, height}, rt::GaugeSettings{5000, value, 1});
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(g->GetSurface().Pixel(x, height / 2), fresh.Color(x, height / 2)) << value << " x " << x;
+    }
+}
+
+}  // namespace
