@@ -1,6 +1,7 @@
 #include "harness/program_run.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "harness/harness.h"
 
@@ -10,13 +11,17 @@ namespace {
 // How often a wait looks at the pipe: a program that writes more than the pipe holds must not
 // stall until the wait ends.
 constexpr DWORD kReadSliceMs = 50;
+constexpr int kStartAttempts = 3;
 
 }  // namespace
 
 RunningProgram::RunningProgram(std::wstring commandLine, const std::wstring& folder) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        startError_ = ::GetLastError();
+        return;
+    }
     reader_.reset(readEnd);
     rt::UniqueKernelHandle writer(writeEnd);
     ::SetHandleInformation(reader_.get(), HANDLE_FLAG_INHERIT, 0);
@@ -29,9 +34,19 @@ RunningProgram::RunningProgram(std::wstring commandLine, const std::wstring& fol
     std::wstring desktop = ThreadDesktopName();
     if (!desktop.empty()) si.lpDesktop = desktop.data();
     PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                          folder.empty() ? nullptr : folder.c_str(), &si, &pi))
-        return;
+    // On a loaded machine the emulator now and then refuses a start that succeeds when asked again;
+    // a refusal that stays is the test's failure, with the system's reason.
+    bool created = false;
+    for (int attempt = 0; attempt < kStartAttempts && !created; ++attempt) {
+        created = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                   folder.empty() ? nullptr : folder.c_str(), &si, &pi) != FALSE;
+        if (!created) {
+            startError_ = ::GetLastError();
+            std::fprintf(stderr, "harness: start refused (error %lu), attempt %d\n", startError_, attempt + 1);
+        }
+    }
+    if (!created) return;
+    startError_ = 0;
     process_.reset(pi.hProcess);
     rt::UniqueKernelHandle thread(pi.hThread);
     id_ = pi.dwProcessId;

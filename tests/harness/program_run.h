@@ -21,6 +21,8 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool started() const { return static_cast<bool>(process_); }
+    // The system's error code when the program could not be started.
+    DWORD startError() const { return startError_; }
     DWORD id() const { return id_; }
     HANDLE process() const { return process_.get(); }
 
@@ -38,6 +40,7 @@ private:
     void ReadAvailable();
 
     rt::UniqueKernelHandle process_, reader_;
+    DWORD startError_ = 0;
     DWORD id_ = 0;
     std::string output_;
 };

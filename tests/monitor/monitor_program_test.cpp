@@ -45,7 +45,7 @@ public:
     RunningMonitor(const Installation& install, const std::wstring& argument)
         : program_(L"\"" + install.folder() + L"\\Gaugeline.exe\"" + (argument.empty() ? L"" : L" " + argument),
                    install.folder()) {
-        EXPECT_TRUE(program_.started());
+        EXPECT_TRUE(program_.started()) << "error " << program_.startError();
     }
     DWORD pid() const { return program_.id(); }
     HWND MemoryWindow() const { return harness::TopLevelOf(pid(), kTitle, kFormClass); }
