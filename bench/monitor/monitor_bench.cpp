@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench/common/bench_timer.h"
+#include "bench/common/loop_meter.h"
 #include "common/language.h"
 #include "common/start_argument.h"
 #include "controls/xp_progress_bar.h"
@@ -46,14 +47,6 @@
 #include "runtime/forms/user_control_host.h"
 
 namespace {
-
-long g_timerMessages = 0;
-
-LRESULT CALLBACK CountTimers(int code, WPARAM removed, LPARAM message) {
-    if (code == HC_ACTION && removed == PM_REMOVE && reinterpret_cast<const MSG*>(message)->message == WM_TIMER)
-        ++g_timerMessages;
-    return ::CallNextHookEx(nullptr, code, removed, message);
-}
 
 double ProcessCpuSeconds() {
     FILETIME created, exited, kernel, user;
@@ -168,23 +161,12 @@ struct Phase {
     double cpuPerWallSecond = 0;
 };
 
-Phase RunLoop(double seconds) {
-    const long timersBefore = g_timerMessages;
-    const double cpuBefore = ProcessCpuSeconds();
-    long wakeups = 0;
-    const double start = bench::Seconds(), end = start + seconds;
-    for (double now = start; now < end; now = bench::Seconds()) {
-        const DWORD wait = static_cast<DWORD>((end - now) * 1000) + 1;
-        if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT) == WAIT_OBJECT_0) ++wakeups;
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
-    const double elapsed = bench::Seconds() - start;
-    return Phase{(g_timerMessages - timersBefore) / elapsed, wakeups / elapsed,
-                 (ProcessCpuSeconds() - cpuBefore) / elapsed};
+// The thread's message loop for `seconds`: its rates, and the processor time it took.
+Phase RunLoop(bench::LoopMeter& meter, double seconds) {
+    const double cpuBefore = ProcessCpuSeconds(), start = bench::Seconds();
+    const bench::LoopRates rates = meter.Run(seconds);
+    return Phase{rates.timersPerSecond, rates.wakeupsPerSecond,
+                 (ProcessCpuSeconds() - cpuBefore) / (bench::Seconds() - start)};
 }
 
 // A view that only yields to messages twice per block, as the window does, and draws nothing.
@@ -239,7 +221,7 @@ int main(int argc, char** argv) {
     std::optional<monitor::ScopedTemperatureSource> fixedTemperatures;
     fixedTemperatures.emplace(temperatureRows);
 
-    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &CountTimers, nullptr, ::GetCurrentThreadId());
+    bench::LoopMeter meter;
     common::ResetCaptionTable(common::kMonitorCaptionBound);
 
     // Tick costs and objects, the memory window shown as the launcher starts it.
@@ -311,8 +293,8 @@ int main(int argc, char** argv) {
     {
         rt::Timer heartbeat([] {});
         heartbeat.SetInterval(100);
-        RunLoop(0.3);
-        bare = RunLoop(idleSeconds);
+        RunLoop(meter, 0.3);
+        bare = RunLoop(meter, idleSeconds);
     }
 
     Phase idle, idleWmi;
@@ -321,12 +303,11 @@ int main(int argc, char** argv) {
     auto idleRun = [&](double seconds) {
         monitor::Monitor app;
         monitor::StartMonitor(app, L"", [] { return false; });
-        RunLoop(0.5);
-        return RunLoop(seconds);
+        RunLoop(meter, 0.5);
+        return RunLoop(meter, seconds);
     };
     if (idleOnly) {
         idle = idleRun(idleSeconds);
-        ::UnhookWindowsHookEx(hook);
         ::RegDeleteTreeW(HKEY_CURRENT_USER, benchKey.c_str());
         std::printf("%-30s %12s %16s %16s\n", "phase", "WM_TIMER/s", "loop wake-ups/s", "CPU of one core");
         PrintPhase("bare 100 ms timer (peer)", bare);
@@ -336,8 +317,8 @@ int main(int argc, char** argv) {
     {
         monitor::Monitor app;
         monitor::StartMonitor(app, L"", [] { return false; });
-        RunLoop(0.5);
-        idle = RunLoop(idleSeconds);
+        RunLoop(meter, 0.5);
+        idle = RunLoop(meter, idleSeconds);
 
         // The freeing with the window shown, from the button's handler after one refresh.
         app.Memory().ShowNormal();
@@ -361,7 +342,6 @@ int main(int argc, char** argv) {
     memory.Set({8000000000ull, 5000000000ull, 64ull << 30, 64ull << 30});
     fixedTemperatures.reset();
     idleWmi = idleRun(idleSeconds);
-    ::UnhookWindowsHookEx(hook);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, benchKey.c_str());
 
     std::printf("notification area: %s; boxes shown: %zu\n",
