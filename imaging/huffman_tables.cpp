@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace imaging {
@@ -34,6 +35,19 @@ constexpr uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
         return symbol < 16 ? kLiteral | (symbol << 16) : symbol << 16;
     }
     return kInvalid;
+}
+
+// The low `length` bits of `code` in reverse order.
+constexpr std::array<uint8_t, 256> kReversedBytes = [] {
+    std::array<uint8_t, 256> r{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (b & (1u << bit)) r[b] |= uint8_t(0x80u >> bit);
+    return r;
+}();
+inline uint16_t ReverseBits(unsigned code, unsigned length) {
+    return uint16_t(((unsigned(kReversedBytes[code & 0xff]) << 8) | kReversedBytes[(code >> 8) & 0xff]) >>
+                    (16 - length));
 }
 
 // Table entries of every symbol, without their code length.
@@ -114,6 +128,8 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const u
     // consecutive, so each second-level table is built from one run.
     unsigned offsets[kMaxCodeBits + 2] = {};
     for (unsigned len = 1; len <= kMaxCodeBits; ++len) offsets[len + 1] = offsets[len] + perLength[len];
+    unsigned starts[kMaxCodeBits + 2];
+    std::copy(offsets, offsets + kMaxCodeBits + 2, starts);
     std::array<uint16_t, 288> sorted;  // the first `total` entries are written below
     for (unsigned at = 0; at < count; ++at) {
         // Eight unused symbols at a time, as above.
@@ -123,37 +139,31 @@ bool BuildTable(uint32_t* table, size_t tableSize, unsigned maxRootBits, const u
         }
         if (lengths[at]) sorted[offsets[lengths[at]]++] = uint16_t(at);
     }
-    const unsigned total = offsets[kMaxCodeBits];  // offsets[L] now ends length L's run
-    // The codes bit-reversed, as the stream sends them: each is the one before plus 1 at that one's
-    // length, counted from the top bit down; moving on to a longer length appends zeros, which
-    // reversed changes nothing.
+    const unsigned total = starts[kMaxCodeBits + 1];
+    // The codes bit-reversed, as the stream sends them. The codes of one length are consecutive
+    // numbers from that length's first code, so each is worked out on its own.
     std::array<uint16_t, 288> reversed;
-    unsigned rev = 0;
-    for (unsigned i = 0; i < total; ++i) {
-        if (i > 0) {
-            unsigned bit = 1u << (lengths[sorted[i - 1]] - 1);
-            while (rev & bit) {
-                rev ^= bit;
-                bit >>= 1;
-            }
-            rev |= bit;
-        }
-        reversed[i] = uint16_t(rev);
+    unsigned code = 0;
+    for (unsigned len = 1; len <= maxLength; ++len) {
+        code = (code + perLength[len - 1]) << 1;
+        unsigned c = code;
+        for (unsigned i = starts[len]; i < starts[len + 1]; ++i, ++c) reversed[i] = ReverseBits(c, len);
     }
 
     const uint32_t* const entries = kSymbolEntries.Of(kind);
     const unsigned rootSize = 1u << rootBits;
     const unsigned rootMask = rootSize - 1;
+    // Codes that fit the root, shortest first: a code of length L fills every 2^L-th slot. Each
+    // length's codes are written into the first 2^L slots, which are then doubled for the next
+    // length, so every slot is written in one run per length rather than one loop per code. The
+    // slots the first doublings copy before a longer code claims them are overwritten then.
+    for (unsigned len = 1, half = 1; len <= rootBits; ++len, half *= 2) {
+        if (len > 1) std::memcpy(table + half, table, half * sizeof *table);
+        for (unsigned i = starts[len]; i < starts[len + 1]; ++i) table[reversed[i]] = entries[sorted[i]] | len;
+    }
     size_t used = rootSize;
-    unsigned i = 0;
+    unsigned i = starts[rootBits + 1];
     while (i < total) {
-        const unsigned len = lengths[sorted[i]];
-        const uint32_t entry = entries[sorted[i]];
-        if (len <= rootBits) {
-            for (unsigned slot = reversed[i]; slot < rootSize; slot += 1u << len) table[slot] = entry | len;
-            ++i;
-            continue;
-        }
         const unsigned prefix = reversed[i] & rootMask;
         unsigned end = i;
         while (end < total && lengths[sorted[end]] > rootBits && (reversed[end] & rootMask) == prefix) ++end;
