@@ -3,15 +3,18 @@
 // generated large images ("large", see generated_images.h).
 //
 // One line per file:
-//   <file> <width> <height> <fnv1a64> libpng=R spng=R stb=R unchecked=R zlib=R libdeflate=R mem=M
+//   <file> <width> <height> <fnv1a64> libpng=R spng=R stb=R unchecked=R zlib=R libdeflate=R copy=R mem=M
 // R is a peer's time divided by the own decoder's (above 1: the own one is faster). The own decoder
 // tests chunk checksums as libpng and libspng do; "unchecked" is its time without them, divided by
 // its time with them. zlib and libdeflate decompress the file's image data as one raw deflate
-// stream (zlib through one reused stream) against the own inflater on the same data. M is the own
-// decoder's peak heap during one decode divided by libpng's (both include the decoded picture).
-// The hash covers the bytes as cImage32 holds them. A file that a decoder refuses, or whose pixels
-// differ from libpng's, is listed but left out of the summary, so every ratio of the summary comes
-// from the same files. Without file arguments it runs over the vendored and the generated images;
+// stream (zlib through one reused stream) against the own inflater on the same data; "copy" is
+// the time of only copying the decoded bytes, in pieces as long as the longest stored block, over
+// the own inflater's: near 1, the stream is mostly stored blocks and every inflater is bound by
+// that copy (no inflater can be much faster than it there). M is the own decoder's peak heap
+// during one decode divided by libpng's (both include the decoded picture). The hash covers the
+// bytes as cImage32 holds them. A file that a decoder refuses, or whose pixels differ from
+// libpng's, is listed but left out of the summary, so every ratio of the summary comes from the
+// same files. Without file arguments it runs over the vendored and the generated images;
 // "--small" or "--large" keeps one of the two sets.
 #include "bench/imaging/generated_images.h"
 #include "bench/imaging/heap_meter.h"
@@ -154,7 +157,7 @@ size_t PeakBytesOf(const std::function<void()>& call) {
 }
 
 // Ratio columns of the summary, in print order.
-const char* const kColumns[] = {"libpng", "spng", "stb", "unchecked", "zlib", "libdeflate", "mem"};
+const char* const kColumns[] = {"libpng", "spng", "stb", "unchecked", "zlib", "libdeflate", "copy", "mem"};
 
 struct FileResult {
     bool measured = false;  // every decoder took the file and the pixels agree
@@ -242,9 +245,15 @@ FileResult BenchFile(const std::string& path, const std::string& name, int round
             size_t produced = 0;
             libdeflate_deflate_decompress(deflate, idat.data() + 2, idat.size() - 2, out.data(), expected, &produced);
         });
+        const Bytes decoded(out.begin(), out.begin() + ptrdiff_t(expected));
+        inflaters.push_back([&] {
+            for (size_t at = 0; at < expected; at += 65535)
+                std::memcpy(out.data() + at, decoded.data() + at, std::min<size_t>(65535, expected - at));
+        });
         const std::vector<double> ti = SecondsPerCall(inflaters, rounds);
         result.ratios["zlib"] = ti[1] / ti[0];
         result.ratios["libdeflate"] = ti[2] / ti[0];
+        result.ratios["copy"] = ti[3] / ti[0];
     }
     inflateEnd(&z);
     libdeflate_free_decompressor(deflate);
