@@ -29,7 +29,7 @@ inline unsigned FirstLiteralBits(uint32_t pair) { return (pair >> 9) & 15; }
 
 constexpr unsigned kLitRootBits = 11;
 // For short outputs, where building the tables costs more than a lookup that resolves fewer codes.
-constexpr unsigned kSmallLitRootBits = 9;
+constexpr unsigned kSmallLitRootBits = 10;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kCodeLenRootBits = 7;
 constexpr unsigned kMaxCodeBits = 15;
