@@ -593,14 +593,8 @@ void MultiLookButton::Refresh() {
 
 // --- input ---
 
-int16_t MultiLookButton::RaiseMouse(const wchar_t* name, int16_t button, int16_t shift, float x, float y) {
-    rt::EventArgs args{button, shift, x, y};
-    RaiseEvent(name, args);
-    return args[0].AsInteger();
-}
-
 void MultiLookButton::PressStep(int16_t button, int16_t shift, float x, float y) {
-    button = RaiseMouse(L"MouseDown", button, shift, x, y);
+    button = RaiseMouseEvent(L"MouseDown", button, shift, x, y);
     lastMouseButton_ = button;
     if (button != rt::kRightButton) PaintButton(kDown, false);
 }
@@ -614,7 +608,7 @@ bool MultiLookButton::IsMouseOver() const {
 }
 
 void MultiLookButton::MouseMove(int16_t button, int16_t shift, float x, float y) {
-    button = RaiseMouse(L"MouseMove", button, shift, x, y);
+    button = RaiseMouseEvent(L"MouseMove", button, shift, x, y);
     if (button >= 2) return;
     if (!IsMouseOver()) {
         // Dragged off the control while pressed.
@@ -632,7 +626,7 @@ void MultiLookButton::MouseMove(int16_t button, int16_t shift, float x, float y)
 }
 
 void MultiLookButton::MouseUp(int16_t button, int16_t shift, float x, float y) {
-    button = RaiseMouse(L"MouseUp", button, shift, x, y);
+    button = RaiseMouseEvent(L"MouseUp", button, shift, x, y);
     if (button != rt::kRightButton) PaintButton(kUp, false);
 }
 

@@ -147,7 +147,6 @@ private:
     // The mouse press step, also run by a double click.
     void PressStep(int16_t button, int16_t shift, float x, float y);
     void ClickStep();
-    int16_t RaiseMouse(const wchar_t* name, int16_t button, int16_t shift, float x, float y);
 
     // Stored settings.
     int32_t buttonType_ = 0;

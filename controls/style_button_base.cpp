@@ -278,11 +278,6 @@ void StyleButtonBase::ClearOptionGroup() {
     }
 }
 
-void StyleButtonBase::RaiseMouseEvent(const wchar_t* name, int16_t button, int16_t shift, float x, float y) {
-    rt::EventArgs args{button, shift, x, y};
-    RaiseEvent(name, args);
-}
-
 void StyleButtonBase::RaiseKeyEvent(const wchar_t* name, int16_t keyCode, int16_t shift) {
     rt::EventArgs args{keyCode, shift};
     RaiseEvent(name, args);

@@ -139,7 +139,6 @@ protected:
     void ClickValueStep();
     // Clears every other button of this kind in the same container whose Value is True.
     void ClearOptionGroup();
-    void RaiseMouseEvent(const wchar_t* name, int16_t button, int16_t shift, float x, float y);
     void RaiseKeyEvent(const wchar_t* name, int16_t keyCode, int16_t shift);
     bool Themed();
     bool RunMode() const { return Sited() && Site().AmbientUserMode(); }

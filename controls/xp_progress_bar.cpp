@@ -60,15 +60,7 @@ const rt::StoredProperties<XPProgressBar>& XPProgressBar::Table() {
     using V = rt::PropertyValue;
     auto handle = [](auto h) { return V(static_cast<int32_t>(reinterpret_cast<intptr_t>(h))); };
     static const P table({
-        {L"Font", [](const B&) { return V(rt::Font::Create()); }, nullptr, [](const B& b) { return V(b.font_); },
-         [](B& b, const V& v) {
-             if (auto font = v.AsFont()) b.font_ = font;
-         },
-         [](B& b, const V& v) {
-             if (!v.AsFont()) return false;
-             b.SetFont(v.AsFont());
-             return true;
-         }},
+        P::FontField(L"Font", [](const B&) { return V(rt::Font::Create()); }, nullptr, &B::font_, &B::SetFont),
         {L"BrushStyle", P::Constant(kDefaultStoredBrushStyle), P::Constant(kDefaultStoredBrushStyle),
          [](const B& b) { return V(b.brushStyle_); }, [](B& b, const V& v) { b.brushStyle_ = v.AsLong(); },
          P::Through(&B::SetBrushStyle)},

@@ -416,26 +416,20 @@ void IconButton::KeyPress(int16_t& keyAscii) {
     if (keyAscii == kEnter) RaiseEvent(L"Click");
 }
 
-bool IconButton::RaiseMouse(const wchar_t* name, int16_t button, int16_t shift, float x, float y) {
-    rt::EventArgs args{button, shift, x, y};
-    RaiseEvent(name, args);
-    return args[0].AsInteger() == rt::kLeftButton;
-}
-
 void IconButton::MouseDown(int16_t button, int16_t shift, float x, float y) {
     if (!settings_.enabled) return;
-    if (!RaiseMouse(L"MouseDown", button, shift, x, y)) return;
+    if (RaiseMouseEvent(L"MouseDown", button, shift, x, y) != rt::kLeftButton) return;
     pressed_ = true;
     Redraw();
 }
 
 void IconButton::MouseMove(int16_t button, int16_t shift, float x, float y) {
-    if (settings_.enabled) RaiseMouse(L"MouseMove", button, shift, x, y);
+    if (settings_.enabled) RaiseMouseEvent(L"MouseMove", button, shift, x, y);
 }
 
 void IconButton::MouseUp(int16_t button, int16_t shift, float x, float y) {
     if (!settings_.enabled) return;
-    if (!RaiseMouse(L"MouseUp", button, shift, x, y)) return;
+    if (RaiseMouseEvent(L"MouseUp", button, shift, x, y) != rt::kLeftButton) return;
     pressed_ = false;
     Redraw();
 }

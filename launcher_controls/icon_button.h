@@ -122,7 +122,6 @@ private:
     }
     void StartPollInRunMode();
     void PollTick();
-    bool RaiseMouse(const wchar_t* name, int16_t button, int16_t shift, float x, float y);
     void ApplyRegion(int w, int h, int r);
     void DrawIcon(HDC dc, int w, int h);
     void DrawCaptionStep(HDC dc, int w, int h);

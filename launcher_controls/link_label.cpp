@@ -352,9 +352,7 @@ bool LinkLabel::OverText(float x, float y) const {
 }
 
 void LinkLabel::RaiseMouse(const wchar_t* name, int16_t button, int16_t shift, float x, float y) {
-    if (!OverText(x, y)) return;
-    rt::EventArgs args{button, shift, x, y};
-    RaiseEvent(name, args);
+    if (OverText(x, y)) RaiseMouseEvent(name, button, shift, x, y);
 }
 
 void LinkLabel::MouseDown(int16_t button, int16_t shift, float x, float y) { RaiseMouse(L"MouseDown", button, shift, x, y); }

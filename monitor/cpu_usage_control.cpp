@@ -97,15 +97,7 @@ const rt::StoredProperties<CpuUsageControl>& CpuUsageControl::Table() {
          [](C& c, const V& v) { c.backColor_ = v.AsColor(); }, P::Through(&C::SetBackColor)},
         {L"Enabled", P::Constant(true), P::Constant(true), [](const C& c) { return V(c.enabled_); },
          [](C& c, const V& v) { c.enabled_ = v.AsBool(); }, P::Through(&C::SetEnabled)},
-        {L"Font", ambientFont, ambientFont, [](const C& c) { return V(c.font_); },
-         [](C& c, const V& v) {
-             if (auto font = v.AsFont()) c.font_ = font;
-         },
-         [](C& c, const V& v) {
-             if (!v.AsFont()) return false;
-             c.SetFont(v.AsFont());
-             return true;
-         }},
+        P::FontField(L"Font", ambientFont, ambientFont, &C::font_, &C::SetFont),
         {L"ForeColor", P::Constant(0xFF00), P::Constant(0xFF00), [](const C& c) { return V(c.foreColor_); },
          [](C& c, const V& v) { c.foreColor_ = v.AsColor(); }, P::Through(&C::SetForeColor)},
         {L"MouseIcon", P::Constant(V()), P::Constant(V()), [](const C& c) { return c.mouseIcon_ ? V(c.mouseIcon_) : V(); },
@@ -310,11 +302,6 @@ void CpuUsageControl::Redraw(Repaint repaint) {
     PaintCpuUsage(s.Dc(), DesignCpuUsageLayout(), Colors(), history_.back(), history_, now.font, percentText_);
     painted_ = std::move(now);
     s.Refresh();
-}
-
-void CpuUsageControl::Forward(const wchar_t* event, int16_t button, int16_t shift, float x, float y) {
-    rt::EventArgs args{rt::PropertyValue(button), rt::PropertyValue(shift), rt::PropertyValue(x), rt::PropertyValue(y)};
-    RaiseEvent(event, args);
 }
 
 }  // namespace monitor

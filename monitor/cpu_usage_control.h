@@ -90,9 +90,9 @@ protected:
     void Paint() override { Redraw(); }
     void Click() override { RaiseEvent(L"Click"); }
     void DblClick() override { RaiseEvent(L"DblClick"); }
-    void MouseDown(int16_t button, int16_t shift, float x, float y) override { Forward(L"MouseDown", button, shift, x, y); }
-    void MouseMove(int16_t button, int16_t shift, float x, float y) override { Forward(L"MouseMove", button, shift, x, y); }
-    void MouseUp(int16_t button, int16_t shift, float x, float y) override { Forward(L"MouseUp", button, shift, x, y); }
+    void MouseDown(int16_t button, int16_t shift, float x, float y) override { RaiseMouseEvent(L"MouseDown", button, shift, x, y); }
+    void MouseMove(int16_t button, int16_t shift, float x, float y) override { RaiseMouseEvent(L"MouseMove", button, shift, x, y); }
+    void MouseUp(int16_t button, int16_t shift, float x, float y) override { RaiseMouseEvent(L"MouseUp", button, shift, x, y); }
 
 private:
     static const rt::StoredProperties<CpuUsageControl>& Table();
@@ -104,7 +104,6 @@ private:
     void Draw(int32_t value, Repaint repaint = Repaint::Always);
     void Redraw(Repaint repaint = Repaint::Always);
     CpuUsageColors Colors() const;
-    void Forward(const wchar_t* event, int16_t button, int16_t shift, float x, float y);
 
     rt::Timer* refresh_ = nullptr;
     int32_t lastSample_ = 0;

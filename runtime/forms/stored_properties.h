@@ -168,6 +168,24 @@ public:
                 [field](C& c, const PropertyValue& v) { c.*field = ValueAs<T>(v); }, std::move(set)};
     }
 
+    // A font member: a stored value that is no font leaves the member as it is; by name, a value
+    // that is no font is refused and one that is goes through the control's member.
+    template <typename Owner>
+    static Row FontField(std::wstring name, typename Row::Value readDefault, typename Row::Value writtenDefault,
+                         std::shared_ptr<Font> C::*field, void (Owner::*set)(std::shared_ptr<Font>)) {
+        return {std::move(name), std::move(readDefault), std::move(writtenDefault),
+                [field](const C& c) { return PropertyValue(c.*field); },
+                [field](C& c, const PropertyValue& v) {
+                    if (std::shared_ptr<Font> font = v.AsFont()) c.*field = std::move(font);
+                },
+                [set](C& c, const PropertyValue& v) {
+                    std::shared_ptr<Font> font = v.AsFont();
+                    if (!font) return false;
+                    (static_cast<Owner&>(c).*set)(std::move(font));
+                    return true;
+                }};
+    }
+
 private:
     static PropertyValue ValueOf(const typename Row::Value& f, const C& control) {
         return f ? f(control) : PropertyValue();

@@ -257,6 +257,13 @@ protected:
     void PropertyChanged(std::wstring_view name) { if (site_) site_->PropertyChanged(name); }
     void RaiseEvent(std::wstring_view name, EventArgs& args) { if (site_) site_->RaiseEvent(name, args); }
     void RaiseEvent(std::wstring_view name) { EventArgs none; RaiseEvent(name, none); }
+    // A mouse event with its four arguments; the button as the handlers left it (they take it by
+    // reference and may change it).
+    int16_t RaiseMouseEvent(std::wstring_view name, int16_t button, int16_t shift, float x, float y) {
+        EventArgs args{button, shift, x, y};
+        RaiseEvent(name, args);
+        return args[0].AsInteger();
+    }
 
 private:
     friend class UserControlHost;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "runtime/core/text.h"
 #include "runtime/forms/control_values.h"
+#include "runtime/forms/font_object.h"
 #include "runtime/forms/stored_properties.h"
 
 namespace {
@@ -117,6 +118,38 @@ TEST(StoredProperties, AccessByNameAndItsRefusals) {
     EXPECT_EQ(rt::ToUtf8(g.label), "valve");
     EXPECT_FALSE(exposed.Set(L"Level", -5));
     EXPECT_EQ(exposed.Get(L"Sets")->AsLong(), 2);
+}
+
+struct Lettering {
+    std::shared_ptr<rt::Font> font;
+    int sets = 0;
+    void SetFont(std::shared_ptr<rt::Font> f) {
+        font = std::move(f);
+        ++sets;
+    }
+};
+
+TEST(StoredProperties, AFontFieldKeepsItsFontAgainstValuesThatAreNone) {
+    using Fonts = rt::StoredProperties<Lettering>;
+    const Fonts table({Fonts::FontField(L"Font", Fonts::Constant(rt::Font::Create(L"Arial")), nullptr, &Lettering::font,
+                                        &Lettering::SetFont)});
+    Lettering l;
+    table.Read(l, rt::PropertyBag());
+    ASSERT_TRUE(l.font);
+    EXPECT_EQ(rt::ToUtf8(l.font->Name()), "Arial") << "a missing key reads its read default";
+    EXPECT_EQ(l.sets, 0);
+
+    rt::PropertyBag stored;
+    stored.Set(L"font", 12);
+    table.Read(l, stored);
+    EXPECT_EQ(rt::ToUtf8(l.font->Name()), "Arial") << "a stored value that is no font leaves the font";
+
+    EXPECT_FALSE(table.Set(l, L"Font", L"Courier New")) << "by name, no font is refused";
+    EXPECT_EQ(l.sets, 0);
+    EXPECT_TRUE(table.Set(l, L"Font", rt::Font::Create(L"Courier New")));
+    EXPECT_EQ(rt::ToUtf8(l.font->Name()), "Courier New");
+    EXPECT_EQ(l.sets, 1);
+    EXPECT_EQ(rt::ToUtf8(table.Get(l, L"Font")->AsFont()->Name()), "Courier New");
 }
 
 TEST(StoredProperties, NamedNumbersCrossAsTheirLongs) {
