@@ -27,16 +27,10 @@ std::optional<std::vector<Row>> ReadRows(IEnumWbemClassObject* rows, bool (*read
 }
 
 std::optional<int64_t> NumberOf(IWbemClassObject& row, const wchar_t* name) {
-    VARIANT v;
-    ::VariantInit(&v);
+    rt::UniqueVariant v, n;
     if (FAILED(row.Get(name, 0, &v, nullptr, nullptr))) return std::nullopt;
-    VARIANT n;
-    ::VariantInit(&n);
-    std::optional<int64_t> out;
-    if (SUCCEEDED(::VariantChangeType(&n, &v, 0, VT_I8))) out = n.llVal;
-    ::VariantClear(&n);
-    ::VariantClear(&v);
-    return out;
+    if (FAILED(::VariantChangeType(&n, &v, 0, VT_I8))) return std::nullopt;
+    return n.llVal;
 }
 
 bool ReadZone(IWbemClassObject& row, ThermalZone& zone) {
@@ -49,27 +43,23 @@ bool ReadZone(IWbemClassObject& row, ThermalZone& zone) {
 }
 
 bool ReadSmart(IWbemClassObject& row, SmartData& data) {
-    VARIANT v;
-    ::VariantInit(&v);
-    if (SUCCEEDED(row.Get(L"InstanceName", 0, &v, nullptr, nullptr)) && v.vt == VT_BSTR && v.bstrVal)
-        data.instanceName = v.bstrVal;
-    ::VariantClear(&v);
+    rt::UniqueVariant name;
+    if (SUCCEEDED(row.Get(L"InstanceName", 0, &name, nullptr, nullptr)) && name.vt == VT_BSTR && name.bstrVal)
+        data.instanceName = name.bstrVal;
+    rt::UniqueVariant v;
     if (FAILED(row.Get(L"VendorSpecific", 0, &v, nullptr, nullptr))) return false;
-    bool ok = false;
-    if ((v.vt == (VT_ARRAY | VT_UI1) || v.vt == (VT_ARRAY | VT_I1)) && v.parray && ::SafeArrayGetDim(v.parray) == 1) {
-        LONG low = 0, high = -1;
-        ::SafeArrayGetLBound(v.parray, 1, &low);
-        ::SafeArrayGetUBound(v.parray, 1, &high);
-        void* bytes = nullptr;
-        if (high >= low && SUCCEEDED(::SafeArrayAccessData(v.parray, &bytes))) {
-            const auto* b = static_cast<const uint8_t*>(bytes);
-            data.vendorSpecific.assign(b, b + (high - low + 1));
-            ::SafeArrayUnaccessData(v.parray);
-        }
-        ok = true;
+    const bool bytes = v.vt == (VT_ARRAY | VT_UI1) || v.vt == (VT_ARRAY | VT_I1);
+    if (!bytes || !v.parray || ::SafeArrayGetDim(v.parray) != 1) return false;
+    LONG low = 0, high = -1;
+    ::SafeArrayGetLBound(v.parray, 1, &low);
+    ::SafeArrayGetUBound(v.parray, 1, &high);
+    void* items = nullptr;
+    if (high >= low && SUCCEEDED(::SafeArrayAccessData(v.parray, &items))) {
+        const auto* b = static_cast<const uint8_t*>(items);
+        data.vendorSpecific.assign(b, b + (high - low + 1));
+        ::SafeArrayUnaccessData(v.parray);
     }
-    ::VariantClear(&v);
-    return ok;
+    return true;
 }
 
 class WmiTemperatureSource : public TemperatureSource {

@@ -1,5 +1,6 @@
 #include "wipe/base/variant_order.h"
 
+#include "runtime/core/com_ptr.h"
 #include "wipe/base/library_errors.h"
 
 namespace wipe {
@@ -44,13 +45,6 @@ Order Plain(T a, T b) {
     return a < b ? Order::Less : b < a ? Order::Greater : Order::Equal;
 }
 
-// Clears a scratch copy made by Deref.
-struct Scratch {
-    VARIANT v;
-    Scratch() { ::VariantInit(&v); }
-    ~Scratch() { ::VariantClear(&v); }
-};
-
 }  // namespace
 
 Order CompareTexts(std::wstring_view a, std::wstring_view b) {
@@ -65,9 +59,10 @@ Order CompareValues(const VARIANT& left, const VARIANT& right, std::wstring_view
         if (left.vt == VT_R8) return Plain(left.dblVal, right.dblVal);
         if (left.vt == VT_BSTR) return CompareTexts(TextOf(left), TextOf(right));
     }
-    Scratch sa, sb;
-    const VARIANT& a = Deref(left, sa.v);
-    const VARIANT& b = Deref(right, sb.v);
+    // Scratch copies made by Deref.
+    rt::UniqueVariant sa, sb;
+    const VARIANT& a = Deref(left, sa);
+    const VARIANT& b = Deref(right, sb);
     Kind ka = KindOf(a.vt), kb = KindOf(b.vt);
     if (ka == Kind::Other || kb == Kind::Other) RaiseRuntime(RuntimeError::TypeMismatch, routine);
     if (ka == Kind::Null || kb == Kind::Null) return Order::Unordered;

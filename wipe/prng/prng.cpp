@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/core/com_ptr.h"
 #include "runtime/core/text.h"
 #include "runtime/core/win32_error.h"
 #include "wipe/base/library_errors.h"
@@ -68,12 +69,9 @@ std::wstring DateNumberText(double date) {
     ::VariantInit(&v);
     v.vt = VT_R8;
     v.dblVal = date;
-    VARIANT out;
-    ::VariantInit(&out);
+    rt::UniqueVariant out;
     if (FAILED(::VariantChangeTypeEx(&out, &v, LOCALE_USER_DEFAULT, 0, VT_BSTR))) return {};
-    std::wstring text(out.bstrVal, ::SysStringLen(out.bstrVal));
-    ::VariantClear(&out);
-    return text;
+    return std::wstring(out.bstrVal, ::SysStringLen(out.bstrVal));
 }
 
 // Now as an OLE date, moved by whole years (a 29 February becomes the 28th in other years).
