@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 #include <cwctype>
+#include "runtime/core/app_info.h"
 
 namespace controls {
 
@@ -35,6 +36,13 @@ controls::ShellOpener*& rt::SeamSlot<controls::ShellOpener>() {
 namespace controls {
 
 void ShellOpen(const ShellOpenRequest& request) { rt::SeamSlot<ShellOpener>()->Open(request); }
+
+void OpenInProgramFolder(const std::wstring& file, const std::wstring& parameters) {
+    ShellOpenRequest request;
+    request.file = rt::ProgramFolder() + L"\\" + file;
+    request.parameters = parameters;
+    ShellOpen(request);
+}
 
 bool IsWebAddress(std::wstring_view address) {
     for (wchar_t c : address)

@@ -25,6 +25,9 @@ public:
 
 // Hands the request to the current seam; the result is not looked at.
 void ShellOpen(const ShellOpenRequest& request);
+// Opens `file` of this program's own folder (a suite tool, the help file), shown normally, with
+// `parameters` as its argument text.
+void OpenInProgramFolder(const std::wstring& file, const std::wstring& parameters = {});
 
 class RecordingShellOpener : public ShellOpener {
 public:

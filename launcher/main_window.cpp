@@ -123,12 +123,7 @@ void LauncherForm::OnLoad() {
     psk(*this);
 }
 
-void LauncherForm::OnMouseMove(int16_t button, int16_t, float, float) {
-    // Exactly the left button held over the window's own surface drags the window.
-    if (button != rt::kLeftButton) return;
-    ::ReleaseCapture();
-    ::SendMessageW(Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
-}
+void LauncherForm::OnMouseMove(int16_t button, int16_t, float, float) { DragByLeftButton(button); }
 
 void LauncherForm::OnUnload(int16_t&) { rt::End(); }
 

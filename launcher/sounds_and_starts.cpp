@@ -50,11 +50,7 @@ void StartTool(const std::wstring& executable, const std::wstring& argument) {
 }
 
 void StartToolSilently(const std::wstring& executable, const std::wstring& argument) {
-    controls::ShellOpenRequest request;
-    request.file = InstallFolder() + L"\\" + executable;
-    request.parameters = argument;
-    request.show = SW_SHOWNORMAL;
-    controls::ShellOpen(request);
+    controls::OpenInProgramFolder(executable, argument);
 }
 
 void ShellOpen(const std::wstring& target) {

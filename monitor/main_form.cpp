@@ -16,7 +16,6 @@
 #include "monitor/temperature_form.h"
 #include "monitor/tray_form.h"
 #include "monitor/window_placement.h"
-#include "runtime/core/app_info.h"
 #include "runtime/core/dates.h"
 #include "runtime/core/do_events.h"
 #include "runtime/core/message_box.h"
@@ -145,7 +144,7 @@ MainForm::MainForm(Monitor& monitor)
     on(L"MultiLookButton1", L"Click", &MainForm::ApplyDisplayOptions);
     on(L"MultiLookButton1Text", L"Click", &MainForm::ApplyDisplayOptions);
     Handle(L"Label15", L"Click", [](rt::Control&, rt::EventArgs&) {
-        controls::ShellOpen({nullptr, L"", rt::ProgramFolder() + L"\\Brightmere.chm", SW_SHOWNORMAL, {}});
+        controls::OpenInProgramFolder(L"Brightmere.chm");
     });
     Handle(L"Label14", L"Click", [this](rt::Control&, rt::EventArgs&) { SetWindowState(rt::kWindowMinimized); });
     Handle(L"Slider1", L"Change", [this](rt::Control& slider, rt::EventArgs&) {
@@ -258,12 +257,7 @@ void MainForm::OnUnload(int16_t&) {
     rt::End();
 }
 
-void MainForm::OnMouseMove(int16_t button, int16_t, float, float) {
-    if (button != rt::kLeftButton) return;
-    // Dragged by any free spot, as by a caption.
-    ::ReleaseCapture();
-    ::SendMessageW(Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
-}
+void MainForm::OnMouseMove(int16_t button, int16_t, float, float) { DragByLeftButton(button); }
 
 // --- heartbeat and refresh ---
 

@@ -33,14 +33,7 @@ public:
     }
 
     bool StartStatistics() override {
-        rt::UniqueKey start;
-        if (::RegOpenKeyExA(HKEY_DYN_DATA, "PerfStats\\StartStat", 0, KEY_ALL_ACCESS, start.put()) != ERROR_SUCCESS) {
-            start.release();
-            return false;
-        }
-        DWORD value = 0, size = sizeof value;
-        ::RegQueryValueExA(start.get(), kCpuUsage, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-        start.reset();
+        if (!ReadSwitch("PerfStats\\StartStat")) return false;
         if (::RegOpenKeyExA(HKEY_DYN_DATA, "PerfStats\\StatData", 0, KEY_READ, data_.put()) != ERROR_SUCCESS)
             data_.release();
         return true;
@@ -55,18 +48,25 @@ public:
 
     void StopStatistics() override {
         data_.reset();
-        rt::UniqueKey stop;
-        if (::RegOpenKeyExA(HKEY_DYN_DATA, "PerfStats\\StopStat", 0, KEY_ALL_ACCESS, stop.put()) != ERROR_SUCCESS) {
-            stop.release();
-            return;
-        }
-        DWORD value = 0, size = sizeof value;
-        ::RegQueryValueExA(stop.get(), kCpuUsage, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        ReadSwitch("PerfStats\\StopStat");
     }
 
 private:
     static constexpr const char* kCpuUsage = "KERNEL\\CPUUsage";
     using Query_t = NTSTATUS(NTAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+
+    // Reading the processor value below a start or stop key is what starts or stops the statistic;
+    // false when the key is missing.
+    static bool ReadSwitch(const char* key) {
+        rt::UniqueKey k;
+        if (::RegOpenKeyExA(HKEY_DYN_DATA, key, 0, KEY_ALL_ACCESS, k.put()) != ERROR_SUCCESS) {
+            k.release();
+            return false;
+        }
+        DWORD value = 0, size = sizeof value;
+        ::RegQueryValueExA(k.get(), kCpuUsage, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        return true;
+    }
 
     // Each request is sized from this build's own structure: the 64-bit kernel refuses other sizes.
     static bool Query(SYSTEM_INFORMATION_CLASS kind, void* out, ULONG size) {

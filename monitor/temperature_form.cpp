@@ -85,9 +85,15 @@ controls::XPProgressBar& TemperatureForm::Bar(const wchar_t* name) const {
 void TemperatureForm::OnLoad() {
     clsTemperatures::Events events;
     auto processor = [this](TemperatureBand band) {
-        return [this, band](float t) { ShowProcessor(t, BandColor(band)); };
+        return [this, band](float t) {
+            ShowReading(L"pbrCPUTemp", L"lblCPUTemp", rt::CLngPinned(t), TemperatureText(t), BandColor(band));
+        };
     };
-    auto disk = [this](TemperatureBand band) { return [this, band](int16_t t) { ShowDisk(t, BandColor(band)); }; };
+    auto disk = [this](TemperatureBand band) {
+        return [this, band](int16_t t) {
+            ShowReading(L"pbrHDDTemp", L"lblHDDTemp", t, std::to_wstring(t), BandColor(band));
+        };
+    };
     events.CPUTempOK = processor(TemperatureBand::Ok);
     events.CPUTempWarning = processor(TemperatureBand::Warning);
     events.CPUTempCritical = processor(TemperatureBand::Critical);
@@ -101,11 +107,7 @@ void TemperatureForm::OnLoad() {
 
 void TemperatureForm::OnQueryUnload(int16_t&, int16_t) { temperatures_.reset(); }
 
-void TemperatureForm::OnMouseMove(int16_t button, int16_t, float, float) {
-    if (button != rt::kLeftButton) return;
-    ::ReleaseCapture();
-    ::SendMessageW(Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
-}
+void TemperatureForm::OnMouseMove(int16_t button, int16_t, float, float) { DragByLeftButton(button); }
 
 void TemperatureForm::Tick() {
     PublishedFigures& figures = monitor_.Figures();
@@ -134,22 +136,14 @@ void TemperatureForm::Tick() {
     if (rt::Val(Text(L"lblCPUTemp", 0).Caption()).value() == 0) Text(L"Label1").SetCaption(common::LangText(1750));
 }
 
-void TemperatureForm::ShowProcessor(float celsius, COLORREF color) {
-    controls::XPProgressBar& bar = Bar(L"pbrCPUTemp");
-    bar.SetColor(color);
-    bar.SetValue(rt::CLngPinned(celsius));
-    Text(L"lblCPUTemp", 0).SetCaption(TemperatureText(celsius));
-    Text(L"lblCPUTemp", 0).SetForeColor(color);
-    Text(L"lblCPUTemp", 1).SetForeColor(color);
-}
-
-void TemperatureForm::ShowDisk(int16_t celsius, COLORREF color) {
-    controls::XPProgressBar& bar = Bar(L"pbrHDDTemp");
-    bar.SetColor(color);
-    bar.SetValue(celsius);
-    Text(L"lblHDDTemp", 0).SetCaption(std::to_wstring(celsius));
-    Text(L"lblHDDTemp", 0).SetForeColor(color);
-    Text(L"lblHDDTemp", 1).SetForeColor(color);
+void TemperatureForm::ShowReading(const wchar_t* bar, const wchar_t* figure, int32_t value, const std::wstring& text,
+                                  COLORREF color) {
+    controls::XPProgressBar& b = Bar(bar);
+    b.SetColor(color);
+    b.SetValue(value);
+    Text(figure, 0).SetCaption(text);
+    Text(figure, 0).SetForeColor(color);
+    Text(figure, 1).SetForeColor(color);
 }
 
 void TemperatureForm::ShowMemoryWindow() {

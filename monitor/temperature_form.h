@@ -33,8 +33,8 @@ private:
     rt::Label& Text(const wchar_t* name, int index = -1) const;
     controls::XPProgressBar& Bar(const wchar_t* name) const;
     void Tick();
-    void ShowProcessor(float celsius, COLORREF color);
-    void ShowDisk(int16_t celsius, COLORREF color);
+    // A reading on its frame: the bar at `value` in `color`, the figure and its unit in `color`.
+    void ShowReading(const wchar_t* bar, const wchar_t* figure, int32_t value, const std::wstring& text, COLORREF color);
     void ShowMemoryWindow();
 
     Monitor& monitor_;

@@ -15,7 +15,6 @@
 #include "monitor/start_entry.h"
 #include "monitor/tray_graphics.h"
 #include "monitor/tray_icons.h"
-#include "runtime/core/app_info.h"
 #include "runtime/core/dates.h"
 #include "runtime/core/do_events.h"
 #include "runtime/core/message_box.h"
@@ -129,12 +128,23 @@ TrayForm::TrayForm(Monitor& monitor) : Form(L"tryy", kDesign, kControls), monito
         memory.ShowNormal();
         memory.XPButton1_Click();
     });
-    Handle(L"osopt", L"Click", [this](rt::Control&, rt::EventArgs&) { StartTool(L"Tidewell6.exe", L""); });
     Handle(L"motioff", L"Click", [this](rt::Control&, rt::EventArgs&) { Timer(L"Timer2").SetEnabled(true); });
-    Handle(L"ldkop", L"Click", [this](rt::Control&, rt::EventArgs&) { StartTool(L"Abbotly.exe", common::kSuiteToolArgument); });
-    Handle(L"pm", L"Click", [this](rt::Control&, rt::EventArgs&) { StartTool(L"Saltrim.exe", common::kSuiteToolArgument); });
-    Handle(L"stu", L"Click", [this](rt::Control&, rt::EventArgs&) { StartTool(L"Gildrey.exe", common::kSuiteToolArgument); });
-    Handle(L"ws", L"Click", [this](rt::Control&, rt::EventArgs&) { StartTool(L"Rookhaven.exe", common::kServicesToolArgument); });
+    // The menu items that start a program of the monitor's folder.
+    const struct {
+        const wchar_t* item;
+        const wchar_t* program;
+        const wchar_t* argument;
+    } starts[] = {
+        {L"osopt", L"Tidewell6.exe", L""},
+        {L"ldkop", L"Abbotly.exe", common::kSuiteToolArgument},
+        {L"pm", L"Saltrim.exe", common::kSuiteToolArgument},
+        {L"stu", L"Gildrey.exe", common::kSuiteToolArgument},
+        {L"ws", L"Rookhaven.exe", common::kServicesToolArgument},
+    };
+    for (const auto& start : starts)
+        Handle(start.item, L"Click", [program = start.program, argument = start.argument](rt::Control&, rt::EventArgs&) {
+            controls::OpenInProgramFolder(program, argument);
+        });
     Handle(L"strt", L"Click", [this](rt::Control&, rt::EventArgs&) { ToggleStartEntry(); });
     Handle(L"mnuExit", L"Click", [this](rt::Control&, rt::EventArgs&) { Unload(); });
 }
@@ -361,13 +371,6 @@ void TrayForm::OnMouseMove(int16_t, int16_t, float x, float) {
         ::SetForegroundWindow(Hwnd());
         PopupMenu(*Find<rt::Menu>(L"mnuFile"));
     }
-}
-
-void TrayForm::StartTool(const wchar_t* executable, const std::wstring& argument) {
-    controls::ShellOpenRequest request;
-    request.file = rt::ProgramFolder() + L"\\" + executable;
-    request.parameters = argument;
-    controls::ShellOpen(request);
 }
 
 void TrayForm::ToggleStartEntry() {

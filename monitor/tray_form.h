@@ -63,7 +63,6 @@ private:
     void HandIcon(const std::wstring& tip);
     void Reset();
     void ToggleStartEntry();
-    void StartTool(const wchar_t* executable, const std::wstring& argument);
 
     Monitor& monitor_;
     int32_t processors_ = 1;

@@ -20,6 +20,16 @@ void DrawFullBar(rt::DibSurface& s, int left, int right) {
         }
 }
 
+// A section's own header with room for a colour table, its colour masks copied where it has them.
+std::vector<uint8_t> SectionInfo(const DIBSECTION& section) {
+    std::vector<uint8_t> header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(header.data());
+    bi->bmiHeader = section.dsBmih;
+    if (section.dsBmih.biCompression == BI_BITFIELDS)
+        std::copy(section.dsBitfields, section.dsBitfields + 3, reinterpret_cast<DWORD*>(bi->bmiColors));
+    return header;
+}
+
 }  // namespace
 
 rt::DibSurface MakeBarPicture(BarPicture which) {
@@ -83,14 +93,11 @@ rt::UniqueBitmap CopyBitmap(HBITMAP bitmap, int kind, int width, int height, int
     rt::UniqueBitmap copy;
     if (kind == 2 && isSection) {
         // A section of the source's depth, with its colour masks or colour table.
-        std::vector<uint8_t> header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+        std::vector<uint8_t> header = SectionInfo(section);
         auto* bi = reinterpret_cast<BITMAPINFO*>(header.data());
-        bi->bmiHeader = section.dsBmih;
         bi->bmiHeader.biWidth = width;
         bi->bmiHeader.biHeight = section.dsBmih.biHeight < 0 ? -height : height;
         bi->bmiHeader.biSizeImage = 0;
-        if (section.dsBmih.biCompression == BI_BITFIELDS)
-            std::copy(section.dsBitfields, section.dsBitfields + 3, reinterpret_cast<DWORD*>(bi->bmiColors));
         if (section.dsBmih.biBitCount <= 8) {
             rt::UniqueMemoryDC probe(::CreateCompatibleDC(screen.get()));
             rt::ScopedSelect select(probe.get(), bitmap);
@@ -115,13 +122,9 @@ rt::UniqueBitmap CopyBitmap(HBITMAP bitmap, int kind, int width, int height, int
             ::StretchBlt(dst.get(), 0, 0, width, height, src.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     } else if (isSection) {
         // Held in another DC: straight from its bits, whose rows a section reports bottom-up.
-        std::vector<uint8_t> full(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
-        auto* sbi = reinterpret_cast<BITMAPINFO*>(full.data());
-        sbi->bmiHeader = section.dsBmih;
-        if (section.dsBmih.biCompression == BI_BITFIELDS)
-            std::copy(section.dsBitfields, section.dsBitfields + 3, reinterpret_cast<DWORD*>(sbi->bmiColors));
-        ::StretchDIBits(dst.get(), 0, 0, width, height, 0, 0, info.bmWidth, info.bmHeight, info.bmBits, sbi,
-                        DIB_RGB_COLORS, SRCCOPY);
+        const std::vector<uint8_t> full = SectionInfo(section);
+        ::StretchDIBits(dst.get(), 0, 0, width, height, 0, 0, info.bmWidth, info.bmHeight, info.bmBits,
+                        reinterpret_cast<const BITMAPINFO*>(full.data()), DIB_RGB_COLORS, SRCCOPY);
     } else {
         return {};
     }

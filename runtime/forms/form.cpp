@@ -263,6 +263,12 @@ void Form::StackControls() {
     }
 }
 
+void Form::DragByLeftButton(int16_t button) {
+    if (button != kLeftButton || !Hwnd()) return;
+    ::ReleaseCapture();
+    ::SendMessageW(Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
 void Form::Show() {
     Load();
     if (!IsLoaded() || IsVisible()) return;

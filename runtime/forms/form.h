@@ -228,6 +228,9 @@ protected:
     virtual void OnMouseUp(int16_t button, int16_t shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
     virtual void OnClick() {}
     virtual void OnDblClick() {}
+    // For a caption-less window's OnMouseMove: exactly the left button held over the form's own
+    // surface drags the window, as its caption would.
+    void DragByLeftButton(int16_t button);
 
 private:
     friend class FormMouseSink;
