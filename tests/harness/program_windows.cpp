@@ -1,5 +1,6 @@
 #include "harness/program_windows.h"
 
+#include "harness/harness.h"
 #include "runtime/core/text.h"
 
 namespace harness {
@@ -76,6 +77,17 @@ void PressOk(HWND box) {
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
 }
 
+std::wstring CopySuiteFiles(const std::wstring& folder, std::initializer_list<const wchar_t*> files) {
+    const std::wstring suite = SuiteFolder();
+    for (const wchar_t* file : files) {
+        const std::wstring name = file;
+        const size_t slash = name.find_last_of(L'\\');
+        if (slash != std::wstring::npos) ::CreateDirectoryW((folder + L"\\" + name.substr(0, slash)).c_str(), nullptr);
+        if (!::CopyFileW((suite + L"\\" + name).c_str(), (folder + L"\\" + name).c_str(), FALSE)) return name;
+    }
+    return {};
+}
+
 std::wstring StubToolPath() {
     wchar_t path[MAX_PATH] = L"";
     std::wstring self(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
@@ -84,14 +96,7 @@ std::wstring StubToolPath() {
 
 std::vector<std::wstring> ToolStarts(const std::wstring& folder) {
     std::vector<std::wstring> lines;
-    HANDLE f = ::CreateFileW((folder + L"\\tool_starts.log").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return lines;
-    std::string bytes(64 * 1024, '\0');
-    DWORD read = 0;
-    ::ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    ::CloseHandle(f);
-    bytes.resize(read);
+    const std::string bytes = ReadFileBytes(folder + L"\\tool_starts.log").value_or(std::string());
     size_t start = 0;
     for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1)
         lines.push_back(rt::FromUtf8(bytes.substr(start, nl - start)));

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ HWND WaitForMessageBoxOf(DWORD pid);
 // The text of a message box, and its OK button's press.
 std::wstring MessageBoxText(HWND box);
 void PressOk(HWND box);
+
+// Copies the named files of this build's installation folder (a path below it, such as
+// "Lang\\English.lng", makes its folder) into `folder`: a scratch installation. Names the first
+// file that could not be copied, or nothing.
+std::wstring CopySuiteFiles(const std::wstring& folder, std::initializer_list<const wchar_t*> files);
 
 // The stub tool beside the test program: copied under a suite program's file name, each start
 // appends "<its file name>|<its full command line>" to tool_starts.log in its folder and ends.

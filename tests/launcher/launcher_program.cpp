@@ -37,11 +37,7 @@ const std::vector<std::wstring>& ToolNames() {
 }
 
 Installation::Installation() : folder_(L"Tidewell install") {
-    const std::wstring suite = harness::SuiteFolder();
-    Copy(suite + L"\\Tidewell6.exe", folder_ / L"Tidewell6.exe");
-    Copy(suite + L"\\zlib.dll", folder_ / L"zlib.dll");
-    ::CreateDirectoryW((folder_ / L"Lang").c_str(), nullptr);
-    Copy(suite + L"\\Lang\\English.lng", folder_ / L"Lang\\English.lng");
+    EXPECT_EQ(harness::CopySuiteFiles(folder_.path(), {L"Tidewell6.exe", L"zlib.dll", L"Lang\\English.lng"}), L"");
     const std::wstring stub = harness::StubToolPath();
     for (const std::wstring& name : ToolNames()) Copy(stub, folder_ / name);
 }

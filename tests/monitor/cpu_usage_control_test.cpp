@@ -2,6 +2,7 @@
 // its events, a failing source, stopping, and the kernel's real counters under Wine.
 #include <gtest/gtest.h>
 #include <vector>
+#include "harness/program_windows.h"
 #include "monitor/cpu_usage_control.h"
 #include "monitor/processor_times.h"
 #include "runtime/core/dib_surface.h"
@@ -43,10 +44,12 @@ TEST(ProcessorLoadTest, TheKernelAnswersWithThisBuildsSizes) {
     ASSERT_TRUE(first);
     EXPECT_GE(first->processors, 1u);
     EXPECT_GT(first->systemTime, 0);
-    ::Sleep(20);
-    std::optional<ProcessorCounters> second = times.Counters();
-    ASSERT_TRUE(second);
-    EXPECT_GT(second->systemTime, first->systemTime);
+    // The kernel's clock moves on between two answers (it counts in steps of its tick).
+    std::optional<ProcessorCounters> second;
+    ASSERT_TRUE(harness::WaitFor([&] {
+        second = times.Counters();
+        return second && second->systemTime > first->systemTime;
+    }));
     const int32_t load = monitor::LoadBetween(*first, *second);
     EXPECT_GE(load, 0);
     EXPECT_LE(load, 100);

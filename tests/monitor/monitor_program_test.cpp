@@ -28,10 +28,7 @@ const wchar_t kCounterFailure[] = L"CPU usage query failed!";
 class Installation {
 public:
     Installation() : folder_(L"Gaugeline install") {
-        const std::wstring suite = harness::SuiteFolder();
-        EXPECT_TRUE(::CopyFileW((suite + L"\\Gaugeline.exe").c_str(), (folder_ / L"Gaugeline.exe").c_str(), FALSE));
-        ::CreateDirectoryW((folder_ / L"Lang").c_str(), nullptr);
-        EXPECT_TRUE(::CopyFileW((suite + L"\\Lang\\English.lng").c_str(), (folder_ / L"Lang\\English.lng").c_str(), FALSE));
+        EXPECT_EQ(harness::CopySuiteFiles(folder_.path(), {L"Gaugeline.exe", L"Lang\\English.lng"}), L"");
     }
     const std::wstring& folder() const { return folder_.path(); }
 
