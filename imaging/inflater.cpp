@@ -43,6 +43,11 @@ constexpr ptrdiff_t kFastInputRoom = 16;
 
 IMAGING_INLINE uint32_t LowBits(uint64_t v, unsigned n) { return uint32_t(v & ((uint64_t(1) << n) - 1)); }
 
+// For a distance below eight: the whole periods that fit in a word, and the nearest multiple of the
+// distance that is a word or more (from a table: a division would cost more than a short match).
+constexpr uint8_t kWordPeriods[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+constexpr uint8_t kPeriodsPastWord[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+
 // Copies a back-reference of `length` bytes from `distance` back, in words; may write up to 31
 // bytes past the end of the match, which later output overwrites.
 IMAGING_INLINE void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) {
@@ -65,30 +70,37 @@ IMAGING_INLINE void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) 
             src += 32;
         } while (dst < stop);
     } else if (distance >= 16) {
+        // One period of the match a step, as its first and its last 16 bytes, both read once from
+        // before `dst`: a copy that read back what it had just stored, in pieces that straddle two
+        // stores, would wait for each of them to reach the cache.
+        uint8_t head[16], last[16];
+        std::memcpy(head, src, 16);
+        std::memcpy(last, src + distance - 16, 16);
         do {
-            std::memcpy(dst, src, 16);
-            dst += 16;
-            src += 16;
+            std::memcpy(dst, head, 16);
+            std::memcpy(dst + distance - 16, last, 16);
+            dst += distance;
         } while (dst < stop);
     } else if (distance >= 8) {
+        // The same in words.
+        const uint64_t head = LoadLittle64(src), last = LoadLittle64(src + distance - 8);
         do {
-            std::memcpy(dst, src, 8);
-            dst += 8;
-            src += 8;
-        } while (dst < stop);
-    } else if (distance == 1) {
-        uint64_t v = uint64_t(*src) * 0x0101010101010101ull;
-        do {
-            std::memcpy(dst, &v, 8);
-            std::memcpy(dst + 8, &v, 8);
-            dst += 16;
+            StoreLittle64(dst, head);
+            StoreLittle64(dst + distance - 8, last);
+            dst += distance;
         } while (dst < stop);
     } else {
-        // Lay down the first eight bytes one by one (each may read one just written), then copy in
-        // words from the nearest multiple of the distance that is at least eight bytes back.
-        for (int i = 0; i < 8; ++i) dst[i] = src[i];
-        const size_t step = distance * ((8 + distance - 1) / distance);
-        for (uint8_t* d = dst + 8; d < stop; d += 8) std::memcpy(d, d - step, 8);
+        // A word of the repeated bytes, kept in a register: stored at every multiple of the distance
+        // that fits in a word, it lays the same bytes down again. The load may read bytes at `dst`
+        // and after, inside the room of the match; they are masked off.
+        uint64_t v = LoadLittle64(src) & ((uint64_t(1) << (8 * distance)) - 1);
+        for (size_t shift = distance; shift < 8; shift *= 2) v |= v << (8 * shift);
+        const size_t step = kWordPeriods[distance];
+        do {
+            StoreLittle64(dst, v);
+            StoreLittle64(dst + step, v);
+            dst += 2 * step;
+        } while (dst < stop);
     }
 }
 
@@ -119,7 +131,7 @@ inline void CopyMatchExact(uint8_t* dst, size_t distance, size_t length) {
     for (size_t shift = distance; shift < 8; shift *= 2) v |= v << (8 * shift);
     StoreLittle64(dst, v);
     // Then words from the nearest multiple of the distance that is at least eight bytes back.
-    const ptrdiff_t step = ptrdiff_t(distance * ((8 + distance - 1) / distance));
+    const ptrdiff_t step = ptrdiff_t(kPeriodsPastWord[distance]);
     ptrdiff_t k = 8;
     for (; k + 8 <= ptrdiff_t(length); k += 8) std::memcpy(dst + k, dst + (k - step), 8);
     for (; k < ptrdiff_t(length); ++k) dst[k] = dst[k - step];
@@ -319,7 +331,7 @@ Inflater::Status Inflater::Finish() {
 
 bool Inflater::NextPiece() {
     if (pendingTail_) {
-        std::memcpy(tail_, pendingTail_, kTail);
+        FillTail(pendingTail_, kTail);
         pendingTail_ = nullptr;
         p_ = tail_;
         end_ = tail_ + sizeof tail_;
@@ -339,13 +351,14 @@ bool Inflater::NextPiece() {
         if (restAfterPiece_ > 0) {
             p_ = data;
             end_ = data + size;
-        } else if (size > kTail) {
+        } else if (size > kWholeTail) {
             // The last piece: its last bytes move to the tail when the rest is read.
             p_ = data;
             end_ = data + size - kTail;
             pendingTail_ = end_;
         } else {
-            std::memcpy(tail_, data, size);
+            // Short enough to be read whole from the tail, by the fast loop too.
+            FillTail(data, size);
             p_ = tail_;
             end_ = tail_ + sizeof tail_;
             tailEnd_ = tail_ + size;
@@ -353,6 +366,23 @@ bool Inflater::NextPiece() {
         return true;
     }
     return false;
+}
+
+// Zeros, then the bytes in whole words: the first refill reads the tail's first word at once, and
+// a word read across a short store and a long one would wait for both to reach the cache.
+void Inflater::FillTail(const uint8_t* data, size_t size) {
+    std::memset(tail_, 0, sizeof tail_);
+    size_t k = 0;
+    for (; k + 8 <= size; k += 8) StoreLittle64(tail_ + k, LoadLittle64(data + k));
+    if (k == size) return;
+    const unsigned rest = unsigned(size - k);
+    uint64_t last = 0;
+    if (size >= 8) {
+        last = LoadLittle64(data + size - 8) >> (8 * (8 - rest));
+    } else {
+        for (unsigned i = 0; i < rest; ++i) last |= uint64_t(data[k + i]) << (8 * i);
+    }
+    StoreLittle64(tail_ + k, last);
 }
 
 size_t Inflater::Padding() const { return padding_ + (tailEnd_ && p_ > tailEnd_ ? size_t(p_ - tailEnd_) : 0); }
@@ -691,14 +721,14 @@ Inflater::SymbolsEnd Inflater::DecodeSymbols(uint8_t* window, uint8_t*& out, uin
         pendingLength_ -= n;
         if (pendingLength_ > 0) return SymbolsEnd::Stopped;
     }
+    if (size_t(end - out) <= kFastOutputRoom || end_ - p_ < kFastInputRoom) {
+        // No room for the fast loop: short outputs and the ends of pieces.
+        bool fastAgain = false;
+        const SymbolsEnd result = CarefulSymbols(window, out, end, fastAgain);
+        if (!fastAgain) return result;
+    }
     const FastTables tables{tables_->lit.data(), tables_->dist.data(), tables_->litBits, tables_->distBits};
     for (;;) {
-        if (size_t(end - out) <= kFastOutputRoom || end_ - p_ < kFastInputRoom) {
-            // No room for the fast loop: short outputs and the ends of pieces.
-            bool fastAgain = false;
-            const SymbolsEnd result = CarefulSymbols(window, out, end, fastAgain);
-            if (!fastAgain) return result;
-        }
         FastCursor c{buf_,   count_, p_, end_, out, size_t(end - out) > kFastOutputRoom ? end - kFastOutputRoom : out,
                      end,    window, 0,  0};
         const FastEnd fast = FastSymbols(c, tables);

@@ -64,6 +64,8 @@ private:
     Status Refuse(Refusal refusal);
     Status Finish();
     bool NextPiece();
+    // The last `size` bytes of input (at most kWholeTail) into the tail, zeros after them.
+    void FillTail(const uint8_t* data, size_t size);
     size_t Padding() const;
     bool Overrun() const { return Padding() * 8 > count_; }
     void RefillSlow();
@@ -83,6 +85,8 @@ private:
     // bytes of the input are read from `tail_`, followed by zeros, so that the fast loop can run to
     // the end: what it reads past `tailEnd_` is padding too.
     static constexpr size_t kTail = 32;
+    // A last piece up to this long goes to the tail whole.
+    static constexpr size_t kWholeTail = 2 * kTail;
     const uint8_t* p_ = nullptr;
     const uint8_t* end_ = nullptr;
     uint64_t buf_ = 0;
@@ -91,7 +95,7 @@ private:
     uint64_t restAfterPiece_;  // input bytes in the pieces not yet taken
     const uint8_t* pendingTail_ = nullptr;  // the last kTail bytes of the last piece, not yet moved
     const uint8_t* tailEnd_ = nullptr;      // while reading `tail_`: the end of its input bytes
-    uint8_t tail_[2 * kTail] = {};
+    uint8_t tail_[kWholeTail + kTail];
 
     const uint64_t limit_;
     const unsigned litRootBits_;

@@ -221,17 +221,18 @@ TEST_P(Inflater, FixedCodesRunOfSevens) {
 }
 
 // A back-reference that reaches the end of the output is copied exactly, without the word copies'
-// overshoot; short distances repeat a pattern of fewer bytes than a word. Every short distance and
-// lengths around the word size, with the output ending at the match's end or inside it.
+// overshoot; short distances repeat a pattern of fewer bytes than a word. Every distance below 40
+// (each way a copy is cut into words and blocks) and lengths around the word sizes, with the output
+// ending at the match's end or inside it, and with room past it for the copies that overshoot.
 TEST_P(Inflater, BackReferencesEndingAtTheOutputEnd) {
     static constexpr uint16_t kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr uint16_t kDistanceBase[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25};
+    static constexpr uint16_t kDistanceBase[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49};
     auto extraBits = [](unsigned code, unsigned firstWithExtra) {
         return code < firstWithExtra ? 0u : (code - firstWithExtra) / 2 + 1;
     };
-    for (unsigned distance = 1; distance <= 20; ++distance) {
-        for (unsigned length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 40u, 258u}) {
+    for (unsigned distance = 1; distance < 40; ++distance) {
+        for (unsigned length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 31u, 33u, 40u, 258u}) {
             BitWriter w;
             w.Bits(1, 1);
             w.Bits(1, 2);
@@ -244,7 +245,7 @@ TEST_P(Inflater, BackReferencesEndingAtTheOutputEnd) {
             while (kLengthBase[lc] > length) --lc;
             w.Fixed(257 + lc);
             if (lc >= 8 && lc < 28) w.Bits(length - kLengthBase[lc], (lc - 8) / 4 + 1);
-            unsigned dc = 9;
+            unsigned dc = 11;
             while (kDistanceBase[dc] > distance) --dc;
             w.Code(dc, 5);
             w.Bits(distance - kDistanceBase[dc], extraBits(dc, 4));
@@ -259,6 +260,11 @@ TEST_P(Inflater, BackReferencesEndingAtTheOutputEnd) {
                 EXPECT_EQ(d.produced, size);
                 EXPECT_TRUE(std::equal(d.out.begin(), d.out.end(), expected.begin()));
             }
+            SCOPED_TRACE(testing::Message() << "distance " << distance << " length " << length << " with room");
+            const Decoded roomy = InflateBytes(w.Zlib(), expected.size() + 64);
+            ASSERT_TRUE(roomy.ok);
+            EXPECT_EQ(roomy.produced, expected.size());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), roomy.out.begin()));
         }
     }
 }
