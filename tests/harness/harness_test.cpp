@@ -8,6 +8,7 @@
 #include "harness/harness.h"
 #include "runtime/core/app_info.h"
 #include "runtime/core/text.h"
+#include "runtime/core/handles.h"
 
 namespace {
 
@@ -72,17 +73,16 @@ TEST(WineSession, OnlyTheHarnessDrivesPassTheWipeCheck) {
 TEST(WineSession, WindowsGetADisplayAndTheInstalledFonts) {
     harness::TestWindow w;
     ASSERT_NE(w.hwnd(), nullptr);
-    HDC dc = ::GetDC(w.hwnd());
-    ASSERT_NE(dc, nullptr);
+    rt::WindowDC dc(w.hwnd());
+    ASSERT_NE(dc.get(), nullptr);
     bool tahoma = false;
     LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     wcscpy(lf.lfFaceName, L"Tahoma");
-    ::EnumFontFamiliesExW(dc, &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) -> int {
+    ::EnumFontFamiliesExW(dc.get(), &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) -> int {
         *reinterpret_cast<bool*>(p) = true;
         return 0;
     }, reinterpret_cast<LPARAM>(&tahoma), 0);
-    ::ReleaseDC(w.hwnd(), dc);
     EXPECT_TRUE(tahoma);
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/program_end.h"
 #include "runtime/core/text.h"
+#include "runtime/core/handles.h"
 
 namespace {
 
@@ -121,9 +122,7 @@ TEST(Form, ShowsUnderTheDisplayWithItsVisibleControls) {
     ::UpdateWindow(form.Hwnd());
     ::RedrawWindow(form.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     HWND label = form.FindControl(L"Label1")->Hwnd();
-    HDC dc = ::GetDC(label);
-    COLORREF seen = ::GetPixel(dc, 190, 10);
-    ::ReleaseDC(label, dc);
+    COLORREF seen = ::GetPixel(rt::WindowDC(label).get(), 190, 10);
     EXPECT_EQ(seen, RGB(0, 0xFF, 0));
     form.Hide();
     EXPECT_FALSE(::IsWindowVisible(form.Hwnd()));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include "runtime/core/dib_info.h"
+#include "runtime/core/handles.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
@@ -102,9 +103,8 @@ TEST(TransparentGround, ATransparentLabelFarFromTheControlsCornerKeepsItsText) {
 uint32_t BitmapPixel(const rt::Picture& p, int x) {
     std::vector<uint32_t> row(static_cast<size_t>(p.WidthPixels()) * p.HeightPixels());
     BITMAPINFO bi = rt::DibInfo(p.WidthPixels(), -p.HeightPixels());
-    HDC screen = ::GetDC(nullptr);
-    ::GetDIBits(screen, p.Bitmap(), 0, p.HeightPixels(), row.data(), &bi, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
+    rt::WindowDC screen(nullptr);
+    ::GetDIBits(screen.get(), p.Bitmap(), 0, p.HeightPixels(), row.data(), &bi, DIB_RGB_COLORS);
     return row[static_cast<size_t>(x)];
 }
 

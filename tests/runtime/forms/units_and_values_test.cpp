@@ -6,6 +6,7 @@
 #include "runtime/forms/timer.h"
 #include "runtime/forms/twips.h"
 #include "runtime/forms/user_control.h"
+#include "runtime/core/handles.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ TEST(Twips, ConvertsWithHalvesToEven) {
 }
 
 TEST(Twips, TheScreenHasFifteenTwipsPerPixelAt96Dpi) {
-    HDC dc = ::GetDC(nullptr);
-    int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
-    ::ReleaseDC(nullptr, dc);
+    const int dpi = ::GetDeviceCaps(rt::WindowDC(nullptr).get(), LOGPIXELSX);
     ASSERT_EQ(dpi, 96) << "the Wine session runs at 96 dpi";
     EXPECT_DOUBLE_EQ(rt::TwipsPerPixelX(), 15.0);
     EXPECT_DOUBLE_EQ(rt::TwipsPerPixelY(), 15.0);

@@ -6,6 +6,7 @@
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/user_control_host.h"
+#include "runtime/core/handles.h"
 
 namespace {
 
@@ -367,9 +368,8 @@ TEST_F(HostTest, TheBackBufferReachesTheScreen) {
     form_.Show();
     HWND h = Host().Hwnd();
     ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    HDC dc = ::GetDC(h);
-    COLORREF box = ::GetPixel(dc, 3, 3), dot = ::GetPixel(dc, 7, 1);
-    ::ReleaseDC(h, dc);
+    rt::WindowDC dc(h);
+    const COLORREF box = ::GetPixel(dc.get(), 3, 3), dot = ::GetPixel(dc.get(), 7, 1);
     EXPECT_EQ(box, RGB(255, 255, 0));
     EXPECT_EQ(dot, RGB(0, 255, 0));
 }
