@@ -33,20 +33,64 @@ namespace {
 
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-// Room the fast loop needs past its output position for a round of literals (three pairs at most,
-// the last store writing one byte more); a back-reference also needs its length plus the overshoot
-// of word copies in room, or it is copied exactly.
+// The fast loop runs while more than kFastOutputRoom bytes of output are left: a round of literals
+// is three entries at most, each stored as two bytes (a single literal's second byte is overwritten
+// next). A back-reference also needs its length plus the overshoot of word copies in room, or it is
+// copied exactly.
 constexpr size_t kCopyOvershoot = 32;
-constexpr size_t kFastOutputRoom = 8;
+constexpr size_t kFastOutputRoom = 5;
 // Input the fast loop needs: two word refills per round.
 constexpr ptrdiff_t kFastInputRoom = 16;
 
 IMAGING_INLINE uint32_t LowBits(uint64_t v, unsigned n) { return uint32_t(v & ((uint64_t(1) << n) - 1)); }
 
-// For a distance below eight: the whole periods that fit in a word, and the nearest multiple of the
-// distance that is a word or more (from a table: a division would cost more than a short match).
+// For a distance below eight, from tables (a division, or a loop whose turns depend on the distance,
+// would cost more than a short match): the whole periods that fit in a word, and the factor that
+// repeats one period through a word (one term a period; no two overlap, so nothing carries).
 constexpr uint8_t kWordPeriods[8] = {0, 8, 8, 6, 8, 5, 6, 7};
-constexpr uint8_t kPeriodsPastWord[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+constexpr uint64_t kPeriodRepeats[8] = {0,
+                                        0x0101010101010101ull,
+                                        0x0001000100010001ull,
+                                        0x0001000001000001ull,
+                                        0x0000000100000001ull,
+                                        0x0000010000000001ull,
+                                        0x0001000000000001ull,
+                                        0x0100000000000001ull};
+
+// The word of the `distance` bytes at `src` repeated. The load may read bytes past them, inside the
+// room of the match; they are masked off.
+IMAGING_INLINE uint64_t RepeatedWord(const uint8_t* src, size_t distance) {
+    return (LoadLittle64(src) & ((uint64_t(1) << (8 * distance)) - 1)) * kPeriodRepeats[distance];
+}
+
+// The first and the last `kPiece` bytes of `n` (kPiece <= n <= 2 kPiece), both read before either
+// is written.
+template <size_t kPiece>
+IMAGING_INLINE void MoveEnds(uint8_t* dst, const uint8_t* src, size_t n) {
+    uint8_t head[kPiece], last[kPiece];
+    std::memcpy(head, src, kPiece);
+    std::memcpy(last, src + n - kPiece, kPiece);
+    std::memcpy(dst, head, kPiece);
+    std::memcpy(dst + n - kPiece, last, kPiece);
+}
+
+// Copies `n` bytes between places that do not overlap: up to 64 in two moves inline (the second
+// may write bytes of the first again), more through the library. One period of a back-reference is
+// such a copy, from the period before the match, which this copy never writes: no read waits for
+// one of its stores.
+IMAGING_INLINE void CopyApart(uint8_t* dst, const uint8_t* src, size_t n) {
+    if (n > 64) {
+        std::memcpy(dst, src, n);
+    } else if (n >= 32) {
+        MoveEnds<32>(dst, src, n);
+    } else if (n >= 16) {
+        MoveEnds<16>(dst, src, n);
+    } else if (n >= 8) {
+        MoveEnds<8>(dst, src, n);
+    } else {
+        for (size_t k = 0; k < n; ++k) dst[k] = src[k];
+    }
+}
 
 // Copies a back-reference of `length` bytes from `distance` back, in words; may write up to 31
 // bytes past the end of the match, which later output overwrites.
@@ -69,32 +113,18 @@ IMAGING_INLINE void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) 
             dst += 32;
             src += 32;
         } while (dst < stop);
-    } else if (distance >= 16) {
-        // One period of the match a step, as its first and its last 16 bytes, both read once from
-        // before `dst`: a copy that read back what it had just stored, in pieces that straddle two
-        // stores, would wait for each of them to reach the cache.
-        uint8_t head[16], last[16];
-        std::memcpy(head, src, 16);
-        std::memcpy(last, src + distance - 16, 16);
-        do {
-            std::memcpy(dst, head, 16);
-            std::memcpy(dst + distance - 16, last, 16);
-            dst += distance;
-        } while (dst < stop);
     } else if (distance >= 8) {
-        // The same in words.
-        const uint64_t head = LoadLittle64(src), last = LoadLittle64(src + distance - 8);
+        // One period a step (a whole period past the match's end stays within the overshoot): a
+        // copy that read back what it had just stored, in pieces that straddle two stores, would
+        // wait for each of them to reach the cache.
         do {
-            StoreLittle64(dst, head);
-            StoreLittle64(dst + distance - 8, last);
+            CopyApart(dst, src, distance);
             dst += distance;
         } while (dst < stop);
     } else {
         // A word of the repeated bytes, kept in a register: stored at every multiple of the distance
-        // that fits in a word, it lays the same bytes down again. The load may read bytes at `dst`
-        // and after, inside the room of the match; they are masked off.
-        uint64_t v = LoadLittle64(src) & ((uint64_t(1) << (8 * distance)) - 1);
-        for (size_t shift = distance; shift < 8; shift *= 2) v |= v << (8 * shift);
+        // that fits in a word, it lays the same bytes down again.
+        const uint64_t v = RepeatedWord(src, distance);
         const size_t step = kWordPeriods[distance];
         do {
             StoreLittle64(dst, v);
@@ -105,8 +135,8 @@ IMAGING_INLINE void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) 
 }
 
 // The same, writing exactly `length` bytes: near the end of the output, where word copies would
-// overshoot. Still in words where the match is long enough, so that a short distance does not make
-// every byte wait for the one just stored.
+// overshoot. Still in words and periods, each read from the bytes before the match, so that no
+// read waits for a store of the same copy.
 inline void CopyMatchExact(uint8_t* dst, size_t distance, size_t length) {
     const uint8_t* src = dst - distance;
     if (length < 8) {
@@ -114,27 +144,23 @@ inline void CopyMatchExact(uint8_t* dst, size_t distance, size_t length) {
         return;
     }
     if (distance >= 8) {
-        // From eight bytes back or more, no word reads what it writes; the last word ends exactly at
-        // the end, rewriting some bytes with the values they already hold.
+        // Whole periods, then the start of one more, which the bytes before the match hold whole.
         size_t k = 0;
-        for (; k + 8 <= length; k += 8) std::memcpy(dst + k, src + k, 8);
-        if (k < length) std::memcpy(dst + length - 8, src + length - 8, 8);
+        for (; k + distance <= length; k += distance) CopyApart(dst + k, src, distance);
+        CopyApart(dst + k, src, length - k);
         return;
     }
     if (distance == 1 && length >= 64) {
         std::memset(dst, *src, length);
         return;
     }
-    // The first word: the `distance` bytes before `dst` repeated. The load may read bytes at `dst`
-    // and after, inside the room of the match; they are masked off.
-    uint64_t v = LoadLittle64(src) & ((uint64_t(1) << (8 * distance)) - 1);
-    for (size_t shift = distance; shift < 8; shift *= 2) v |= v << (8 * shift);
-    StoreLittle64(dst, v);
-    // Then words from the nearest multiple of the distance that is at least eight bytes back.
-    const ptrdiff_t step = ptrdiff_t(kPeriodsPastWord[distance]);
-    ptrdiff_t k = 8;
-    for (; k + 8 <= ptrdiff_t(length); k += 8) std::memcpy(dst + k, dst + (k - step), 8);
-    for (; k < ptrdiff_t(length); ++k) dst[k] = dst[k - step];
+    // A word of the repeated bytes, stored at multiples of the distance while a whole word fits,
+    // then its first bytes.
+    const uint64_t v = RepeatedWord(src, distance);
+    const size_t step = kWordPeriods[distance];
+    size_t k = 0;
+    for (; k + 8 <= length; k += step) StoreLittle64(dst + k, v);
+    for (unsigned i = 0; k + i < length; ++i) dst[k + i] = uint8_t(v >> (8 * i));
 }
 
 struct FastTables {
@@ -713,7 +739,7 @@ Inflater::Status Inflater::Decode(uint8_t* window, uint8_t*& out, uint8_t* stop)
 
 // Decodes symbols until the end of the block, or until `out` reaches `end`. A failure leaves its
 // reason in refusal_.
-Inflater::SymbolsEnd Inflater::DecodeSymbols(uint8_t* window, uint8_t*& out, uint8_t* end) {
+IMAGING_INLINE Inflater::SymbolsEnd Inflater::DecodeSymbols(uint8_t* window, uint8_t*& out, uint8_t* end) {
     if (pendingLength_ > 0) {
         const size_t n = std::min<size_t>(pendingLength_, size_t(end - out));
         CopyMatchExact(out, pendingDistance_, n);
@@ -772,7 +798,10 @@ Inflater::SymbolsEnd Inflater::CarefulSymbols(uint8_t* window, uint8_t*& out, ui
             fastAgain = true;
             break;
         }
-        if (inEnd - in >= 8) {
+        if (count >= 48) {
+            // Bits for a whole length and distance are buffered already: the next lookup need not
+            // wait for a refill.
+        } else if (inEnd - in >= 8) {
             buf |= LoadLittle64(in) << count;
             in += (63 - count) >> 3;
             count |= 56;
