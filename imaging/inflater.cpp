@@ -618,6 +618,23 @@ Refusal Inflater::StartStoredBlock() {
     return Refusal::None;
 }
 
+// Incompressible data comes as stored blocks in a row. After one, with nothing buffered, the next
+// block's header is read straight from the input and the block copied whole, when it is a stored
+// block with a sound length that lies in this piece and fits the room; anything else goes the
+// general way, which reads it again from the same place.
+bool Inflater::NextStoredInPlace(uint8_t*& out, uint8_t* end) {
+    const uint8_t* const inputEnd = tailEnd_ ? tailEnd_ : end_;
+    if (count_ != 0 || inputEnd - p_ < 5 || (p_[0] & 6) != 0) return false;
+    const size_t len = size_t(p_[1]) | size_t(p_[2]) << 8;
+    const size_t nlen = size_t(p_[3]) | size_t(p_[4]) << 8;
+    if (len != (~nlen & 0xffff) || size_t(inputEnd - p_) - 5 < len || size_t(end - out) < len) return false;
+    final_ = (p_[0] & 1) != 0;
+    std::memcpy(out, p_ + 5, len);
+    out += len;
+    p_ += 5 + len;
+    return true;
+}
+
 void Inflater::CopyStored(uint8_t*& out, size_t n) {
     storedLeft_ -= n;
     while (n > 0 && count_ >= 8) {
@@ -701,6 +718,8 @@ Inflater::Status Inflater::Decode(uint8_t* window, uint8_t*& out, uint8_t* stop)
             const size_t n = std::min<size_t>(storedLeft_, size_t(end - out));
             CopyStored(out, n);
             blockEnded = storedLeft_ == 0;
+            while (blockEnded && !final_ && NextStoredInPlace(out, end)) {
+            }
             if (!blockEnded) {
                 if (endIsLimit) {
                     status = Finish();  // the rest of the block is not needed

@@ -75,6 +75,7 @@ private:
     bool SkipBytes(size_t n);
     Refusal StartStoredBlock();
     void CopyStored(uint8_t*& out, size_t n);
+    bool NextStoredInPlace(uint8_t*& out, uint8_t* end);
     Refusal ReadDynamicTables();
     SymbolsEnd DecodeSymbols(uint8_t* window, uint8_t*& out, uint8_t* end);
     SymbolsEnd CarefulSymbols(uint8_t* window, uint8_t*& out, uint8_t* end, bool& fastAgain);

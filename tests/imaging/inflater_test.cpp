@@ -185,6 +185,68 @@ TEST_P(Inflater, StoredBlocks) {
     EXPECT_EQ(InflateBytes(shortData, 3).refusal, Refusal::CompressedDataEnds);
 }
 
+// Stored blocks in a row, as incompressible data comes: each next header is read straight from the
+// input. A block the run cannot take whole (a bad length, input that ends inside it, the output's
+// end inside it, another block type) goes the general way with the same result.
+TEST_P(Inflater, StoredBlocksInARow) {
+    const std::vector<size_t> sizes = {100, 0, 300, 70, 5};
+    Bytes expected;
+    std::vector<size_t> headerAt;  // where each block's header byte lies in the zlib stream
+    Bytes stream = {0x78, 0x01};
+    for (size_t b = 0; b < sizes.size(); ++b) {
+        headerAt.push_back(stream.size());
+        const uint16_t len = uint16_t(sizes[b]);
+        stream.push_back(0);  // not final, stored; the last block's header becomes a fixed block below
+        for (uint8_t byte : {uint8_t(len), uint8_t(len >> 8), uint8_t(~len), uint8_t(~len >> 8)}) stream.push_back(byte);
+        for (size_t i = 0; i < sizes[b]; ++i) {
+            const uint8_t v = uint8_t(b * 37 + i * 11);
+            stream.push_back(v);
+            expected.push_back(v);
+        }
+    }
+    // A final fixed block after the run: one literal and the end of the block.
+    BitWriter w;
+    w.Bits(1, 1);
+    w.Bits(1, 2);
+    w.Fixed('z');
+    w.Fixed(256);
+    stream.insert(stream.end(), w.Raw().begin(), w.Raw().end());
+    expected.push_back('z');
+
+    Decoded whole = InflateBytes(stream, expected.size() + 16);
+    ASSERT_TRUE(whole.ok);
+    EXPECT_EQ(whole.produced, expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), whole.out.begin()));
+
+    // The output ends inside the third and inside the fourth block.
+    for (size_t size : {size_t(200), expected.size() - 20}) {
+        Decoded cut = InflateBytes(stream, size);
+        ASSERT_TRUE(cut.ok) << size;
+        EXPECT_EQ(cut.produced, size);
+        EXPECT_TRUE(std::equal(cut.out.begin(), cut.out.end(), expected.begin())) << size;
+    }
+
+    Bytes badLength = stream;
+    badLength[headerAt[2] + 3] ^= 1;
+    EXPECT_EQ(InflateBytes(badLength, expected.size()).refusal, Refusal::BadStoredLength);
+
+    Bytes endsInside(stream.begin(), stream.begin() + ptrdiff_t(headerAt[2] + 5 + 150));
+    EXPECT_EQ(InflateBytes(endsInside, expected.size()).refusal, Refusal::CompressedDataEnds);
+
+    // A final stored block ends the run.
+    Bytes finalStored(stream.begin(), stream.begin() + ptrdiff_t(headerAt[4]));
+    finalStored.push_back(1);
+    for (uint8_t byte : {uint8_t(2), uint8_t(0), uint8_t(0xfd), uint8_t(0xff), uint8_t('x'), uint8_t('y')})
+        finalStored.push_back(byte);
+    Bytes finalExpected(expected.begin(), expected.begin() + 470);
+    finalExpected.push_back('x');
+    finalExpected.push_back('y');
+    Decoded ended = InflateBytes(finalStored, finalExpected.size() + 16);
+    ASSERT_TRUE(ended.ok);
+    EXPECT_EQ(ended.produced, finalExpected.size());
+    EXPECT_TRUE(std::equal(finalExpected.begin(), finalExpected.end(), ended.out.begin()));
+}
+
 TEST_P(Inflater, OutputSizeBounds) {
     const Bytes data = SampleData(4000, 7);
     const Bytes stream = Deflate(data, 6);
