@@ -37,7 +37,7 @@ constexpr uint32_t SymbolEntry(CodeKind kind, unsigned symbol) {
     return kInvalid;
 }
 
-// The low `length` bits of `code` in reverse order.
+// Each byte with its bits in reverse order.
 constexpr std::array<uint8_t, 256> kReversedBytes = [] {
     std::array<uint8_t, 256> r{};
     for (unsigned b = 0; b < 256; ++b)
@@ -45,6 +45,7 @@ constexpr std::array<uint8_t, 256> kReversedBytes = [] {
             if (b & (1u << bit)) r[b] |= uint8_t(0x80u >> bit);
     return r;
 }();
+// The low `length` bits of `code` in reverse order.
 inline uint16_t ReverseBits(unsigned code, unsigned length) {
     return uint16_t(((unsigned(kReversedBytes[code & 0xff]) << 8) | kReversedBytes[(code >> 8) & 0xff]) >>
                     (16 - length));

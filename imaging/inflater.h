@@ -77,7 +77,8 @@ private:
     void CopyStored(uint8_t*& out, size_t n);
     bool NextStoredInPlace(uint8_t*& out, uint8_t* end);
     Refusal ReadDynamicTables();
-    SymbolsEnd DecodeSymbols(uint8_t* window, uint8_t*& out, uint8_t* end);
+    // Inline: its one caller, Decode, runs it for every Huffman block.
+    inline SymbolsEnd DecodeSymbols(uint8_t* window, uint8_t*& out, uint8_t* end);
     SymbolsEnd CarefulSymbols(uint8_t* window, uint8_t*& out, uint8_t* end, bool& fastAgain);
 
     InflateInput& input_;
