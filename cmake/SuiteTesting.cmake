@@ -46,7 +46,8 @@ set(SUITE_TEST_BIN ${CMAKE_BINARY_DIR}/tests/bin)
 #                              write changes (its free space)
 #     usb_drive                the harness's removable drive (U:), which a USB wipe empties, its
 #                              marker file included
-#     loop_drive               the harness's ext2 loop drive (V:) and its image file
+#     loop_drive               the harness's ext2 loop drive (V:) and its image file; removable
+#                              too, so a USB wipe may empty it, its marker file included
 #   Registry keys made through harness::TestRegistryKey and folders made through
 #   harness::ScratchFolder carry the process id and are the test's own: they need no lock.
 set(SUITE_DESKTOP_SHARES pointer focus foreground screen)

@@ -43,7 +43,8 @@ bool RemoveScratchTree(const std::wstring& path);
 std::optional<std::wstring> WipeDrive(std::string* why = nullptr);
 
 // The harness's removable drive ("U:", a tmpfs the emulator reports as removable) and its loop
-// drive ("V:", an ext2 image whose file LoopDriveImage names), on the same terms as WipeDrive.
+// drive ("V:", an ext2 image whose file LoopDriveImage names, reported as removable too), on the
+// same terms as WipeDrive.
 std::optional<std::wstring> UsbDrive(std::string* why = nullptr);
 std::optional<std::wstring> LoopDrive(std::string* why = nullptr);
 std::wstring LoopDriveImage();

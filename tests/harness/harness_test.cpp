@@ -61,6 +61,7 @@ TEST(WineSession, OnlyTheHarnessDrivesPassTheWipeCheck) {
         EXPECT_TRUE(harness::IsHarnessDrive(*usb + L"\\"));
     }
     if (auto loop = harness::LoopDrive(&why)) {
+        EXPECT_EQ(::GetDriveTypeW((*loop + L"\\").c_str()), static_cast<UINT>(DRIVE_REMOVABLE));
         EXPECT_TRUE(harness::IsHarnessDrive(*loop));
         EXPECT_NE(::GetFileAttributesW(harness::LoopDriveImage().c_str()), INVALID_FILE_ATTRIBUTES);
     }
