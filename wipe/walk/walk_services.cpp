@@ -15,10 +15,29 @@
 #include "wipe/base/variant_order.h"
 
 namespace wipe {
+namespace {
+
+class SystemPauseClock : public PauseClock {
+public:
+    int64_t NowSeconds() const override { return SystemClock().NowSeconds(); }
+};
+
+}  // namespace
+}  // namespace wipe
+
+namespace rt {
+template <>
+wipe::PauseClock*& SeamSlot<wipe::PauseClock>() {
+    return SlotStartingWith<wipe::PauseClock, wipe::SystemPauseClock>();
+}
+}  // namespace rt
+
+namespace wipe {
 
 void PauseSeconds(int seconds) {
-    const int64_t target = SystemClock().NowSeconds() + seconds;
-    while (SystemClock().NowSeconds() < target && !StopRequested()) {
+    const PauseClock& clock = *rt::SeamSlot<PauseClock>();
+    const int64_t target = clock.NowSeconds() + seconds;
+    while (clock.NowSeconds() < target && !StopRequested()) {
         PumpMessagesNow();
         // Sleeps until a message arrives or a little time has passed.
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

@@ -6,10 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/seam.h"
+
 namespace wipe {
 
 // Yields until the wall-clock second has changed `seconds` times (or a stop is asked for).
 void PauseSeconds(int seconds);
+
+// The wall clock PauseSeconds waits on, behind a seam: tests that run many whole-drive wipes put a
+// clock in its place that moves on at every look, so the pauses end at once.
+class PauseClock {
+public:
+    virtual ~PauseClock() = default;
+    // The local time in whole seconds.
+    virtual int64_t NowSeconds() const = 0;
+};
 
 // Closes every numbered file, highest first, yielding between the closes.
 void CloseOpenFiles();
@@ -34,4 +45,13 @@ std::wstring GetLongName(std::wstring_view path);
 // cannot make the file.
 std::wstring CreateTempFileName(std::wstring_view prefix, std::wstring& folder);
 
+}  // namespace wipe
+
+namespace rt {
+template <>
+wipe::PauseClock*& SeamSlot<wipe::PauseClock>();
+}  // namespace rt
+
+namespace wipe {
+using ScopedPauseClock = rt::ScopedSeam<PauseClock>;
 }  // namespace wipe

@@ -12,7 +12,22 @@ namespace {
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
+class HeapZeroChunks : public ZeroChunks {
+public:
+    std::vector<char> Allocate(size_t bytes) override { return std::vector<char>(bytes); }
+};
+
 }  // namespace
+}  // namespace wipe
+
+namespace rt {
+template <>
+wipe::ZeroChunks*& SeamSlot<wipe::ZeroChunks>() {
+    return SlotStartingWith<wipe::ZeroChunks, wipe::HeapZeroChunks>();
+}
+}  // namespace rt
+
+namespace wipe {
 
 ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size) {
     ZeroFillResult r;
@@ -23,7 +38,7 @@ ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size) {
         r.end = IsDiskFull(r.error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
         return r;
     }
-    const std::vector<char> zeros(kZeroFillChunk);
+    const std::vector<char> zeros = rt::SeamSlot<ZeroChunks>()->Allocate(kZeroFillChunk);
     DWORD chunk = kZeroFillChunk;
     r.end = ZeroFillEnd::Complete;
     while (r.written < size) {

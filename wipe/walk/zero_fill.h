@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "runtime/core/seam.h"
 
 namespace wipe {
 
@@ -25,9 +28,27 @@ struct ZeroFillResult {
     DWORD error = 0;
 };
 
+// Where the fill's chunk of zeros comes from, behind a seam: tests make the allocation fail.
+class ZeroChunks {
+public:
+    virtual ~ZeroChunks() = default;
+    // `bytes` zero bytes; throws std::bad_alloc when the memory cannot be had.
+    virtual std::vector<char> Allocate(size_t bytes) = 0;
+};
+
 // Makes the new file `path` (never opening or replacing an entry that is already there) and
 // writes `size` zero bytes into it, polling the stop flag between chunks. Near a full disk the
-// chunks shrink down to kZeroFillLeastWrite, so the file takes whatever still fits.
+// chunks shrink down to kZeroFillLeastWrite, so the file takes whatever still fits. Lets the
+// allocation's std::bad_alloc through, after the file is closed.
 ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size);
 
+}  // namespace wipe
+
+namespace rt {
+template <>
+wipe::ZeroChunks*& SeamSlot<wipe::ZeroChunks>();
+}  // namespace rt
+
+namespace wipe {
+using ScopedZeroChunks = rt::ScopedSeam<ZeroChunks>;
 }  // namespace wipe
