@@ -112,10 +112,13 @@ std::wstring UsbConsentQuestion(const std::wstring& root, int64_t folders, int64
 bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
     RunCounters& c = s.counters;
     const RequestOptions& o = s.options;
-    bool result = false;
+    bool overwritten = false;
+    // Something of the drive's own stayed: told once its free space, which holds whatever else was
+    // deleted, has been overwritten all the same.
+    bool dataLeft = false;
     s.UsbMode = false;
     const std::wstring drive = QualifyPath(rootGiven);
-    bool made = false;
+    std::vector<std::wstring> list;
     try {
         const std::wstring message = L"Removing folders and files from root level of USB drive " + drive;
         s.events.WaitMsg(message);
@@ -139,12 +142,7 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
             if (!StopRequested()) {
                 s.events.OverallProgress(0, 0);
                 s.progress.UpdateProgress(0, 0, true);
-                if (!allGone) {
-                    InfoMsg(L"Some of the data on USB drive " + drive + L" could not be removed.\r\n\r\n"
-                            L"Stop this application and manually remove all data from USB drive " + drive + L" .\r\n"
-                            L"When finished, restart this application and try again.  Thank you.");
-                    SetStopProcessing(true);
-                }
+                dataLeft = !allGone;
             }
         }
         if (!YieldAndCheckStop()) {
@@ -155,34 +153,30 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
             c.FolderCount = 1;
             s.events.OverallProgress(0, c.RunByteTotal);
             s.progress.UpdateProgress(0, c.RunWorkTotal, true);
-            std::vector<std::wstring> list;
-            if (!YieldAndCheckStop()) {
-                // The free-space stage, in USB mode.
-                const bool filled = FillWithTempFiles(s, drive, list);
-                made = !list.empty();
-                if (filled) {
-                    const std::wstring wiping = L"Wipe USB drive " + drive;
-                    s.events.WaitMsg(wiping);
-                    PauseSeconds(1);
-                    s.Log(kIndent5 + wiping);
-                    c.RunWorkTotal = WorkTotal(free, EffectivePasses(o.Passes));
-                    c.RunByteTotal = std::max<int64_t>(free, 0);
-                    s.events.CountTotals(L"", 0, 0, 0, false, false);
-                    s.events.OverallProgress(0, c.RunByteTotal);
-                    s.progress.UpdateProgress(0, c.RunWorkTotal, true);
-                    YieldToCaller();
-                    s.progress.StartTimers(c);
-                    s.UsbMode = true;
-                    {
-                        const TempFilesAsTarget target(s, list);
-                        walker.ProcessTargetList(list, false);
-                    }
-                    // A temporary file left unwiped leaves part of the free space as it was.
-                    if (!YieldAndCheckStop() && s.FailedEntries == 0) {
-                        s.events.OverallProgress(c.RunByteTotal, c.RunByteTotal);
-                        s.RunSummary = AmountOverwritten(c.RunByteTotal);
-                        result = true;
-                    }
+            // The free-space stage, in USB mode.
+            if (!YieldAndCheckStop() && FillWithTempFiles(s, drive, list)) {
+                const std::wstring wiping = L"Wipe USB drive " + drive;
+                s.events.WaitMsg(wiping);
+                PauseSeconds(1);
+                s.Log(kIndent5 + wiping);
+                c.RunWorkTotal = WorkTotal(free, EffectivePasses(o.Passes));
+                c.RunByteTotal = std::max<int64_t>(free, 0);
+                s.events.CountTotals(L"", 0, 0, 0, false, false);
+                s.events.OverallProgress(0, c.RunByteTotal);
+                s.progress.UpdateProgress(0, c.RunWorkTotal, true);
+                YieldToCaller();
+                s.progress.StartTimers(c);
+                s.UsbMode = true;
+                const int64_t failedBefore = s.FailedEntries;
+                {
+                    const TempFilesAsTarget target(s, list);
+                    walker.ProcessTargetList(list, false);
+                }
+                // A temporary file left unwiped leaves part of the free space as it was.
+                if (!YieldAndCheckStop() && s.FailedEntries == failedBefore) {
+                    s.events.OverallProgress(c.RunByteTotal, c.RunByteTotal);
+                    s.RunSummary = AmountOverwritten(c.RunByteTotal);
+                    overwritten = true;
                 }
             }
         }
@@ -190,11 +184,19 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
         const LibraryError error = CurrentError(L"ProcessUSB");
         ErrorMsg(kModuleWipe, L"ProcessUSB", error.description());
         s.Log(L"ABEND:  Wipe USB drive " + drive);
-        result = false;
+        overwritten = false;
     }
     // The closing runs once; an error inside it ends the call with False.
+    bool result = false;
     try {
-        if (made) ClearTempFolder(drive, false);
+        if (!list.empty()) ClearTempFolder(drive, false);
+        if (dataLeft) {
+            InfoMsg(L"Some of the data on USB drive " + drive + L" could not be removed.\r\n\r\n"
+                    L"Stop this application and manually remove all data from USB drive " + drive + L" .\r\n"
+                    L"When finished, restart this application and try again.  Thank you.");
+            SetStopProcessing(true);
+        }
+        result = overwritten && !dataLeft;
         s.UsbMode = false;
         s.Top.reset();
         s.TopParent.reset();

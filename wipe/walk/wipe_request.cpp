@@ -142,10 +142,26 @@ bool WipeFolderRequest(RequestState& s, FileWalker& walker, const std::vector<st
     return true;
 }
 
+// A USB wipe takes the whole drive whatever an earlier request left set: for the length of the
+// request the count collects the root-level folders, each then removed with its whole tree (so
+// nothing is deleted without its free space being overwritten after).
+class WholeDriveOptions {
+public:
+    explicit WholeDriveOptions(RequestOptions& o) : o_(o), usbDrive_(o.USB_Drive) { o.USB_Drive = true; }
+    ~WholeDriveOptions() { o_.USB_Drive = usbDrive_; }
+    WholeDriveOptions(const WholeDriveOptions&) = delete;
+    WholeDriveOptions& operator=(const WholeDriveOptions&) = delete;
+
+private:
+    RequestOptions& o_;
+    bool usbDrive_;
+};
+
 // A request to empty a USB drive: its root-level folders and files are counted, the used space
 // is shown in the question, and on OK the drive is emptied and its free space overwritten.
 bool WipeUsbDriveRequest(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
     RunCounters& c = s.counters;
+    const WholeDriveOptions whole(s.options);
     std::wstring why;
     const std::optional<std::wstring> root = UsbTargetRoot(list[0], why);
     if (!root) {

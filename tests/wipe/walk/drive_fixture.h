@@ -2,11 +2,13 @@
 // each checked to be one just before every call that writes to it, and cleared of whatever a run
 // left (its marker file written again) when the test ends, passed or failed.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "request_fixture.h"
 #include "engine/recording_events.h"
+#include "wipe/walk/walk_services.h"
 
 // Fails the test at once unless `root` names one of the harness's own drives now.
 #define ASSERT_HARNESS_DRIVE(root) \
@@ -72,11 +74,55 @@ private:
     std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
 };
 
+// A wall clock that moves on an hour at every look: the walkers' pauses (a second before the
+// overwrite, two after every folder a clean-up removes) end at once.
+class FastPauseClock : public wipe::PauseClock {
+public:
+    int64_t NowSeconds() const override { return now_ += 3600; }
+
+private:
+    mutable int64_t now_ = 3'800'000'000;
+};
+
 // Free bytes of a drive as the system reports them now.
 inline int64_t FreeBytes(const std::wstring& root) {
     ULARGE_INTEGER free{};
     EXPECT_TRUE(::GetDiskFreeSpaceExW(root.c_str(), nullptr, nullptr, &free));
     return static_cast<int64_t>(free.QuadPart);
+}
+
+// Reads a whole file and tells whether every byte of it is 0.
+inline bool AllZero(const std::wstring& path, int64_t& size) {
+    const std::optional<std::string> bytes = harness::ReadFileBytes(path);
+    size = bytes ? static_cast<int64_t>(bytes->size()) : -1;
+    return bytes && std::all_of(bytes->begin(), bytes->end(), [](char c) { return c == 0; });
+}
+
+// How often `mark` occurs in the loop drive's image file (-1 when it cannot be read): the records
+// of a deleted file stay there until something is written over their blocks.
+inline int64_t CountInLoopImage(const std::string& mark) {
+    const std::optional<std::string> bytes = harness::ReadFileBytes(harness::LoopDriveImage());
+    if (!bytes) return -1;
+    int64_t n = 0;
+    for (size_t at = bytes->find(mark); at != std::string::npos; at = bytes->find(mark, at + 1)) ++n;
+    return n;
+}
+
+// A new file of `records` 512-byte records, each `mark` and its number from `first`, flushed to the
+// disk (a file deleted before its data reached the disk would leave nothing there to find).
+inline void WriteRecords(const std::wstring& path, const std::string& mark, int first, int records) {
+    std::string bytes;
+    for (int i = first; i < first + records; ++i) {
+        std::string record = mark + std::to_string(100000 + i);
+        record.resize(512, '#');
+        bytes += record;
+    }
+    rt::UniqueFile f(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(f && ::WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                written == bytes.size())
+        << ::testing::PrintToString(path);
+    ASSERT_TRUE(::FlushFileBuffers(f.get()));
 }
 
 // Recorded events that also let a test act from inside an event, as a caller's handler would.

@@ -48,13 +48,6 @@ protected:
     }
 };
 
-// Reads a whole file and tells whether every byte of it is 0.
-bool AllZero(const std::wstring& path, int64_t& size) {
-    const std::optional<std::string> bytes = harness::ReadFileBytes(path);
-    size = bytes ? static_cast<int64_t>(bytes->size()) : -1;
-    return bytes && std::all_of(bytes->begin(), bytes->end(), [](char c) { return c == 0; });
-}
-
 TEST_F(FreeSpaceWipe, TheFillWritesTheWholeFreeSpaceLessItsMarginWithZeros) {
     RequestRig rig;
     const int64_t before = FreeBytes(root());
@@ -373,38 +366,20 @@ TEST_F(FreeSpaceWipe, ARequestStartedFromAnEventWhileOneRunsIsRefused) {
 TEST(FreeSpaceWipeOnDisk, EveryBlockOfADeletedFileIsOverwritten) {
     SKIP_WITHOUT_LOOP_DRIVE(drive);
     DriveInUse use(*drive);
-    const std::wstring image = harness::LoopDriveImage();
     const std::string mark = "DELETED-CANARY-";
-    auto count = [&]() -> int64_t {
-        const std::optional<std::string> bytes = harness::ReadFileBytes(image);
-        if (!bytes) return -1;
-        int64_t n = 0;
-        for (size_t at = bytes->find(mark); at != std::string::npos; at = bytes->find(mark, at + 1)) ++n;
-        return n;
-    };
     // 1 MiB of numbered 512-byte records, on the disk before it is deleted.
     constexpr int kRecords = 2048;
-    std::string canary;
-    for (int i = 0; i < kRecords; ++i) {
-        std::string record = mark + std::to_string(100000 + i);
-        record.resize(512, '#');
-        canary += record;
-    }
     const std::wstring path = use.root() + L"canary.bin";
-    {
-        rt::UniqueFile f(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-        DWORD written = 0;
-        ASSERT_TRUE(f && ::WriteFile(f.get(), canary.data(), static_cast<DWORD>(canary.size()), &written, nullptr));
-        ASSERT_TRUE(::FlushFileBuffers(f.get()));
-    }
-    ASSERT_EQ(count(), kRecords) << "the image file " << ::testing::PrintToString(image) << " shows the written file";
+    ASSERT_NO_FATAL_FAILURE(WriteRecords(path, mark, 0, kRecords));
+    ASSERT_EQ(CountInLoopImage(mark), kRecords)
+        << "the image file " << ::testing::PrintToString(harness::LoopDriveImage()) << " shows the written file";
     ASSERT_TRUE(::DeleteFileW(path.c_str()));
-    ASSERT_EQ(count(), kRecords) << "deleting a file leaves its blocks as they were";
+    ASSERT_EQ(CountInLoopImage(mark), kRecords) << "deleting a file leaves its blocks as they were";
 
     RequestRig rig;
     ASSERT_HARNESS_DRIVE(use.root());
     EXPECT_TRUE(wipe::WipeTheFreeSpace(rig.state, use.drive(), false));
-    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(CountInLoopImage(mark), 0);
     EXPECT_FALSE(Exists(use.root() + L"DD_Temp"));
 }
 

@@ -1,7 +1,9 @@
 // The USB drive wipe on the harness's removable drive U: (a tmpfs the emulator reports as
-// removable): a drive of root files, a drive with folders, a folder that cannot be removed, and
-// every target that is not the root of a removable drive other than the system's, refused before
-// anything is touched. The wipe deletes the drive's marker file too; it is written again after.
+// removable): a drive of root files, a drive with folders, and every target that is not the root
+// of a removable drive other than the system's, refused before anything is touched. On the loop
+// drive V: (removable too, an ext2 image that can be read back) every combination of the options
+// an earlier request may leave set, with and without a file that cannot be removed. The wipe
+// deletes the drive's marker file too; it is written again after. The walkers' pauses end at once.
 #include <gtest/gtest.h>
 
 #include "drive_fixture.h"
@@ -10,9 +12,19 @@
 
 namespace {
 
+// What is on the drive at `root` apart from the harness's files.
+std::set<std::wstring> LeftOn(const std::wstring& root) {
+    std::set<std::wstring> names = NamesIn(root);
+    for (auto it = names.begin(); it != names.end();) it = it->rfind(L".suite-", 0) == 0 ? names.erase(it) : std::next(it);
+    return names;
+}
+
 class UsbWipe : public DriveTest {
 protected:
     UsbWipe() : DriveTest(harness::UsbDrive) {}
+
+    FastPauseClock clock_;
+    wipe::ScopedPauseClock pauses_{clock_};
 
     // A USB request for `target`, made only while the removable drive is the harness's.
     template <class Rig>
@@ -27,12 +39,7 @@ protected:
         return wipe::BeginProcessing(rig.state, list.get());
     }
 
-    // What is on the drive apart from the harness's files.
-    std::set<std::wstring> Left() const {
-        std::set<std::wstring> names = NamesIn(root());
-        for (auto it = names.begin(); it != names.end();) it = it->rfind(L".suite-", 0) == 0 ? names.erase(it) : std::next(it);
-        return names;
-    }
+    std::set<std::wstring> Left() const { return LeftOn(root()); }
 };
 
 TEST_F(UsbWipe, ADriveHoldingOnlyRootFilesIsEmptiedAndItsFreeSpaceOverwritten) {
@@ -96,29 +103,112 @@ TEST_F(UsbWipe, RootLevelFoldersGoWithTheirWholeTrees) {
     EXPECT_TRUE(rig.loggedStart(L"FINISHED:  Amount overwritten:  "));
 }
 
-TEST_F(UsbWipe, AFolderThatCannotBeEmptiedStopsTheWipeBeforeTheFill) {
-    MakeFolder(root() + L"busy");
-    const std::wstring held = MakeFile(root() + L"busy\\open.bin", "held by another program");
-    MakeFile(root() + L"loose.txt", "loose");
-    rt::UniqueFile other(::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(other);
-    RequestRig rig;
-    EXPECT_FALSE(Request(rig, root()));
-    other.reset();
-    ASSERT_TRUE(harness::RemakeDriveMarker(drive_->drive()));
-    EXPECT_EQ(harness::ReadFileBytes(held), std::string("held by another program"));
-    EXPECT_FALSE(Exists(root() + L"DD_Temp")) << "no temporary files are made";
-    EXPECT_TRUE(rig.overwriter.paths.empty());
-    ASSERT_EQ(rig.boxes.shown().size(), 2u);
-    EXPECT_EQ(rig.boxes.shown()[1].text.rfind(L"Some of the data on USB drive " + root() + L" could not be removed.\r\n\r\n"
-                                              L"Stop this application and manually remove all data from USB drive " +
-                                                  root() + L" .\r\n",
-                                              0),
-              0u);
-    EXPECT_TRUE(rig.logged(L"ERROR:  " + root() + L"busy not removed"));
-    EXPECT_TRUE(rig.logged(L"ABEND:  Wipe USB drive " + root() + L"   User may have opted to stop processing."));
-    EXPECT_TRUE(rig.logged(L"ABENDED:  Processing aborted"));
-    EXPECT_TRUE(wipe::StopRequested());
+// The removable drive whose blocks can be read back: the loop drive where the session has one,
+// the removable tmpfs otherwise.
+std::optional<std::wstring> RemovableDriveToReadBack(std::string* why) {
+    if (std::optional<std::wstring> loop = harness::LoopDrive(why)) return loop;
+    return harness::UsbDrive(why);
+}
+
+class WholeUsbDrive : public DriveTest {
+protected:
+    WholeUsbDrive() : DriveTest(RemovableDriveToReadBack) {}
+
+    FastPauseClock clock_;
+    wipe::ScopedPauseClock pauses_{clock_};
+};
+
+// Whatever the options an earlier request left set, and with or without a file another program
+// holds, a USB wipe overwrites the free space that now holds every file it deleted. On the loop
+// drive the image shows that no record of a deleted file is left on the disk; on either drive the
+// fill's files are read back, all zeros, while they cover the whole free space. Only a drive that
+// holds nothing afterwards gives True; a held file gives the box, its log lines and False.
+TEST_F(WholeUsbDrive, NothingDeletedStaysReadableWhateverOptionsAreLeftSet) {
+    std::string why;
+    const std::optional<std::wstring> loop = harness::LoopDrive(&why);
+    const bool image = loop && *loop == drive_->drive();
+    if (!image) std::printf("no loop drive (%s): only the fill's files are read back\n", why.c_str());
+    const std::string gone = "USB-GONE-RECORD-", kept = "USB-HELD-RECORD-";
+    const std::wstring heldPath = root() + L"docs\\deep\\held.bin";
+    for (int bits = 0; bits < 16; ++bits) {
+        const bool usb = bits & 1, sub = bits & 2, keep = bits & 4, held = bits & 8;
+        SCOPED_TRACE("USB_Drive " + std::to_string(usb) + ", DoSubFolders " + std::to_string(sub) +
+                     ", KeepDirStructure " + std::to_string(keep) + ", a file held " + std::to_string(held));
+        ASSERT_TRUE(harness::RemakeDriveMarker(drive_->drive()));
+        ASSERT_TRUE(harness::ClearHarnessDrive(drive_->drive()));
+        MakeFolder(root() + L"docs");
+        MakeFolder(root() + L"docs\\deep");
+        MakeFolder(root() + L"photos");
+        ASSERT_NO_FATAL_FAILURE(WriteRecords(root() + L"a.bin", gone, 0, 16));
+        ASSERT_NO_FATAL_FAILURE(WriteRecords(root() + L"docs\\b.bin", gone, 16, 16));
+        ASSERT_NO_FATAL_FAILURE(WriteRecords(root() + L"docs\\deep\\c.bin", gone, 32, 16));
+        ASSERT_NO_FATAL_FAILURE(WriteRecords(root() + L"photos\\d.bin", gone, 48, 16));
+        rt::UniqueFile holder;
+        if (held) {
+            ASSERT_NO_FATAL_FAILURE(WriteRecords(heldPath, kept, 0, 16));
+            holder.reset(::CreateFileW(heldPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(holder);
+        }
+        if (image) ASSERT_EQ(CountInLoopImage(gone), 64) << "the files are on the disk before the wipe";
+
+        HookedRig rig;
+        wipe::RequestOptions& o = rig.state.options;
+        o.TypeTarget = 3;
+        o.USB_Drive = usb;
+        o.DoSubFolders = sub;
+        o.KeepDirStructure = keep;
+        int64_t filled = 0;
+        rig.events.onLog = [&](std::wstring_view line) {
+            if (line != L"     Wipe USB drive " + root()) return;
+            // The free space, with the deleted files' blocks, is now the fill's: zeros to the end.
+            EXPECT_LE(FreeBytes(root()), 65536);
+            for (const std::wstring& name : NamesIn(root() + L"DD_Temp")) {
+                int64_t size = 0;
+                EXPECT_TRUE(AllZero(root() + L"DD_Temp\\" + name, size)) << ::testing::PrintToString(name);
+                filled += size;
+            }
+        };
+        TargetListVariant list({root(), L""});
+        ASSERT_HARNESS_DRIVE(root());
+        const bool result = wipe::BeginProcessing(rig.state, list.get());
+        ASSERT_TRUE(harness::RemakeDriveMarker(drive_->drive()));
+
+        EXPECT_GT(filled, 0) << "the free space was filled";
+        EXPECT_FALSE(rig.overwriter.paths.empty()) << "and the fill's files overwritten with the selected method";
+        EXPECT_FALSE(Exists(root() + L"DD_Temp"));
+        if (image) {
+            EXPECT_EQ(CountInLoopImage(gone), 0);
+            if (held) EXPECT_EQ(CountInLoopImage(kept), 16) << "the held file stays whole";
+        }
+        EXPECT_EQ(result, !held);
+        EXPECT_EQ(o.USB_Drive, usb);
+        EXPECT_EQ(o.DoSubFolders, sub);
+        EXPECT_EQ(o.KeepDirStructure, keep);
+        if (!held) {
+            EXPECT_TRUE(LeftOn(root()).empty());
+            EXPECT_EQ(rig.boxes.shown().size(), 1u);
+            EXPECT_TRUE(rig.logged(L"FINISHED:  Wipe USB drive " + root()));
+            EXPECT_TRUE(rig.loggedStart(L"FINISHED:  Amount overwritten:  "));
+            continue;
+        }
+        EXPECT_EQ(LeftOn(root()), std::set<std::wstring>{L"docs"});
+        EXPECT_EQ(NamesIn(root() + L"docs"), std::set<std::wstring>{L"deep"});
+        EXPECT_EQ(NamesIn(root() + L"docs\\deep"), std::set<std::wstring>{L"held.bin"});
+        ASSERT_EQ(rig.boxes.shown().size(), 2u);
+        EXPECT_EQ(rig.boxes.shown()[1].text.rfind(L"Some of the data on USB drive " + root() + L" could not be removed.\r\n\r\n"
+                                                  L"Stop this application and manually remove all data from USB drive " +
+                                                      root() + L" .\r\n",
+                                                  0),
+                  0u);
+        EXPECT_TRUE(rig.logged(L"ERROR:  " + root() + L"docs not removed"));
+        EXPECT_TRUE(rig.logged(L"ABEND:  Wipe USB drive " + root() + L"   User may have opted to stop processing."));
+        EXPECT_TRUE(rig.logged(L"ABENDED:  Processing aborted"));
+        EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
+        EXPECT_TRUE(wipe::StopRequested());
+        wipe::SetStopProcessing(false);
+        holder.reset();
+        EXPECT_EQ(harness::ReadFileBytes(heldPath).value_or("").substr(0, kept.size()), kept);
+    }
 }
 
 // A USB wipe empties a whole drive: only the root of a removable drive other than the one Windows
