@@ -82,7 +82,12 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
         ListedFiles(list, countOnly);
         return;
     }
-    if (!s_.Top) return;
+    if (!s_.Top) {
+        // The folder could not be held as itself (moved away or replaced since it was made or
+        // counted): nothing in it is wiped, and that is a failed entry, not an empty one.
+        if (!countOnly) NotRead(QualifyPath(list[0]));
+        return;
+    }
     RunCounters& c = s_.counters;
     if (countOnly) {
         c.FolderCount += 1;

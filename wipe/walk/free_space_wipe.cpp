@@ -62,6 +62,8 @@ void AlternatePass(RequestState& s, const std::vector<std::wstring>& list) {
     c.RunByteTotal = c.ByteCount;
     s.progress.StartTimers(c);
     walker.ProcessTargetList(list, false);
+    // A temporary file the pass could not overwrite again ends the wipe.
+    if (s.FailedEntries > 0) SetStopProcessing(true);
 }
 
 // Removes what is left of the temporary folder; the log says how many files the fill made.
