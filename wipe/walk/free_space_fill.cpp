@@ -105,6 +105,14 @@ bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<st
     return result;
 }
 
+bool RemoveFillFiles(RequestState& s, const std::wstring& root, std::vector<std::wstring>& list) {
+    list.clear();
+    std::vector<std::wstring> left;
+    ClearTempFolder(root, false, &left);
+    for (const std::wstring& path : left) s.Log(L"ERROR:  " + path + L" not removed");
+    return left.empty();
+}
+
 TempFilesAsTarget::TempFilesAsTarget(RequestState& s, const std::vector<std::wstring>& list) : s_(s) {
     if (list.empty()) return;
     OpenRefusal why = OpenRefusal::None;

@@ -16,6 +16,11 @@ namespace wipe {
 // reason gives False; the last two set the stop flag after their box.
 bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<std::wstring>& list);
 
+// Removes what is left of the fill on the drive at `root` (the library's own numbered files, then
+// its folder) and clears `list`: the fill's files are no longer the caller's to remove. Every
+// file, or the folder, that stays is logged by name; false then.
+bool RemoveFillFiles(RequestState& s, const std::wstring& root, std::vector<std::wstring>& list);
+
 // The fill's folder (element 0 of its list) held open as the request's top folder while the walker
 // goes over the files, so the walk stays inside that very folder; let go at the end of the scope.
 class TempFilesAsTarget {

@@ -66,27 +66,27 @@ void AlternatePass(RequestState& s, const std::vector<std::wstring>& list) {
     if (s.FailedEntries > 0) SetStopProcessing(true);
 }
 
-// Removes what is left of the temporary folder; the log says how many files the fill made.
-void RemoveTempFiles(RequestState& s, const std::wstring& drive) {
-    ClearTempFolder(drive, false);
+// Removes what is left of the fill; the log says how many files it made. A file of the fill that
+// stays ends the wipe (the stop flag set): false then, and after a stop.
+bool RemoveTempFiles(RequestState& s, const std::wstring& drive, std::vector<std::wstring>& list) {
+    if (!RemoveFillFiles(s, drive, list)) SetStopProcessing(true);
     YieldToCaller();
-    if (StopRequested()) return;
+    if (StopRequested()) return false;
     s.Log(kIndent5 + L"Removed " + FormatGrouped(s.counters.FileCount) + L" temp files from drive " + drive);
+    return true;
 }
 
 // Steps 2 to 10 of the wipe: fills, the alternate pass, the removals and the further passes.
-void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass, bool& made) {
+// `list` holds the files of the last fill until they are removed.
+void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass,
+                std::vector<std::wstring>& list) {
     RequestOptions& o = s.options;
     RunCounters& c = s.counters;
     const std::wstring what = L"Wipe free space on drive " + drive;
-    std::vector<std::wstring> list;
     FillWithTempFiles(s, drive, list);
-    made = made || !list.empty();
     if (YieldAndCheckStop()) return;
     if (alternate) AlternatePass(s, list);
-    if (YieldAndCheckStop()) return;
-    RemoveTempFiles(s, drive);
-    if (YieldAndCheckStop()) return;
+    if (YieldAndCheckStop() || !RemoveTempFiles(s, drive, list)) return;
     PauseTicks(kSettleMs);
     if (onePass) {
         s.FolderList.clear();
@@ -98,11 +98,7 @@ void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool
         s.events.CountPasses(pass, o.Passes);
         s.Log(kIndent5 + L"Pass " + std::to_wstring(pass) + L" of " + std::to_wstring(o.Passes) + L" using pattern " +
               o.CurrentPattern);
-        const bool filled = FillWithTempFiles(s, drive, list);
-        made = made || !list.empty();
-        if (!filled) break;
-        RemoveTempFiles(s, drive);
-        if (YieldAndCheckStop()) break;
+        if (!FillWithTempFiles(s, drive, list) || !RemoveTempFiles(s, drive, list)) break;
         s.events.WaitMsg(what + L" ... Re-Evaluating drive");
         PauseTicks(kSettleMs);
     }
@@ -154,9 +150,10 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     s.FillSettings();
     s.events.CountPasses(1, o.Passes);
     s.progress.StartTimers(c);
-    bool made = false;
+    // The files of a fill not yet removed, whatever way the passes end: the closing removes them.
+    std::vector<std::wstring> list;
     try {
-        FillPasses(s, drive, alternate, onePass, made);
+        FillPasses(s, drive, alternate, onePass, list);
     } catch (...) {
         const LibraryError error = CurrentError(L"WipeTheFreeSpace");
         s.Log(L"ABEND:  " + what + L"  " + error.description());
@@ -167,7 +164,7 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     bool result = false;
     try {
         YieldToCaller();
-        if (made) ClearTempFolder(drive, false);
+        if (!list.empty() && !RemoveFillFiles(s, drive, list)) SetStopProcessing(true);
         s.RunSummary = AmountOverwritten(c.ByteCount);
         std::wstring message;
         if (StopRequested()) {

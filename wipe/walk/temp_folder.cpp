@@ -33,13 +33,21 @@ bool IsTempFileName(std::wstring_view name) {
     return true;
 }
 
-TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn) {
+TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::vector<std::wstring>* left) {
+    const std::wstring path = TempFolderOf(root);
+    auto stayed = [&](const std::wstring& entry) {
+        if (left) left->push_back(entry);
+        return TempFolderEnd::Stayed;
+    };
     OpenRefusal why = OpenRefusal::None;
     OpenEntry parent;
-    std::optional<OpenEntry> folder = OpenTargetPath(TempFolderOf(root), EntryKind::Any, EntryAccess::Change, why, &parent);
+    std::optional<OpenEntry> folder = OpenTargetPath(path, EntryKind::Any, EntryAccess::Change, why, &parent);
+    // Held by another program that lets no one delete it: what it holds can go all the same.
+    const bool held = !folder && why == OpenRefusal::Unavailable;
+    if (held) folder = OpenTargetPath(path, EntryKind::Any, EntryAccess::Look, why, &parent);
     if (!folder) {
         if (why == OpenRefusal::Missing) return TempFolderEnd::Gone;
-        return why == OpenRefusal::Unavailable ? TempFolderEnd::Stayed : TempFolderEnd::Foreign;
+        return why == OpenRefusal::Unavailable ? stayed(path) : TempFolderEnd::Foreign;
     }
     if (!folder->folder()) return TempFolderEnd::Foreign;
     std::vector<ListedEntry> own;
@@ -49,16 +57,25 @@ TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn) {
             else foreign = true;
             return true;
         })) {
-        return TempFolderEnd::Stayed;
+        return stayed(path);
     }
     if (foreign && onlyWhenOwn) return TempFolderEnd::Foreign;
+    bool ownLeft = false;
     for (const ListedEntry& e : own) {
         std::optional<OpenEntry> file = OpenChild(*folder, e.name, EntryKind::File, EntryAccess::Change, why, e.index);
-        if (file) DeleteOpenEntry(*file, *folder);
+        if (!file && why == OpenRefusal::Missing) continue;
+        if (!file || !DeleteOpenEntry(*file, *folder)) {
+            ownLeft = true;
+            stayed(QualifyPath(folder->path()) + e.name);
+        }
     }
-    if (!FolderIsEmpty(*folder)) return foreign ? TempFolderEnd::Foreign : TempFolderEnd::Stayed;
-    SetOpenEntryAttributes(*folder, FILE_ATTRIBUTE_NORMAL);
-    return DeleteOpenEntry(*folder, parent) ? TempFolderEnd::Gone : TempFolderEnd::Stayed;
+    if (foreign) return TempFolderEnd::Foreign;
+    if (ownLeft) return TempFolderEnd::Stayed;
+    if (!held && FolderIsEmpty(*folder)) {
+        SetOpenEntryAttributes(*folder, FILE_ATTRIBUTE_NORMAL);
+        if (DeleteOpenEntry(*folder, parent)) return TempFolderEnd::Gone;
+    }
+    return stayed(path);
 }
 
 std::optional<OpenEntry> MakeTempFolder(const std::wstring& root, bool& foreign) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wipe/base/open_entries.h"
 
@@ -29,8 +30,11 @@ enum class TempFolderEnd {
 
 // Removes the temporary folder of the drive when it holds nothing but the library's numbered
 // files: those files, then the folder. With `onlyWhenOwn` a folder holding anything else is not
-// touched at all; without it the library's own files go and the rest stays with the folder.
-TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn);
+// touched at all; without it the library's own files go and the rest stays with the folder. A
+// folder another program holds so that it cannot be deleted still loses the files that can go.
+// `left`, when given, receives the full paths of the library's own files that stayed, and of the
+// folder when it stayed holding nothing else.
+TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::vector<std::wstring>* left = nullptr);
 
 // A fresh, empty, hidden temporary folder, held open (an old one of the library's own is removed
 // first). Nothing when the name is taken by something foreign (`foreign` set; it is left

@@ -189,14 +189,15 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
     // The closing runs once; an error inside it ends the call with False.
     bool result = false;
     try {
-        if (!list.empty()) ClearTempFolder(drive, false);
+        // A file of the fill left behind holds a share of the drive that was not overwritten.
+        const bool cleared = list.empty() || RemoveFillFiles(s, drive, list);
         if (dataLeft) {
             InfoMsg(L"Some of the data on USB drive " + drive + L" could not be removed.\r\n\r\n"
                     L"Stop this application and manually remove all data from USB drive " + drive + L" .\r\n"
                     L"When finished, restart this application and try again.  Thank you.");
             SetStopProcessing(true);
         }
-        result = overwritten && !dataLeft;
+        result = overwritten && cleared && !dataLeft;
         s.UsbMode = false;
         s.Top.reset();
         s.TopParent.reset();
