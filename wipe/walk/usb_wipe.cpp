@@ -192,8 +192,11 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
         // A file of the fill left behind holds a share of the drive that was not overwritten.
         const bool cleared = list.empty() || RemoveFillFiles(s, drive, list);
         if (dataLeft) {
-            InfoMsg(L"Some of the data on USB drive " + drive + L" could not be removed.\r\n\r\n"
-                    L"Stop this application and manually remove all data from USB drive " + drive + L" .\r\n"
+            InfoMsg(L"Some of the data on USB drive " + drive +
+                    L" could not be removed.\r\n\r\n"
+                    L"Stop this application and manually remove all data from USB drive " +
+                    drive +
+                    L" .\r\n"
                     L"When finished, restart this application and try again.  Thank you.");
             SetStopProcessing(true);
         }

@@ -22,7 +22,8 @@ struct Wipe {
     std::optional<std::wstring> (*find)(std::string* why);
 };
 
-const Wipe kWipes[] = {{Kind::FreeSpace, "free-space wipe", harness::WipeDrive}, {Kind::Usb, "USB wipe", harness::UsbDrive}};
+const Wipe kWipes[] = {{Kind::FreeSpace, "free-space wipe", harness::WipeDrive},
+                       {Kind::Usb, "USB wipe", harness::UsbDrive}};
 
 // One wipe of a harness drive: the free space (with the extra pass when asked), or the whole USB
 // drive, confirmed. The drive is checked to be the harness's just before.
@@ -39,9 +40,28 @@ bool RunWipe(HookedRig& rig, const Wipe& wipe, const std::wstring& root, bool al
     return result;
 }
 
-// The closing line a failed run logs.
-std::wstring AbendStart(const Wipe& wipe, const std::wstring& root) {
-    return wipe.kind == Kind::FreeSpace ? L"ABEND:  Wipe free space on drive " + root : L"ABEND:  Wipe USB drive " + root;
+// The run ended as a failure: its closing ABEND line, and no FINISHED line.
+void ExpectFailedRun(const HookedRig& rig, const Wipe& wipe, const std::wstring& root) {
+    EXPECT_TRUE(rig.loggedStart(wipe.kind == Kind::FreeSpace ? L"ABEND:  Wipe free space on drive " + root
+                                                             : L"ABEND:  Wipe USB drive " + root));
+    EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
+}
+
+// Runs `body` for each wipe with the drive it works on, where the session has that drive; the stop
+// flag a failed run sets is cleared after each.
+template <class Body>
+void ForEachWipe(Body body) {
+    for (const Wipe& wipe : kWipes) {
+        std::string why;
+        const std::optional<std::wstring> drive = wipe.find(&why);
+        if (!drive) {
+            std::printf("%s left out: %s\n", wipe.name, why.c_str());
+            continue;
+        }
+        SCOPED_TRACE(wipe.name);
+        body(wipe, *drive);
+        wipe::SetStopProcessing(false);
+    }
 }
 
 class FillFailures : public ::testing::Test {
@@ -54,16 +74,10 @@ protected:
 // fill has made them (without letting anyone delete it): every file that can go goes, what stays
 // is logged by name, and the wipe fails.
 TEST_F(FillFailures, AFileOrTheFolderOfTheFillHeldByAnotherProgramIsLoggedAndFails) {
-    for (const Wipe& wipe : kWipes) {
-        std::string why;
-        const std::optional<std::wstring> drive = wipe.find(&why);
-        if (!drive) {
-            std::printf("%s left out: %s\n", wipe.name, why.c_str());
-            continue;
-        }
+    ForEachWipe([](const Wipe& wipe, const std::wstring& drive) {
         for (const bool folderHeld : {false, true}) {
-            SCOPED_TRACE(std::string(wipe.name) + (folderHeld ? ", the folder held" : ", a file held"));
-            DriveInUse use(*drive);
+            SCOPED_TRACE(folderHeld ? "the folder held" : "a file held");
+            DriveInUse use(drive);
             const std::wstring folder = use.root() + L"DD_Temp";
             const std::wstring held = folderHeld ? folder : folder + L"\\dd000001.tmp";
             HookedRig rig;
@@ -76,28 +90,20 @@ TEST_F(FillFailures, AFileOrTheFolderOfTheFillHeldByAnotherProgramIsLoggedAndFai
             EXPECT_FALSE(RunWipe(rig, wipe, use.root()));
             ASSERT_TRUE(holder) << "the other program's handle";
             EXPECT_TRUE(rig.logged(L"ERROR:  " + held + L" not removed"));
-            EXPECT_TRUE(rig.loggedStart(AbendStart(wipe, use.root())));
-            EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
+            ExpectFailedRun(rig, wipe, use.root());
             ASSERT_TRUE(Exists(folder));
             EXPECT_EQ(NamesIn(folder), folderHeld ? std::set<std::wstring>{} : std::set<std::wstring>{L"dd000001.tmp"});
             holder.reset();
             wipe::SetStopProcessing(false);
         }
-    }
+    });
 }
 
 // The temporary folder renamed away from an event handler after the fill, before the pass that
 // overwrites its files: nothing could be overwritten, and that is a failure, not a finished wipe.
 TEST_F(FillFailures, TheTemporaryFolderRenamedAwayBeforeItsOverwriteFails) {
-    for (const Wipe& wipe : kWipes) {
-        std::string why;
-        const std::optional<std::wstring> drive = wipe.find(&why);
-        if (!drive) {
-            std::printf("%s left out: %s\n", wipe.name, why.c_str());
-            continue;
-        }
-        SCOPED_TRACE(wipe.name);
-        DriveInUse use(*drive);
+    ForEachWipe([](const Wipe& wipe, const std::wstring& drive) {
+        DriveInUse use(drive);
         const std::wstring folder = use.root() + L"DD_Temp";
         // The line logged just before the overwriting pass begins: the alternate pass's pattern, or
         // the USB wipe's own.
@@ -113,11 +119,9 @@ TEST_F(FillFailures, TheTemporaryFolderRenamedAwayBeforeItsOverwriteFails) {
         ASSERT_TRUE(moved);
         EXPECT_TRUE(rig.logged(L"ERROR:  " + folder + L"\\ not read"));
         EXPECT_TRUE(rig.overwriter.paths.empty());
-        EXPECT_TRUE(rig.loggedStart(AbendStart(wipe, use.root())));
-        EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
+        ExpectFailedRun(rig, wipe, use.root());
         EXPECT_FALSE(Exists(folder));
-        wipe::SetStopProcessing(false);
-    }
+    });
 }
 
 // The fill's buffer of zeros, allocated anew for every file, can be had `allowed` times.
@@ -136,17 +140,11 @@ private:
 
 // Memory runs out in the middle of the first fill: the files it made by then go all the same.
 TEST_F(FillFailures, MemoryRunningOutInTheFillLeavesNoTemporaryFiles) {
-    for (const Wipe& wipe : kWipes) {
-        std::string why;
-        const std::optional<std::wstring> drive = wipe.find(&why);
-        if (!drive) {
-            std::printf("%s left out: %s\n", wipe.name, why.c_str());
-            continue;
-        }
-        SCOPED_TRACE(wipe.name);
-        DriveInUse use(*drive);
+    ForEachWipe([](const Wipe& wipe, const std::wstring& drive) {
+        DriveInUse use(drive);
         // Files of 10 MiB: the removable drive takes two, the wipe drive more.
-        ScarceChunks chunks(wipe.kind == Kind::FreeSpace ? 2 : 1);
+        const int allowed = wipe.kind == Kind::FreeSpace ? 2 : 1;
+        ScarceChunks chunks(allowed);
         wipe::ScopedZeroChunks scope(chunks);
         HookedRig rig;
         rig.state.options.FlashDrive = true;
@@ -156,18 +154,16 @@ TEST_F(FillFailures, MemoryRunningOutInTheFillLeavesNoTemporaryFiles) {
         };
         EXPECT_FALSE(RunWipe(rig, wipe, use.root()));
         EXPECT_TRUE(madeSome);
-        EXPECT_GT(chunks.calls, wipe.kind == Kind::FreeSpace ? 2 : 1) << "the allocation failed";
+        EXPECT_GT(chunks.calls, allowed) << "the allocation failed";
         EXPECT_FALSE(Exists(use.root() + L"DD_Temp"));
+        ExpectFailedRun(rig, wipe, use.root());
         if (wipe.kind == Kind::FreeSpace) {
-            EXPECT_TRUE(rig.logged(AbendStart(wipe, use.root()) + L"  Out of memory"));
+            EXPECT_TRUE(rig.logged(L"ABEND:  Wipe free space on drive " + use.root() + L"  Out of memory"));
         } else {
-            EXPECT_TRUE(rig.logged(AbendStart(wipe, use.root())));
             ASSERT_GE(rig.boxes.shown().size(), 2u);
             EXPECT_NE(rig.boxes.shown()[1].text.find(L"Out of memory"), std::wstring::npos);
         }
-        EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
-        wipe::SetStopProcessing(false);
-    }
+    });
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ protected:
 
     std::wstring tempFolder() const { return root() + L"DD_Temp"; }
 
+    // The alternate pass's folder phase pauses by the wall clock: ended at once.
+    FastPauseClock clock_;
+    wipe::ScopedPauseClock pauses_{clock_};
+
     // The fill of the harness's drive, checked to be that drive just before.
     template <class Rig>
     bool Fill(Rig& rig, std::vector<std::wstring>& list) {

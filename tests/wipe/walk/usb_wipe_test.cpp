@@ -15,7 +15,8 @@ namespace {
 // What is on the drive at `root` apart from the harness's files.
 std::set<std::wstring> LeftOn(const std::wstring& root) {
     std::set<std::wstring> names = NamesIn(root);
-    for (auto it = names.begin(); it != names.end();) it = it->rfind(L".suite-", 0) == 0 ? names.erase(it) : std::next(it);
+    for (auto it = names.begin(); it != names.end();)
+        it = it->rfind(L".suite-", 0) == 0 ? names.erase(it) : std::next(it);
     return names;
 }
 
@@ -195,11 +196,13 @@ TEST_F(WholeUsbDrive, NothingDeletedStaysReadableWhateverOptionsAreLeftSet) {
         EXPECT_EQ(NamesIn(root() + L"docs"), std::set<std::wstring>{L"deep"});
         EXPECT_EQ(NamesIn(root() + L"docs\\deep"), std::set<std::wstring>{L"held.bin"});
         ASSERT_EQ(rig.boxes.shown().size(), 2u);
-        EXPECT_EQ(rig.boxes.shown()[1].text.rfind(L"Some of the data on USB drive " + root() + L" could not be removed.\r\n\r\n"
-                                                  L"Stop this application and manually remove all data from USB drive " +
-                                                      root() + L" .\r\n",
-                                                  0),
-                  0u);
+        EXPECT_EQ(
+            rig.boxes.shown()[1].text.rfind(L"Some of the data on USB drive " + root() +
+                                                L" could not be removed.\r\n\r\n"
+                                                L"Stop this application and manually remove all data from USB drive " +
+                                                root() + L" .\r\n",
+                                            0),
+            0u);
         EXPECT_TRUE(rig.logged(L"ERROR:  " + root() + L"docs not removed"));
         EXPECT_TRUE(rig.logged(L"ABEND:  Wipe USB drive " + root() + L"   User may have opted to stop processing."));
         EXPECT_TRUE(rig.logged(L"ABENDED:  Processing aborted"));
