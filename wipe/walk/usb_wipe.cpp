@@ -189,7 +189,7 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
     // The closing runs once; an error inside it ends the call with False.
     bool result = false;
     try {
-        // A file of the fill left behind holds a share of the drive that was not overwritten.
+        // A file of the fill left behind keeps part of the drive full of the library's zeros.
         const bool cleared = list.empty() || RemoveFillFiles(s, drive, list);
         if (dataLeft) {
             InfoMsg(L"Some of the data on USB drive " + drive +
