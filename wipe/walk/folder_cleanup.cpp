@@ -42,38 +42,68 @@ bool EmptyTree(const OpenEntry& folder, int depth) {
     return empty;
 }
 
+// The folder a clean-up names, opened part by part from its drive: a link on the way or at the end
+// is no folder of its own. Empty for a path that is no existing folder.
+struct CleanUpTarget {
+    std::wstring path;
+    bool root = false;
+    std::optional<OpenEntry> folder;
+    OpenEntry parent;
+};
+
+std::optional<CleanUpTarget> OpenCleanUpTarget(const std::wstring& given) {
+    std::wstring why;
+    const std::optional<std::wstring> path = CheckTargetPath(given, why);
+    if (!path) return std::nullopt;
+    CleanUpTarget target;
+    target.path = *path;
+    target.root = IsRootPath(QualifyPath(*path));
+    OpenRefusal refusal = OpenRefusal::None;
+    target.folder = target.root ? OpenTargetPath(*path, EntryKind::Folder, EntryAccess::Look, refusal)
+                                : OpenTargetPath(UnQualifyPath(*path), EntryKind::Folder, EntryAccess::Change,
+                                                 refusal, &target.parent);
+    if (!target.folder || !target.folder->folder()) return std::nullopt;
+    return target;
+}
+
+// A drive root (but the ".tmp" files of a floppy's), the Windows folder and its parents stay.
+bool MayCleanUp(const RequestState& s, const CleanUpTarget& target, bool removeFolder) {
+    if (target.root) return s.options.FloppyDrive && !removeFolder;
+    std::wstring why;
+    return !IsProtectedFolder(target.path, why);
+}
+
+void RemoveTarget(CleanUpTarget& target) {
+    SetOpenEntryAttributes(*target.folder, FILE_ATTRIBUTE_NORMAL);
+    if (EmptyFolderTree(*target.folder)) DeleteOpenEntry(*target.folder, target.parent);
+    target.folder.reset();
+}
+
 }  // namespace
 
 bool EmptyFolderTree(const OpenEntry& folder) { return EmptyTree(folder, 0); }
 
 void FolderCleanUp(RequestState& s, const std::wstring& given, bool removeFolder) {
-    std::wstring why;
-    const std::optional<std::wstring> path = CheckTargetPath(given, why);
-    if (!path) return;
-    const bool root = IsRootPath(QualifyPath(*path));
-    OpenRefusal refusal = OpenRefusal::None;
-    OpenEntry parent;
-    // Opened part by part from the drive: a link on the way or at the end is no folder of its own.
-    std::optional<OpenEntry> folder =
-        root ? OpenTargetPath(*path, EntryKind::Folder, EntryAccess::Look, refusal)
-             : OpenTargetPath(UnQualifyPath(*path), EntryKind::Folder, EntryAccess::Change, refusal, &parent);
-    if (!folder || !folder->folder()) return;
+    std::optional<CleanUpTarget> target = OpenCleanUpTarget(given);
+    if (!target) return;
     CloseOpenFiles();
-    if (root && (!s.options.FloppyDrive || removeFolder)) return;
-    if (!root && IsProtectedFolder(*path, why)) return;
+    if (!MayCleanUp(s, *target, removeFolder)) return;
     std::wstring tempFolder;
     CreateTempFileName(L"~vo", tempFolder);
     FileWalker walker(s);
     if (removeFolder) {
-        SetOpenEntryAttributes(*folder, FILE_ATTRIBUTE_NORMAL);
-        if (EmptyFolderTree(*folder)) DeleteOpenEntry(*folder, parent);
-        folder.reset();
+        RemoveTarget(*target);
         YieldToCaller();
         PauseSeconds(2);
     } else {
-        walker.DeleteMatchingFiles(folder->path(), L"*.tmp");
+        walker.DeleteMatchingFiles(target->folder->path(), L"*.tmp");
     }
     walker.DeleteMatchingFiles(tempFolder, L"~vo*.tmp");
+}
+
+void RemoveFolderTree(const RequestState& s, const std::wstring& path) {
+    std::optional<CleanUpTarget> target = OpenCleanUpTarget(path);
+    if (target && MayCleanUp(s, *target, true)) RemoveTarget(*target);
 }
 
 }  // namespace wipe

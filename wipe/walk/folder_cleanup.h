@@ -16,6 +16,11 @@ namespace wipe {
 // make the clean-up's own temporary file.
 void FolderCleanUp(RequestState& s, const std::wstring& path, bool removeFolder);
 
+// FolderCleanUp's forced removal alone, with the same refusals, for the library's own wipes: it
+// takes none of the clean-up's steps in the system's temporary folder (files there that match its
+// pattern may be other programs') and does not pause.
+void RemoveFolderTree(const RequestState& s, const std::wstring& path);
+
 // Deletes everything inside the open folder (held for change), deepest first, without
 // overwriting; links are removed as links. True when the folder is empty afterwards.
 bool EmptyFolderTree(const OpenEntry& folder);

@@ -47,11 +47,7 @@ bool RemoveRootFolders(RequestState& s, FileWalker& walker) {
                 if (IsPathAFolder(path)) {
                     walker.DeleteMatchingFiles(path, L"");
                     YieldToCaller();
-                    if (IsPathAFolder(path)) {
-                        s.UsbMode = false;
-                        FolderCleanUp(s, path, true);
-                        s.UsbMode = true;
-                    }
+                    if (IsPathAFolder(path)) RemoveFolderTree(s, path);
                     if (EntryExists(path)) {
                         allGone = false;
                         s.Log(L"ERROR:  " + path + L" not removed");

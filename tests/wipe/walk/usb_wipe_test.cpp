@@ -88,7 +88,21 @@ TEST_F(UsbWipe, ANearlyEmptyDriveShowsNoNegativeAmountAndCancelTouchesNothing) {
     EXPECT_EQ(rig.events.count(L"UpdateLogData STARTED"), 0u);
 }
 
+// The folders go without the public clean-up's steps in the system's temporary folder: a file there
+// that matches the clean-up's own pattern may be another program's, and stays. (The temporary
+// folder is this test's own, through TMP, so no other test's clean-up can take the file.)
 TEST_F(UsbWipe, RootLevelFoldersGoWithTheirWholeTrees) {
+    harness::ScratchFolder temp(L"usb-wipe-temp");
+    const std::wstring others = temp.WriteFile(L"~vo1234.tmp", "another program's");
+    const std::wstring tempPath = temp.path() + L"\\";
+    struct RestoreTmp {
+        wchar_t was[MAX_PATH + 1] = {};
+        const bool had = ::GetEnvironmentVariableW(L"TMP", was, MAX_PATH + 1) != 0;
+        ~RestoreTmp() { ::SetEnvironmentVariableW(L"TMP", had ? was : nullptr); }
+    } restore;
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"TMP", tempPath.c_str()));
+    wchar_t seen[MAX_PATH + 1] = {};
+    ASSERT_EQ(std::wstring(seen, ::GetTempPathW(MAX_PATH + 1, seen)), tempPath);
     MakeFolder(root() + L"photos");
     MakeFolder(root() + L"photos\\2019");
     MakeFile(root() + L"photos\\2019\\a.jpg", std::string(3000, 'j'));
@@ -102,6 +116,7 @@ TEST_F(UsbWipe, RootLevelFoldersGoWithTheirWholeTrees) {
     EXPECT_NE(rig.boxes.shown()[0].text.find(L"          2 root level folders\r\n          1 root level files\r\n"),
               std::wstring::npos);
     EXPECT_TRUE(rig.loggedStart(L"FINISHED:  Amount overwritten:  "));
+    EXPECT_EQ(harness::ReadFileBytes(others), std::optional<std::string>("another program's"));
 }
 
 // The removable drive whose blocks can be read back: the loop drive where the session has one,
@@ -150,7 +165,9 @@ TEST_F(WholeUsbDrive, NothingDeletedStaysReadableWhateverOptionsAreLeftSet) {
             holder.reset(::CreateFileW(heldPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(holder);
         }
-        if (image) ASSERT_EQ(CountInLoopImage(gone), 64) << "the files are on the disk before the wipe";
+        if (image) {
+            ASSERT_EQ(CountInLoopImage(gone), 64) << "the files are on the disk before the wipe";
+        }
 
         HookedRig rig;
         wipe::RequestOptions& o = rig.state.options;
@@ -179,7 +196,9 @@ TEST_F(WholeUsbDrive, NothingDeletedStaysReadableWhateverOptionsAreLeftSet) {
         EXPECT_FALSE(Exists(root() + L"DD_Temp"));
         if (image) {
             EXPECT_EQ(CountInLoopImage(gone), 0);
-            if (held) EXPECT_EQ(CountInLoopImage(kept), 16) << "the held file stays whole";
+            if (held) {
+                EXPECT_EQ(CountInLoopImage(kept), 16) << "the held file stays whole";
+            }
         }
         EXPECT_EQ(result, !held);
         EXPECT_EQ(o.USB_Drive, usb);
