@@ -18,7 +18,7 @@ ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image) {
     case BmpRoute::SystemLoader: break;
     }
     const bool isBmp = plan.route == BmpRoute::SystemLoader;
-    PictureRef picture = BytesToPicture(data, size);
+    PictureRef picture = LoadSystemPicture(data, size);
     if (!picture) return {isBmp, isBmp ? Refusal::SystemLoaderFailed : Refusal::NotRecognised};
     const Refusal refusal = ConvertBitmapPicture(picture.get(), image, isBmp ? plan.bitCount : 0);
     return {refusal == Refusal::None || isBmp, refusal};

@@ -23,7 +23,7 @@ ReaderResult ReadGifStream(const uint8_t* data, size_t size, cImage32& image) {
     } catch (const std::bad_alloc&) {
         return {true, Refusal::OutOfMemory};
     }
-    PictureRef picture = BytesToPicture(gif.data(), gif.size());
+    PictureRef picture = LoadSystemPicture(gif.data(), gif.size());
     if (!picture) return {true, Refusal::SystemLoaderFailed};
 
     // The loader's bitmap may have no bits of its own to read (it is device-dependent): the

@@ -29,6 +29,19 @@ PictureRef BytesToPicture(const uint8_t* data, size_t size) {
     return picture;
 }
 
+namespace {
+
+class SystemPictureLoader : public PictureLoader {
+public:
+    PictureRef Load(const uint8_t* data, size_t size) override { return BytesToPicture(data, size); }
+};
+
+}  // namespace
+
+PictureRef LoadSystemPicture(const uint8_t* data, size_t size) {
+    return rt::SeamSlot<PictureLoader>()->Load(data, size);
+}
+
 PictureRef HandleToPicture(HANDLE handle, SHORT pictureType) {
     PICTDESC desc{};
     desc.cbSizeofstruct = sizeof desc;
@@ -87,3 +100,8 @@ HANDLE PictureHandle(IPicture* picture) {
 }
 
 }  // namespace imaging
+
+template <>
+imaging::PictureLoader*& rt::SeamSlot<imaging::PictureLoader>() {
+    return rt::SlotStartingWith<imaging::PictureLoader, imaging::SystemPictureLoader>();
+}

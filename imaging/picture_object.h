@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include "imaging/refusal.h"
 #include "runtime/core/com_ptr.h"
+#include "runtime/core/seam.h"
 
 #include <windows.h>
 #include <ocidl.h>
@@ -20,6 +21,17 @@ using PictureRef = rt::ComPtr<IPicture>;
 // `size` bytes handed to the system picture loader through a movable memory block; none when the
 // block, the stream or the loader fails.
 PictureRef BytesToPicture(const uint8_t* data, size_t size);
+
+// The system picture loader as the readers reach it: one seam, so that tests can see the bytes it
+// is given and give the readers the bitmaps it makes on other systems and displays.
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+    virtual PictureRef Load(const uint8_t* data, size_t size) = 0;
+};
+
+// BytesToPicture through the current seam.
+PictureRef LoadSystemPicture(const uint8_t* data, size_t size);
 
 // A picture that owns `handle` (a bitmap for PICTYPE_BITMAP, an icon or cursor for PICTYPE_ICON):
 // releasing the picture destroys the handle. None when the system refuses.
@@ -38,5 +50,14 @@ void DrawPictureInto(IPicture* picture, cImage32& image);
 SHORT PictureKind(IPicture* picture);
 HANDLE PictureHandle(IPicture* picture);
 
+}  // namespace imaging
+
+namespace rt {
+template <>
+imaging::PictureLoader*& SeamSlot<imaging::PictureLoader>();
+}  // namespace rt
+
+namespace imaging {
+using ScopedPictureLoader = rt::ScopedSeam<PictureLoader>;
 }  // namespace imaging
 #endif
