@@ -3,6 +3,7 @@
 #include "imaging/gdiplus_png.h"
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
+#include "imaging/picture_header.h"
 #include "imaging/png_decoder.h"
 #include "runtime/core/handles.h"
 
@@ -43,13 +44,19 @@ imaging::PngDecodeOptions Options() {
 // Files shorter than this are offered to GDI+ only; they cannot hold a whole PNG.
 constexpr uint64_t kSmallestTestedFile = 56;
 
+// GDI+ decodes what it is given before its size can be asked: it sees only pictures whose header
+// claims no more than the cap (the own decoder refuses the others itself).
+bool OfferedToGdiPlus(const uint8_t* head, size_t size) {
+    return imaging::ReadPictureHeader(head, size, imaging::kMaxDecodedPixels).refusal == imaging::Refusal::None;
+}
+
 }  // namespace
 
 namespace imaging {
 
 ReaderResult ReadPngStream(const uint8_t* data, size_t size, cImage32& image) {
     if (!HasPngSignature(data, size)) return {false, Refusal::NotRecognised};
-    if (LoadWithGdiPlus(data, size, L"", image)) return {true, Refusal::None};
+    if (OfferedToGdiPlus(data, size) && LoadWithGdiPlus(data, size, L"", image)) return {true, Refusal::None};
     MemorySource source(data, size);
     return {true, DecodePngChunks(source, image, Options())};
 }
@@ -60,15 +67,16 @@ ReaderResult ReadPngFile(const std::wstring& fileName, cImage32& image) {
     LARGE_INTEGER size{};
     if (!file || !::GetFileSizeEx(file.get(), &size)) return {false, Refusal::UnreadableSource};
     const uint64_t length = uint64_t(size.QuadPart);
+    FileSource source(file.get(), length);
+    uint8_t head[kSmallestTestedFile];
+    const size_t headSize = size_t(length < sizeof head ? length : sizeof head);
+    if (!source.Read(0, head, headSize)) return {false, Refusal::NotRecognised};
     if (length < kSmallestTestedFile) {
-        const bool loaded = LoadWithGdiPlus(nullptr, 0, fileName, image);
+        const bool loaded = OfferedToGdiPlus(head, headSize) && LoadWithGdiPlus(nullptr, 0, fileName, image);
         return {loaded, loaded ? Refusal::None : Refusal::NotRecognised};
     }
-    FileSource source(file.get(), length);
-    uint8_t signature[kPngSignatureSize];
-    if (!source.Read(0, signature, sizeof signature) || !HasPngSignature(signature, sizeof signature))
-        return {false, Refusal::NotRecognised};
-    if (LoadWithGdiPlus(nullptr, 0, fileName, image)) return {true, Refusal::None};
+    if (!HasPngSignature(head, headSize)) return {false, Refusal::NotRecognised};
+    if (OfferedToGdiPlus(head, headSize) && LoadWithGdiPlus(nullptr, 0, fileName, image)) return {true, Refusal::None};
     return {true, DecodePngChunks(source, image, Options())};
 }
 

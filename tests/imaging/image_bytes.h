@@ -17,6 +17,9 @@ inline void Put16(Bytes& b, size_t at, uint32_t v) {
 inline void Put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
 }
+inline uint32_t Get32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+}
 inline Bytes With32(Bytes b, size_t at, uint32_t v) {
     Put32(b, at, v);
     return b;
@@ -98,6 +101,19 @@ inline Bytes PngEntryHeader(uint32_t width, uint32_t height, uint8_t depth, uint
     for (uint32_t v : {width, height})
         for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
     b.insert(b.end(), {depth, colourType, 0, 0, 0, 0, 0, 0, 0});
+    return b;
+}
+
+// A baseline JPEG of 190 bytes whose frame header claims `width` x `height`: SOI, a quantisation
+// table, a comment, stray fill bytes, the frame header, then the start of the image data.
+inline Bytes Jpeg(uint32_t width, uint32_t height) {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    b.resize(b.size() + 64, 1);
+    Append(b, {0xFF, 0xFE, 0, 6, 'h', 'i', '!', '!', 0xFF, 0xFF});
+    Append(b, {0xFF, 0xC0, 0, 11, 8, int(height >> 8), int(height & 255), int(width >> 8), int(width & 255), 1, 1, 0x11,
+               0});
+    Append(b, {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0});
+    b.resize(190, 0x55);
     return b;
 }
 

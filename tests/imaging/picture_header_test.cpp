@@ -1,0 +1,99 @@
+// The sizes pictures claim in their own headers, read before the system sees them, natively under
+// the sanitizers: the cap holds for every format handed to the system, and a header that cannot
+// be read to its size is refused rather than handed on.
+#include "imaging/picture_header.h"
+
+#include "imaging/png_decoder.h"
+#include "image_bytes.h"
+#include "refusal_print.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace imagebytes;
+using imaging::PictureFormat;
+using imaging::Refusal;
+
+Bytes Emf(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Bytes b(88, 0);
+    Put32(b, 0, 1);
+    Put32(b, 4, 88);
+    Put32(b, 24, uint32_t(left));
+    Put32(b, 28, uint32_t(top));
+    Put32(b, 32, uint32_t(right));
+    Put32(b, 36, uint32_t(bottom));
+    Put32(b, 40, 0x464D4520);
+    return b;
+}
+
+Bytes PlaceableWmf(int right, int bottom, int perInch) {
+    Bytes b(40, 0);
+    Put32(b, 0, 0x9AC6CDD7);
+    Put16(b, 10, uint32_t(right));
+    Put16(b, 12, uint32_t(bottom));
+    Put16(b, 14, uint32_t(perInch));
+    return b;
+}
+
+Bytes PngHeader(uint32_t width, uint32_t height) {
+    Bytes b = PngEntryHeader(width, height, 8, 6);
+    b.resize(57, 0);
+    return b;
+}
+
+}  // namespace
+
+TEST(PictureHeader, SizesAndRefusals) {
+    const Bytes jpeg = Jpeg(150, 103);
+    Bytes noFrame = jpeg;
+    noFrame[82] = 0xC4;  // the frame header becomes a Huffman table: the image data come first
+    Bytes gif = Gif(GifParts{});
+    struct Case {
+        const char* what;
+        Bytes data;
+        PictureFormat format;
+        Refusal refusal;
+        uint64_t width, height;
+    } cases[] = {
+        {"JPEG", jpeg, PictureFormat::Jpeg, Refusal::None, 150, 103},
+        {"JPEG of 30000 x 30000 in 190 bytes", Jpeg(30000, 30000), PictureFormat::Jpeg, Refusal::TooLarge, 30000,
+         30000},
+        {"JPEG of 8192 x 4096, the cap itself", Jpeg(8192, 4096), PictureFormat::Jpeg, Refusal::None, 8192, 4096},
+        {"JPEG of 8192 x 4097", Jpeg(8192, 4097), PictureFormat::Jpeg, Refusal::TooLarge, 8192, 4097},
+        {"JPEG without a frame before its image data", noFrame, PictureFormat::Jpeg, Refusal::BadHeader, 0, 0},
+        {"JPEG whose height comes after the image data", Jpeg(150, 0), PictureFormat::Jpeg, Refusal::BadHeader, 0, 0},
+        {"JPEG cut inside a segment", Bytes(jpeg.begin(), jpeg.begin() + 40), PictureFormat::Jpeg, Refusal::Truncated,
+         0, 0},
+        {"JPEG cut inside its frame header", Bytes(jpeg.begin(), jpeg.begin() + 88), PictureFormat::Jpeg,
+         Refusal::Truncated, 0, 0},
+        {"GIF", gif, PictureFormat::Gif, Refusal::None, 40, 30},
+        {"GIF with a screen of 65535 x 65535", With16(With16(gif, 6, 65535), 8, 65535), PictureFormat::Gif,
+         Refusal::TooLarge, 65535, 65535},
+        // 2540 hundredths of a millimetre: an inch, 96 pixels.
+        {"EMF", Emf(0, 0, 2540, 1270), PictureFormat::EnhancedMetafile, Refusal::None, 96, 48},
+        {"EMF of a frame 20 m wide", Emf(-1000000, 0, 1000000, 100000), PictureFormat::EnhancedMetafile,
+         Refusal::TooLarge, 75591, 3780},
+        {"placeable WMF", PlaceableWmf(1440, 720, 1440), PictureFormat::PlaceableMetafile, Refusal::None, 96, 48},
+        {"placeable WMF of 32767 x 32767 units at 10 per inch", PlaceableWmf(32767, 32767, 10),
+         PictureFormat::PlaceableMetafile, Refusal::TooLarge, 314563, 314563},
+        {"placeable WMF without units", PlaceableWmf(100, 100, 0), PictureFormat::PlaceableMetafile, Refusal::BadHeader,
+         0, 0},
+        {"PNG", PngHeader(300, 200), PictureFormat::Png, Refusal::None, 300, 200},
+        {"PNG of 30000 x 30000", PngHeader(30000, 30000), PictureFormat::Png, Refusal::TooLarge, 30000, 30000},
+        {"BMP of 100000 x 100000", With32(With32(Bmp(3, 2, 24), 18, 100000), 22, 100000), PictureFormat::Bmp,
+         Refusal::TooLarge, 0, 0},
+        {"anything else", Bytes(64, 'x'), PictureFormat::Unknown, Refusal::None, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const imaging::PictureHeader h =
+            imaging::ReadPictureHeader(c.data.data(), c.data.size(), imaging::kMaxDecodedPixels);
+        EXPECT_EQ(h.format, c.format);
+        EXPECT_EQ(h.refusal, c.refusal);
+        if (c.width) {
+            EXPECT_EQ(h.width, c.width);
+            EXPECT_EQ(h.height, c.height);
+        }
+    }
+}
