@@ -13,8 +13,8 @@ namespace imaging {
 enum class BmpRoute {
     NotBmp,        // no "BM" signature: any other format goes to the system loader
     Refused,       // a BMP that no path may read (see `refusal`)
-    Direct,        // 32-bit uncompressed with a header of at least 40 bytes: read here
-    SystemLoader,  // a sound BMP of another depth or compression
+    Direct,        // 32-bit uncompressed with a header of at least 40 bytes, wholly present: read here
+    SystemLoader,  // any other BMP: the system loader reads the copy BuildLoaderCopy makes
 };
 
 struct BmpPlan {
@@ -26,12 +26,28 @@ struct BmpPlan {
     uint16_t bitCount = 0;
     uint32_t compression = 0;
     uint32_t dataOffset = 0;
+
+    // The copy the system loader is given: the file, then zeros up to `loaderSize`, which covers
+    // everything the header implies (headers, bit masks, colour table, rows, compressed data), so
+    // the loader never reads past its buffer and a file short of a few bytes still loads.
+    uint64_t loaderSize = 0;
+    // Header fields the copy states differently: a colour count no table can hold, and the size of
+    // compressed data the header leaves open (0) or puts past the copy. Negative: as in the file.
+    int64_t colourCountInCopy = -1;
+    int64_t dataSizeInCopy = -1;
+    // Run-length data that do not end within the file: the copy ends them with an end-of-bitmap
+    // code here, where the next code would begin. 0: they end in the file.
+    uint64_t endCodeAt = 0;
 };
 
-// Reads and checks the headers of `size` bytes at `data`: a width below 1, a height of 0, more
-// than `maxPixels` pixels, or pixel data (as the header declares them) that do not lie wholly
-// inside the bytes refuse the BMP before anything is allocated or handed to the system.
+// Reads and checks the headers of `size` bytes at `data`. Refused before anything is allocated or
+// handed to the system: a width below 1, a height of 0, more than `maxPixels` pixels, a header
+// that is not wholly in the file, pixel data that start past its end, and a copy that would have
+// to grow by more than the largest picture the cap allows.
 BmpPlan PlanBmp(const uint8_t* data, size_t size, uint64_t maxPixels);
+
+// The copy of a plan whose route is SystemLoader, written to `out` (plan.loaderSize bytes).
+void BuildLoaderCopy(const uint8_t* data, size_t size, const BmpPlan& plan, uint8_t* out);
 
 // The direct path of a plan whose route is Direct: copies the rows bottom-up into `image` and
 // classifies and premultiplies the alpha.

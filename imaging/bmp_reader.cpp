@@ -3,11 +3,37 @@
 #include "imaging/bmp_decoder.h"
 #include "imaging/image32.h"
 #include "imaging/picture_object.h"
+#include "imaging/picture_header.h"
 #include "imaging/png_decoder.h"
+#include "runtime/core/handles.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 namespace imaging {
+namespace {
+
+// The plan's copy for the system loader; the file itself when the copy would be the same.
+PictureRef LoadBmpThroughSystem(const uint8_t* data, size_t size, const BmpPlan& plan) {
+    if (plan.loaderSize == size && plan.colourCountInCopy < 0 && plan.dataSizeInCopy < 0 && plan.endCodeAt == 0)
+        return LoadSystemPicture(data, size);
+    std::vector<uint8_t> copy(size_t(plan.loaderSize));
+    BuildLoaderCopy(data, size, plan, copy.data());
+    return LoadSystemPicture(copy.data(), copy.size());
+}
+
+// Another format for the system loader: refused when its header claims more than the cap.
+Refusal CheckOtherFormat(const uint8_t* data, size_t size) {
+    rt::WindowDC screen(nullptr);
+    const int dpiX = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
+    const int dpiY = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+    return ReadPictureHeader(data, size, kMaxDecodedPixels, dpiX > 0 ? uint32_t(dpiX) : 96,
+                             dpiY > 0 ? uint32_t(dpiY) : 96)
+        .refusal;
+}
+
+}  // namespace
 
 ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image) {
     const BmpPlan plan = PlanBmp(data, size, kMaxDecodedPixels);
@@ -15,10 +41,17 @@ ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image) {
     case BmpRoute::Refused: return {true, plan.refusal};
     case BmpRoute::Direct: return {true, DecodeBmpDirect(data, plan, image)};
     case BmpRoute::NotBmp:
+        if (const Refusal refusal = CheckOtherFormat(data, size); refusal != Refusal::None) return {true, refusal};
+        break;
     case BmpRoute::SystemLoader: break;
     }
     const bool isBmp = plan.route == BmpRoute::SystemLoader;
-    PictureRef picture = LoadSystemPicture(data, size);
+    PictureRef picture;
+    try {
+        picture = isBmp ? LoadBmpThroughSystem(data, size, plan) : LoadSystemPicture(data, size);
+    } catch (const std::bad_alloc&) {
+        return {true, Refusal::OutOfMemory};
+    }
     if (!picture) return {isBmp, isBmp ? Refusal::SystemLoaderFailed : Refusal::NotRecognised};
     const Refusal refusal = ConvertBitmapPicture(picture.get(), image, isBmp ? plan.bitCount : 0);
     return {refusal == Refusal::None || isBmp, refusal};
@@ -71,7 +104,9 @@ Refusal ConvertBitmapPicture(IPicture* picture, cImage32& image, int32_t bitCoun
 bool cBmpReader::LoadStream(const std::vector<uint8_t>& inStream, cImage32& cHost, int32_t streamOffset,
                             int32_t streamLength) {
     if (!imaging::SourceInRange(inStream, streamOffset, streamLength)) return false;
-    return imaging::ReadBmpStream(inStream.data() + streamOffset, size_t(streamLength), cHost).taken;
+    // True only with an image, also where the chain ends here without one.
+    return imaging::ReadBmpStream(inStream.data() + streamOffset, size_t(streamLength), cHost).refusal ==
+           imaging::Refusal::None;
 }
 
 bool cBmpReader::ConvertstdPicTo32bpp(IPicture* stdPic, cImage32& cHost, int32_t bitCount) {

@@ -1,6 +1,7 @@
 // cBmpReader: the last reader of the chain. 32-bit uncompressed BMPs are read directly; any other
-// BMP, and any other format the system picture loader reads, is loaded by the system and drawn into
-// the image. Also turns a bitmap picture object into the image.
+// BMP (as a copy that holds everything its header announces), and any other format the system
+// picture loader reads (once its header is within the pixel cap), is loaded by the system and
+// drawn into the image. Also turns a bitmap picture object into the image.
 #pragma once
 #ifdef _WIN32
 #include "imaging/reader_chain.h"
@@ -20,8 +21,9 @@ public:
 
 namespace imaging {
 
-// Taken: a BMP (made, or refused as damaged, too large or unreadable), or any source the system
-// loader read. `size` bytes at `data` are only read.
+// Taken: a BMP (made, or refused as damaged, too large or unreadable), a picture of another format
+// whose header claims more than the cap, or any source the system loader read. `size` bytes at
+// `data` are only read.
 ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image);
 // A picture of any kind but icon drawn into the image; bitmaps of 32 bits keep their alpha.
 Refusal ConvertBitmapPicture(IPicture* picture, cImage32& image, int32_t bitCount);

@@ -1,15 +1,20 @@
 // cBmpReader under Wine: the direct path's alpha kinds and row order, other BMPs and formats
-// through the system picture loader, metafiles, and damaged headers refused before any system call.
+// through the system picture loader (which never reads past the bytes it is given), metafiles, and
+// damaged or oversized headers refused before any system call.
 #include "imaging/bmp_reader.h"
 
 #include "imaging/image32.h"
 #include "harness/harness.h"
+#include "bmp_loader_reading.h"
 #include "chain_load.h"
 #include "image_bytes.h"
+#include "loader_fakes.h"
 #include "refusal_print.h"
 #include "runtime/core/dib_surface.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +31,62 @@ Bytes TwoPixels(std::initializer_list<int> bgra) {
 
 Bytes Pixels(const cImage32& image) {
     return Bytes(image.BitsPointer(), image.BitsPointer() + size_t(image.ScanWidth()) * size_t(image.Height()));
+}
+
+// Blue, green and red of each pixel, bottom row first (the alpha bytes of an image without alpha
+// carry no meaning).
+Bytes Colours(const cImage32& image) {
+    Bytes c;
+    const Bytes p = Pixels(image);
+    for (size_t i = 0; i < p.size(); i += 4) c.insert(c.end(), p.begin() + long(i), p.begin() + long(i) + 3);
+    return c;
+}
+
+// Colour-table entry k of the paletted samples (blue, green, red).
+Bytes Entry(int k) { return {uint8_t(40 * k), uint8_t(255 - 30 * k), uint8_t(20 * k + 5)}; }
+
+// The colours of `indices` (bottom row first) through those entries.
+Bytes Through(std::initializer_list<int> indices) {
+    Bytes c;
+    for (int i : indices) {
+        const Bytes e = Entry(i);
+        c.insert(c.end(), e.begin(), e.end());
+    }
+    return c;
+}
+
+// A BMP with a 40-byte header (or the 12-byte core header, whose colour entries have 3 bytes),
+// `entries` colours of Entry and the pixel data as given.
+Bytes PalettedBmp(int width, int height, int bits, uint32_t compression, int entries, const Bytes& data,
+                  bool core = false) {
+    const size_t header = core ? 12 : 40;
+    Bytes b(14 + header, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 14, uint32_t(header));
+    if (core) {
+        Put16(b, 18, uint32_t(width));
+        Put16(b, 20, uint32_t(height));
+        Put16(b, 22, 1);
+        Put16(b, 24, uint32_t(bits));
+    } else {
+        Put32(b, 18, uint32_t(width));
+        Put32(b, 22, uint32_t(height));
+        Put16(b, 26, 1);
+        Put16(b, 28, uint32_t(bits));
+        Put32(b, 30, compression);
+        Put32(b, 34, compression ? uint32_t(data.size()) : 0);
+        Put32(b, 46, uint32_t(entries));
+    }
+    for (int k = 0; k < entries; ++k) {
+        const Bytes e = Entry(k);
+        b.insert(b.end(), e.begin(), e.end());
+        if (!core) b.push_back(0);
+    }
+    Put32(b, 10, uint32_t(b.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    Put32(b, 2, uint32_t(b.size()));
+    return b;
 }
 
 }  // namespace
@@ -110,8 +171,8 @@ TEST(BmpReader, OtherDepthsThroughTheSystemLoader) {
     EXPECT_EQ(photo.ImageType(), imaging::kImageBitmapPremultiplied);
 }
 
-// Headers whose pixel data lie outside the file, or which describe too many pixels, are refused by
-// the reader itself: the system loader never sees them (it would read past the bytes it is given).
+// Headers whose pixel data start past the end of the file, or which describe no pixels or too many,
+// are refused by the reader itself: the system loader never sees them.
 TEST(BmpReader, DamagedHeadersAreRefusedBeforeTheSystem) {
     const Bytes rgb = Bmp(3, 4, 24);
     struct Case {
@@ -119,7 +180,6 @@ TEST(BmpReader, DamagedHeadersAreRefusedBeforeTheSystem) {
         Bytes file;
         Refusal refusal;
     } cases[] = {
-        {"rows past the end", With32(rgb, 22, 40), Refusal::Truncated},
         {"negative data offset", With32(rgb, 10, uint32_t(-100)), Refusal::Truncated},
         {"data offset past the end", With32(Bmp(2, 2, 32), 10, 5000), Refusal::Truncated},
         {"width 0", With32(rgb, 18, 0), Refusal::BadHeader},
@@ -129,7 +189,10 @@ TEST(BmpReader, DamagedHeadersAreRefusedBeforeTheSystem) {
         SCOPED_TRACE(c.what);
         cImage32 image;
         ASSERT_TRUE(image.LoadPicture_Stream(Bmp(2, 2, 32)));
+        samples::RecordingLoader loader;
+        imaging::ScopedPictureLoader seam(loader);
         EXPECT_EQ(samples::LoadThroughChain(c.file, image), c.refusal);
+        EXPECT_TRUE(loader.given.empty());
         EXPECT_EQ(image.handle(), nullptr);
         EXPECT_FALSE(image.LoadPicture_Stream(c.file));
     }
@@ -167,4 +230,167 @@ TEST(BmpReader, EnhancedMetafileKeepsItsBackgroundTransparent) {
     const int cx = image.Width() * 15 / 40, cy = image.Height() * 15 / 40;
     EXPECT_EQ(at(cx, cy), 0xFFC80000u) << "drawn: opaque red";
     EXPECT_EQ(at(image.Width() * 30 / 40, cy), 0u) << "untouched: transparent";
+}
+
+// Other depths and compressions, read by the system loader, against pixels worked out from the
+// format: run-length codes of 8 and 4 bits, 1, 4 and 16 bits per pixel, and the core header.
+TEST(BmpReader, OtherFormatsLoadTheirPixels) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        int width, height;
+        Bytes colours;  // bottom row first
+    } cases[] = {
+        {"run-length, 8 bits", PalettedBmp(6, 2, 8, 1, 8, {3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 6, 5, 0, 1}), 6, 2,
+         Through({1, 1, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5})},
+        {"run-length, 4 bits", PalettedBmp(6, 2, 4, 2, 8, {6, 0x12, 0, 0, 0, 3, 0x34, 0x50, 3, 0x66, 0, 1}), 6, 2,
+         Through({1, 2, 1, 2, 1, 2, 3, 4, 5, 6, 6, 6})},
+        {"1 bit", PalettedBmp(10, 2, 1, 0, 2, {0xB0, 0x40, 0, 0, 0x0F, 0x80, 0, 0}), 10, 2,
+         Through({1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0})},
+        {"4 bits", PalettedBmp(5, 2, 4, 0, 8, {0x01, 0x23, 0x40, 0, 0x76, 0x54, 0x30, 0}), 5, 2,
+         Through({0, 1, 2, 3, 4, 7, 6, 5, 4, 3})},
+        // 5 bits to a channel: 31 and 0 are 255 and 0 whatever the widening.
+        {"16 bits",
+         PalettedBmp(3, 2, 16, 0, 0, {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0, 0xFF, 0x7F, 0, 0, 0x1F, 0x7C, 0, 0}),
+         3,
+         2,
+         {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0, 255}},
+        {"core header, 4 bits", PalettedBmp(3, 2, 4, 0, 16, {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0}, true), 3, 2,
+         Through({1, 2, 3, 4, 5, 6})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cImage32 image;
+        ASSERT_EQ(samples::LoadThroughChain(c.file, image), Refusal::None);
+        ASSERT_EQ(image.Width(), c.width);
+        ASSERT_EQ(image.Height(), c.height);
+        EXPECT_EQ(image.ImageType(), imaging::kImageBitmap);
+        EXPECT_FALSE(image.Alpha());
+        EXPECT_EQ(Colours(image), c.colours);
+    }
+}
+
+// BMPs whose colour table or run-length data the file cannot hold: the loader is given a copy that
+// holds all of them, so a colour index past the file's table reads the copy's zeros (black), never
+// memory past the bytes.
+TEST(BmpReader, TheLoaderNeverReadsPastItsBytes) {
+    auto oneEntry = [](uint32_t coloursUsed) {
+        Bytes b = PalettedBmp(1, 1, 8, 0, 1, {255, 0, 0, 0});
+        Put32(b, 46, coloursUsed);
+        return b;
+    };
+    Bytes cutRunLength = PalettedBmp(1000, 1000, 8, 1, 0, {5, 1, 0, 0, 5, 2});
+    Put32(cutRunLength, 34, 0);
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool black;  // the one pixel is black
+    } cases[] = {
+        {"room for 1 of 256 colours, index 255", oneEntry(0), true},
+        {"the same, 0x7FFFFFFF colours used", oneEntry(0x7FFFFFFF), true},
+        {"1000 x 1000 run-length codes cut after 6 bytes", cutRunLength, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.file.size(), c.black ? 62u : 60u);
+        samples::RecordingLoader loader;
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 image;
+        const Refusal refusal = samples::LoadThroughChain(c.file, image);
+        ASSERT_EQ(loader.given.size(), 1u);
+        EXPECT_TRUE(bmpreading::Covers(loader.given[0])) << loader.given[0].size() << " bytes given";
+        if (c.black) {
+            ASSERT_EQ(refusal, Refusal::None);
+            EXPECT_EQ(Colours(image), Bytes(3, 0));
+        } else {
+            std::printf("%s: %s\n", c.what, imaging::RefusalText(refusal));
+        }
+    }
+}
+
+// Files short of a few bytes, and headers of unusual sizes, compressions or depths, go to the
+// loader, which decides: those it reads load as it reads them.
+TEST(BmpReader, ShortAndUnusualFilesGoToTheLoader) {
+    const Bytes rgb = Bmp(3, 2, 24);
+    // Pixel bytes 0, 1, 2, ... in rows of 9 bytes padded to 12: pixel x of row y has 12y + 3x.
+    Bytes want;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            want.insert(want.end(),
+                        {uint8_t(12 * y + 3 * x), uint8_t(12 * y + 3 * x + 1), uint8_t(12 * y + 3 * x + 2)});
+    Bytes longHeader = With32(rgb, 14, 132);
+    longHeader.insert(longHeader.begin() + 54, 92, 0);
+    Put32(longHeader, 10, 54 + 92);
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool loads;  // the loader here reads it; otherwise it may or may not
+    } cases[] = {
+        {"24 bits short of the last row's padding", Bytes(rgb.begin(), rgb.end() - 3), true},
+        {"header of 132 bytes", longHeader, true},
+        {"header of 13 bytes", With32(rgb, 14, 13), false},
+        {"header of 15 bytes", With32(rgb, 14, 15), false},
+        {"unknown compression", With32(rgb, 30, 9), false},
+        {"2 bits per pixel", Bmp(3, 2, 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::RecordingLoader loader;
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 image;
+        const Refusal refusal = samples::LoadThroughChain(c.file, image);
+        ASSERT_EQ(loader.given.size(), 1u) << "refused before the loader: " << imaging::RefusalText(refusal);
+        EXPECT_TRUE(bmpreading::Covers(loader.given[0]));
+        if (c.loads) {
+            ASSERT_EQ(refusal, Refusal::None);
+            EXPECT_EQ(Colours(image), want);
+        } else {
+            EXPECT_TRUE(refusal == Refusal::None || refusal == Refusal::SystemLoaderFailed)
+                << imaging::RefusalText(refusal);
+            std::printf("%s: %s\n", c.what, imaging::RefusalText(refusal));
+        }
+    }
+}
+
+// A picture whose header claims more than the cap never reaches the loader, whatever its format.
+TEST(BmpReader, PicturesAboveTheCapNeverReachTheLoader) {
+    Bytes emf(88, 0);
+    Put32(emf, 0, 1);
+    Put32(emf, 32, 2000000);  // a frame 20 m wide and 1 m high
+    Put32(emf, 36, 100000);
+    Put32(emf, 40, 0x464D4520);
+    struct Case {
+        const char* what;
+        Bytes data;
+    } cases[] = {
+        {"JPEG of 30000 x 30000 in 190 bytes", Jpeg(30000, 30000)},
+        {"enhanced metafile of 75591 x 3780 pixels", emf},
+        {"BMP of 100000 x 100000", With32(With32(Bmp(3, 4, 24), 18, 100000), 22, 100000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::RecordingLoader loader(false);
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 image;
+        EXPECT_EQ(samples::LoadThroughChain(c.data, image), Refusal::TooLarge);
+        EXPECT_TRUE(loader.given.empty());
+    }
+}
+
+// The reader's own entry point answers True only when it made an image, also where it ends the
+// chain without one.
+TEST(BmpReader, LoadStreamIsTrueOnlyWithAnImage) {
+    const Bytes rgb = Bmp(3, 2, 24);
+    samples::RecordingLoader failing(false);
+    cBmpReader reader;
+    cImage32 image;
+    EXPECT_FALSE(reader.LoadStream(With32(rgb, 18, 0), image, 0, int32_t(rgb.size()))) << "width 0";
+    EXPECT_FALSE(reader.LoadStream(With32(rgb, 22, 0), image, 0, int32_t(rgb.size()))) << "height 0";
+    {
+        imaging::ScopedPictureLoader seam(failing);
+        EXPECT_FALSE(reader.LoadStream(rgb, image, 0, int32_t(rgb.size()))) << "the loader fails";
+    }
+    EXPECT_EQ(failing.given.size(), 1u);
+    EXPECT_TRUE(reader.LoadStream(rgb, image, 0, int32_t(rgb.size())));
+    EXPECT_EQ(image.Width(), 3);
 }
