@@ -11,7 +11,7 @@ constexpr size_t kScreenDescriptorEnd = 13;
 constexpr size_t kGceLength = 8;
 constexpr size_t kDescriptorLength = 10;
 constexpr uint8_t kExtension = 0x21, kImageSeparator = 0x2C, kTrailer = 0x3B;
-// The table the rebuilt frame uses: 256 grey levels, so that every index decodes to itself.
+// The table the rebuilt frame uses: every index has a colour of its own.
 constexpr unsigned kIndexTableEntries = 256;
 constexpr size_t kIndexTableBytes = 3 * kIndexTableEntries;
 constexpr uint8_t kIndexTableSizeBits = 7;
@@ -120,7 +120,11 @@ std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f)
     std::vector<uint8_t> gif;
     gif.reserve(f.headerEnd + 2 * kIndexTableBytes + kGceLength + (f.frameEnd - f.frameStart) + 1);
     auto appendIndexTable = [&gif] {
-        for (unsigned i = 0; i < kIndexTableEntries; ++i) gif.insert(gif.end(), 3, uint8_t(i));
+        for (unsigned i = 0; i < kIndexTableEntries; ++i) {
+            uint8_t rgb[3];
+            IndexColour(i, rgb[0], rgb[1], rgb[2]);
+            gif.insert(gif.end(), rgb, rgb + 3);
+        }
     };
     // The system loader takes the signature only in capitals.
     gif.insert(gif.end(), {'G', 'I', 'F', '8', data[4], 'a'});
@@ -154,6 +158,38 @@ std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f)
     gif.insert(gif.end(), descriptor + afterTable, data + f.frameEnd);
     gif.push_back(kTrailer);
     return gif;
+}
+
+void IndexColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
+    red = uint8_t(index & 0xE0);
+    green = uint8_t((index << 3) & 0xE0);
+    blue = uint8_t((index << 6) & 0xC0);
+}
+
+uint8_t IndexOfColour(uint8_t red, uint8_t green, uint8_t blue) {
+    return uint8_t((red & 0xE0) | ((green >> 3) & 0x1C) | (blue >> 6));
+}
+
+void IndicesFromColours(PixelHolder& image) {
+    uint8_t* p = image.BitsPointer();
+    const size_t count = size_t(image.Width()) * size_t(image.Height());
+    for (size_t i = 0; p && i < count; ++i, p += 4) p[0] = IndexOfColour(p[2], p[1], p[0]);
+}
+
+void IndicesFromPackedRows(PixelHolder& image, const uint8_t* rows, uint32_t bitsPerPixel) {
+    uint8_t* pixels = image.BitsPointer();
+    if (!pixels || !rows) return;
+    const size_t width = size_t(image.Width()), height = size_t(image.Height());
+    const size_t rowBytes = size_t(AlignedRowBytes(width, bitsPerPixel));
+    const unsigned mask = (1u << bitsPerPixel) - 1;
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* row = rows + y * rowBytes;
+        uint8_t* p = pixels + 4 * width * y;
+        for (size_t x = 0; x < width; ++x, p += 4) {
+            const size_t bit = x * bitsPerPixel;
+            p[0] = uint8_t((row[bit >> 3] >> (8 - bitsPerPixel - (bit & 7))) & mask);
+        }
+    }
 }
 
 bool ColourGifIndices(PixelHolder& image, const uint8_t* data, const GifFrame& f) {

@@ -41,13 +41,26 @@ GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels);
 
 // The frame alone as a GIF: canonical signature, the logical screen the frame's size, the graphic
 // control extension that applies (its transparency cleared), the frame at 0, 0, the trailer. The
-// frame's colour table becomes 256 grey levels 0, 1, 2, ..., so that each decoded pixel tells its
-// index, also an index the source table lacks.
+// frame's colour table becomes the index table of 256 entries (IndexColour), so that each decoded
+// pixel tells its index, also an index the source table lacks.
 std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& frame);
 
-// Turns 32-bit pixels holding grey-level indices (as the rebuilt GIF decodes) into the source
-// table's colours, opaque; the transparent index and any index the table does not have become 0.
-// True when the frame has a transparent colour or such a pixel was met.
+// The index table's colour of `index`: its bits spread over the top bits of red (3), green (3) and
+// blue (2), which survive a display of 15 or 16 bits per pixel; IndexOfColour reads them back.
+void IndexColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
+uint8_t IndexOfColour(uint8_t red, uint8_t green, uint8_t blue);
+
+// Byte 0 of each of the image's 32-bit pixels receives the index its colour (of the index table)
+// tells.
+void IndicesFromColours(PixelHolder& image);
+
+// Byte 0 of each of the image's pixels receives its index from decoded bottom-up rows of 1, 2, 4
+// or 8 bits per pixel (packed most significant bits first, each row padded to 4 bytes).
+void IndicesFromPackedRows(PixelHolder& image, const uint8_t* rows, uint32_t bitsPerPixel);
+
+// Turns pixels whose byte 0 holds a colour index into the source table's colours, opaque; the
+// transparent index and any index the table does not have become 0. True when the frame has a
+// transparent colour or such a pixel was met.
 bool ColourGifIndices(PixelHolder& image, const uint8_t* data, const GifFrame& frame);
 
 }  // namespace imaging

@@ -1,5 +1,6 @@
 #include "imaging/gif_reader.h"
 
+#include "imaging/byte_view.h"
 #include "imaging/gif_frame.h"
 #include "imaging/image32.h"
 #include "imaging/picture_object.h"
@@ -7,6 +8,7 @@
 #include "runtime/core/handles.h"
 
 #include <new>
+#include <vector>
 
 namespace imaging {
 
@@ -23,24 +25,54 @@ ReaderResult ReadGifStream(const uint8_t* data, size_t size, cImage32& image) {
     } catch (const std::bad_alloc&) {
         return {true, Refusal::OutOfMemory};
     }
+    // A rebuilt frame the system loader cannot read is left to the next readers.
     PictureRef picture = LoadSystemPicture(gif.data(), gif.size());
-    if (!picture) return {true, Refusal::SystemLoaderFailed};
-
-    // The loader's bitmap may have no bits of its own to read (it is device-dependent): the
-    // system copies its pixels out as 32-bit bottom-up rows.
+    if (!picture) return {false, Refusal::SystemLoaderFailed};
     const HBITMAP bitmap = static_cast<HBITMAP>(PictureHandle(picture.get()));
     BITMAP bm{};
     if (PictureKind(picture.get()) != PICTYPE_BITMAP || !::GetObjectW(bitmap, sizeof bm, &bm))
-        return {true, Refusal::SystemLoaderFailed};
+        return {false, Refusal::SystemLoaderFailed};
     if (bm.bmWidth < 1 || bm.bmHeight < 1 || uint64_t(bm.bmWidth) * uint64_t(bm.bmHeight) > kMaxDecodedPixels)
         return {true, Refusal::TooLarge};
+    const uint32_t depth = bm.bmBitsPixel;
+    const bool packedIndices = bm.bmBits && (depth == 1 || depth == 2 || depth == 4 || depth == 8);
+    // A bitmap of a palette display holds the display's nearest colours: the indices are lost.
+    if (!packedIndices && depth < 15) return {false, Refusal::SystemLoaderFailed};
     if (!image.InitializeDIB(bm.bmWidth, bm.bmHeight)) return {true, Refusal::ImageNotCreated};
-    BITMAPINFO info = Dib32Info(bm.bmWidth, bm.bmHeight);
     rt::WindowDC screen(nullptr);
-    if (::GetDIBits(screen.get(), bitmap, 0, UINT(bm.bmHeight), image.BitsPointer(), &info, DIB_RGB_COLORS) !=
-        bm.bmHeight) {
-        image.DestroyDIB();
-        return {true, Refusal::SystemLoaderFailed};
+    if (packedIndices) {
+        // The decoded indices themselves: asked for at their own depth, the system copies them
+        // as they are (and in bottom-up rows, whichever order the bitmap keeps).
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info{};
+        info.header = Dib32Info(bm.bmWidth, bm.bmHeight).bmiHeader;
+        info.header.biBitCount = WORD(depth);
+        info.header.biSizeImage = 0;
+        std::vector<uint8_t> rows;
+        try {
+            rows.resize(size_t(AlignedRowBytes(uint64_t(bm.bmWidth), depth)) * size_t(bm.bmHeight));
+        } catch (const std::bad_alloc&) {
+            image.DestroyDIB();
+            return {true, Refusal::OutOfMemory};
+        }
+        if (::GetDIBits(screen.get(), bitmap, 0, UINT(bm.bmHeight), rows.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                        DIB_RGB_COLORS) != bm.bmHeight) {
+            image.DestroyDIB();
+            return {false, Refusal::SystemLoaderFailed};
+        }
+        IndicesFromPackedRows(image, rows.data(), depth);
+    } else {
+        // The colours of the index table, as the system hands them out in 32-bit bottom-up rows;
+        // they tell their indices at any depth from 15 bits on.
+        BITMAPINFO info = Dib32Info(bm.bmWidth, bm.bmHeight);
+        if (::GetDIBits(screen.get(), bitmap, 0, UINT(bm.bmHeight), image.BitsPointer(), &info, DIB_RGB_COLORS) !=
+            bm.bmHeight) {
+            image.DestroyDIB();
+            return {false, Refusal::SystemLoaderFailed};
+        }
+        IndicesFromColours(image);
     }
     image.SetAlpha(ColourGifIndices(image, data, plan.frame));
     image.SetImageType(kImageGif);

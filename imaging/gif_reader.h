@@ -1,6 +1,7 @@
 // cGifReader: the second reader of the chain. Rebuilds the first frame of a GIF as a GIF of its own
-// for the system picture loader to decompress, and colours the decoded indices itself: the
-// transparent colour, and an index the colour table lacks, get alpha 0.
+// for the system picture loader to decompress, reads the decoded colour indices back exactly (from
+// the bitmap's own bits, or from colours that keep them at any display depth from 15 bits on) and
+// colours them itself: the transparent colour, and an index the colour table lacks, get alpha 0.
 #pragma once
 #ifdef _WIN32
 #include "imaging/reader_chain.h"
@@ -17,8 +18,9 @@ public:
 
 namespace imaging {
 
-// Taken whenever the data begin with a GIF signature: made, or refused (damaged, too large, no
-// colour table, or the system loader cannot read the rebuilt frame).
+// Taken when the data begin with a GIF signature, made or refused (damaged, too large, no colour
+// table); not taken when the system loader cannot read the rebuilt frame or its colour indices
+// cannot be told from the bitmap it makes, so that the next readers try the data.
 ReaderResult ReadGifStream(const uint8_t* data, size_t size, cImage32& image);
 
 }  // namespace imaging

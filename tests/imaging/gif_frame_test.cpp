@@ -107,11 +107,17 @@ TEST(GifFrame, RebuiltFrame) {
         EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF87a");
         EXPECT_EQ(gif[6] | (gif[7] << 8), 3) << "screen width = frame width";
         EXPECT_EQ(gif[8] | (gif[9] << 8), 2);
-        // Header, table of 256 grey levels where the frame's table was, control extension, frame.
+        // Header, the index table where the frame's table was, control extension, frame.
         const size_t header = localTable ? 13 + 3 * 4 : 13 + 768;
         const size_t table = localTable ? header + 8 + 10 : 13;
         EXPECT_EQ(localTable ? gif[header + 8 + 9] : gif[10], 0x87) << "a table of 256 entries";
-        for (int i = 0; i < 256; ++i) ASSERT_EQ(gif[table + 3 * i + 1], i);
+        // Entry i spreads its bits over the top of red (3), green (3) and blue (2).
+        for (int i = 0; i < 256; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(gif[table + 3 * i], i & 0xE0);
+            ASSERT_EQ(gif[table + 3 * i + 1], (i << 3) & 0xE0);
+            ASSERT_EQ(gif[table + 3 * i + 2], (i << 6) & 0xC0);
+        }
         EXPECT_EQ(gif[header], 0x21);
         EXPECT_EQ(gif[header + 3] & 1, 0) << "transparency is applied afterwards, not by the loader";
         EXPECT_EQ(gif[header + 8], 0x2C);
@@ -143,4 +149,46 @@ TEST(GifFrame, IndicesBecomeColours) {
     EXPECT_TRUE(imaging::ColourGifIndices(image, source.data(), frame)) << "index 4 lies beyond the table";
     std::memset(image.BitsPointer(), 1, 20);
     EXPECT_FALSE(imaging::ColourGifIndices(image, source.data(), frame));
+}
+
+// The index table's colours tell their indices after a display of 15 or 16 bits per pixel has kept
+// the top 5 (or 6) bits of each channel and the system has widened them again to 8, by either
+// rule; grey levels would not.
+TEST(GifFrame, IndicesSurviveDisplaysOf15And16Bits) {
+    const Bytes gif = imaging::BuildSingleFrameGif(Gif(GifParts{}).data(), Plan(Gif(GifParts{})).frame);
+    for (int greenBits : {5, 6}) {
+        for (bool replicate : {false, true}) {
+            auto widen = [replicate](uint8_t v, int bits) {
+                const unsigned q = v >> (8 - bits);
+                return uint8_t(replicate ? (q << (8 - bits)) | (q >> (2 * bits - 8)) : q << (8 - bits));
+            };
+            for (int i = 0; i < 256; ++i) {
+                SCOPED_TRACE(i);
+                const uint8_t* rgb = &gif[13 + 3 * i];
+                ASSERT_EQ(imaging::IndexOfColour(widen(rgb[0], 5), widen(rgb[1], greenBits), widen(rgb[2], 5)), i);
+            }
+        }
+    }
+}
+
+// Indices packed 1, 4 or 8 bits to a pixel, most significant bits first, rows padded to 4 bytes.
+TEST(GifFrame, IndicesFromPackedRows) {
+    struct Case {
+        uint32_t bits;
+        Bytes rows;            // two rows of 3 pixels, bottom row first
+        Bytes bottomRowFirst;  // the indices as the image holds them
+    } cases[] = {
+        {1, {0xA0, 0, 0, 0, 0x60, 0, 0, 0}, {1, 0, 1, 0, 1, 1}},
+        {4, {0x12, 0x30, 0, 0, 0xFE, 0xD0, 0, 0}, {1, 2, 3, 15, 14, 13}},
+        {8, {7, 8, 9, 0, 200, 201, 255, 0}, {7, 8, 9, 200, 201, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        imaging::MemoryImage image;
+        ASSERT_TRUE(image.InitializeDIB(3, 2));
+        imaging::IndicesFromPackedRows(image, c.rows.data(), c.bits);
+        Bytes got;
+        for (int i = 0; i < 6; ++i) got.push_back(image.BitsPointer()[4 * i]);
+        EXPECT_EQ(got, c.bottomRowFirst);
+    }
 }

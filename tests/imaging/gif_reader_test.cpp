@@ -1,13 +1,17 @@
 // cGifReader under Wine: the first frame of built GIFs through the system picture loader, its
-// transparent colour and colour tables, and damaged GIFs ending the chain without an image.
+// transparent colour and colour tables, the colour indices read exactly from whatever bitmap the
+// loader makes, and damaged GIFs ending the chain without an image.
 #include "imaging/gif_reader.h"
 
 #include "imaging/image32.h"
 #include "chain_load.h"
 #include "image_bytes.h"
+#include "loader_fakes.h"
 #include "refusal_print.h"
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 namespace {
 
@@ -160,5 +164,75 @@ TEST(GifReader, DamagedGifsLeaveNoImage) {
         ASSERT_EQ(samples::LoadThroughChain(Gif(Frame()), image), Refusal::None);
         EXPECT_EQ(samples::LoadThroughChain(c.gif, image), c.refusal);
         EXPECT_EQ(image.handle(), nullptr);
+    }
+}
+
+// The loader's bitmap differs between systems and displays: a device-dependent bitmap of the
+// display's depth (here 32 bits; 16 bits stands for a display of 15 or 16), or a section holding
+// the decoded indices themselves (of 8 or 4 bits, in either row order). Each index is read exactly.
+TEST(GifReader, IndicesAreReadExactlyFromAnyBitmapTheLoaderMakes) {
+    GifParts all = Frame();
+    all.globalBits = 7;
+    all.width = all.height = 16;
+    all.indices.resize(256);
+    std::iota(all.indices.begin(), all.indices.end(), uint8_t(0));
+    all.beforeFrame = Gce(true, 7);
+    GifParts sixteen = Frame();
+    sixteen.globalBits = 3;
+    sixteen.width = 5;
+    sixteen.height = 3;
+    sixteen.indices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
+    using Reshape = samples::ReshapingLoader::Reshape;
+    struct Case {
+        const char* what;
+        GifParts parts;
+        Reshape reshape;
+    } cases[] = {
+        {"a display of 16 bits", all, [](imaging::PictureRef real) { return samples::AtDepth(real, 16); }},
+        {"8-bit indices, bottom-up", all,
+         [&](imaging::PictureRef) { return samples::IndexedSection(16, 16, 8, false, all.indices); }},
+        {"8-bit indices, top-down", all,
+         [&](imaging::PictureRef) { return samples::IndexedSection(16, 16, 8, true, all.indices); }},
+        {"4-bit indices", sixteen,
+         [&](imaging::PictureRef) { return samples::IndexedSection(5, 3, 4, false, sixteen.indices); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::ReshapingLoader loader(0, c.reshape);
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 image;
+        ASSERT_EQ(samples::LoadThroughChain(Gif(c.parts), image), Refusal::None);
+        EXPECT_EQ(loader.calls, 1);
+        EXPECT_EQ(image.ImageType(), imaging::kImageGif);
+        EXPECT_EQ(Pixels(image), Expected(c.parts, c.parts.beforeFrame.empty() ? -1 : 7));
+    }
+}
+
+// When the loader cannot read the rebuilt frame, or makes a bitmap whose colours no longer tell the
+// indices (a display of 256 colours), the next readers try the data: the BMP reader hands the GIF
+// itself to the loader.
+TEST(GifReader, WhatTheLoaderCannotReadIsLeftToTheNextReaders) {
+    using Reshape = samples::ReshapingLoader::Reshape;
+    struct Case {
+        const char* what;
+        Reshape reshape;
+    } cases[] = {
+        {"no picture of the rebuilt frame", [](imaging::PictureRef) { return imaging::PictureRef{}; }},
+        {"a display of 8 bits", [](imaging::PictureRef real) { return samples::AtDepth(real, 8); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::ReshapingLoader loader(0, c.reshape);
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 image;
+        EXPECT_EQ(samples::LoadThroughChain(Gif(Frame()), image), Refusal::None);
+        EXPECT_EQ(loader.calls, 2) << "the rebuilt frame, then the GIF itself";
+        EXPECT_NE(image.handle(), nullptr);
+        EXPECT_NE(image.ImageType(), imaging::kImageGif);
+
+        samples::ReshapingLoader again(0, c.reshape);
+        imaging::ScopedPictureLoader seamAgain(again);
+        const Bytes gif = Gif(Frame());
+        EXPECT_FALSE(cGifReader().LoadStream(gif, image, 0, int32_t(gif.size())));
     }
 }
