@@ -91,6 +91,38 @@ TEST(PictureLoad, IconHandleIsTakenOver) {
     EXPECT_FALSE(::GetIconInfo(icon, &info)) << "the handle was destroyed with the picture";
 }
 
+// A monochrome icon has no colour bitmap: its mask bitmap holds the AND mask above the XOR
+// bitmap. Per column of 16: the AND mask hides the left half; the XOR bits are set in columns 0-3
+// and 8-11. Shown, the right half is white in 8-11 and black in 12-15, the left half transparent.
+TEST(PictureLoad, MonochromeIconTakesItsTransparencyFromTheAndMask) {
+    uint8_t andBits[16 * 2], xorBits[16 * 2];
+    for (int row = 0; row < 16; ++row) {
+        andBits[2 * row] = 0xFF;
+        andBits[2 * row + 1] = 0x00;
+        xorBits[2 * row] = 0xF0;
+        xorBits[2 * row + 1] = 0xF0;
+    }
+    HICON icon = ::CreateIcon(nullptr, 16, 16, 1, 1, andBits, xorBits);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO parts{};
+    ASSERT_TRUE(::GetIconInfo(icon, &parts));
+    EXPECT_EQ(parts.hbmColor, nullptr) << "a mask bitmap of double height only";
+    ::DeleteObject(parts.hbmMask);
+    cImage32 image;
+    ASSERT_TRUE(image.LoadPicture_ByHandle(icon));
+    EXPECT_EQ(image.Width(), 16);
+    EXPECT_EQ(image.Height(), 16);
+    EXPECT_EQ(image.ImageType(), imaging::kImageIconMasked);
+    EXPECT_TRUE(image.Alpha());
+    for (int y : {0, 7, 15}) {
+        for (int x = 0; x < 16; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const Bytes want = x < 8 ? Bytes(4, 0) : x < 12 ? Bytes(4, 255) : Bytes{0, 0, 0, 255};
+            EXPECT_EQ(PixelAt(image, x, y), want);
+        }
+    }
+}
+
 TEST(PictureLoad, RefusedHandlesLeaveImageAndHandle) {
     HPEN pen = ::CreatePen(PS_SOLID, 1, 0);
     HDC recorder = ::CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
