@@ -25,6 +25,10 @@ PictureRef LoadBmpThroughSystem(const uint8_t* data, size_t size, const BmpPlan&
 
 // Another format for the system loader: refused when its header claims more than the cap.
 Refusal CheckOtherFormat(const uint8_t* data, size_t size) {
+    const PictureHeader header = ReadPictureHeader(data, size, kMaxDecodedPixels);
+    if (header.format != PictureFormat::EnhancedMetafile && header.format != PictureFormat::PlaceableMetafile)
+        return header.refusal;
+    // A metafile's pixels depend on the screen's.
     rt::WindowDC screen(nullptr);
     const int dpiX = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
     const int dpiY = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
