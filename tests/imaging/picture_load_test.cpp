@@ -47,6 +47,15 @@ HICON MaskedIcon() {
     return h;
 }
 
+// Loads a 16 x 16 icon handle whose mask hides some of it.
+void LoadMaskedIcon(HICON icon, cImage32& image) {
+    ASSERT_TRUE(image.LoadPicture_ByHandle(icon));
+    EXPECT_EQ(image.Width(), 16);
+    EXPECT_EQ(image.Height(), 16);
+    EXPECT_EQ(image.ImageType(), imaging::kImageIconMasked);
+    EXPECT_TRUE(image.Alpha());
+}
+
 // Gives the image a 3 x 3 picture to keep or lose.
 void LoadSome(cImage32& image) { samples::LoadThroughChain(imagebytes::Bmp(3, 3, 32), image); }
 
@@ -80,11 +89,7 @@ TEST(PictureLoad, IconHandleIsTakenOver) {
     HICON icon = MaskedIcon();
     ASSERT_NE(icon, nullptr);
     cImage32 image;
-    ASSERT_TRUE(image.LoadPicture_ByHandle(icon));
-    EXPECT_EQ(image.Width(), 16);
-    EXPECT_EQ(image.Height(), 16);
-    EXPECT_EQ(image.ImageType(), imaging::kImageIconMasked);
-    EXPECT_TRUE(image.Alpha());
+    LoadMaskedIcon(icon, image);
     EXPECT_EQ(PixelAt(image, 3, 5), Bytes(4, 0));
     EXPECT_EQ(PixelAt(image, 12, 5), (Bytes{255, 0, 0, 255}));
     ICONINFO info{};
@@ -109,11 +114,7 @@ TEST(PictureLoad, MonochromeIconTakesItsTransparencyFromTheAndMask) {
     EXPECT_EQ(parts.hbmColor, nullptr) << "a mask bitmap of double height only";
     ::DeleteObject(parts.hbmMask);
     cImage32 image;
-    ASSERT_TRUE(image.LoadPicture_ByHandle(icon));
-    EXPECT_EQ(image.Width(), 16);
-    EXPECT_EQ(image.Height(), 16);
-    EXPECT_EQ(image.ImageType(), imaging::kImageIconMasked);
-    EXPECT_TRUE(image.Alpha());
+    LoadMaskedIcon(icon, image);
     for (int y : {0, 7, 15}) {
         for (int x = 0; x < 16; ++x) {
             SCOPED_TRACE(testing::Message() << x << ", " << y);
