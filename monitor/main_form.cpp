@@ -9,6 +9,7 @@
 #include "controls/shell_open.h"
 #include "controls/style_button.h"
 #include "monitor/cpu_usage_control.h"
+#include "monitor/elapsed_time.h"
 #include "monitor/monitor_app.h"
 #include "monitor/registry_component.h"
 #include "monitor/registry_places.h"
@@ -31,6 +32,8 @@ using controls::kStyleButton;
 using rt::ControlSpec;
 
 const float kThresholds[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+// How long the low-memory rule waits after a run that freed nothing, unless memory recovers.
+constexpr int64_t kFruitlessRunHoldSeconds = 60;
 const int32_t kIntervalSeconds[] = {300, 900, 1800, 3600};
 const wchar_t* const kIntervalTexts[] = {L"Every 5 minutes", L"Every 15 minutes", L"Every 30 minutes",
                                          L"Every 60 minutes"};
@@ -316,7 +319,8 @@ void MainForm::RefreshMemoryStatus() {
 
 void MainForm::LowMemoryRule() {
     if (Check(L"CheckOptionRAM", 1).Value() != rt::kChecked || totalMB_ <= 0) return;
-    if (static_cast<float>(availableMB_) / static_cast<float>(totalMB_) >= threshold_) return;
+    const bool low = static_cast<float>(availableMB_) / static_cast<float>(totalMB_) < threshold_;
+    if (LowMemoryRuleHeld(low) || !low) return;
     if (freer_.Busy() || lowMemoryRun_.Pending()) return;
     Text(L"Label10").SetCaption(Text(L"Label9").Caption());
     rt::Checked<int16_t> blocks = BlocksToFree(usedMB_, availableMB_);
@@ -326,9 +330,15 @@ void MainForm::LowMemoryRule() {
     lowMemoryRun_.Post();
 }
 
+bool MainForm::LowMemoryRuleHeld(bool low) {
+    if (fruitlessRunAt_ && (!low || SecondsPassedSince(*fruitlessRunAt_, kFruitlessRunHoldSeconds)))
+        fruitlessRunAt_.reset();
+    return fruitlessRunAt_.has_value();
+}
+
 void MainForm::RunLowMemoryFreeing() {
     FreeingOutcome outcome = FreeMemory(lowMemoryBlocks_);
-    if (outcome != FreeingOutcome::Busy && outcome != FreeingOutcome::Abandoned) Timer(L"Timer3").SetEnabled(true);
+    if (outcome == FreeingOutcome::Done || outcome == FreeingOutcome::Failed) Timer(L"Timer3").SetEnabled(true);
 }
 
 void MainForm::XPButton1_Click() { BeforeAndAfter(); }
@@ -351,7 +361,8 @@ void MainForm::BeforeAndAfter() {
     if (wasAutomatic) automatic.SetValue(rt::kUnchecked);
     FreeingOutcome outcome = FreeMemory(blocks.value());
     if (outcome == FreeingOutcome::Abandoned) return;
-    Timer(L"Timer3").SetEnabled(true);
+    // Nothing was freed, so there is no "after" to show.
+    if (outcome != FreeingOutcome::NothingTaken) Timer(L"Timer3").SetEnabled(true);
     if (wasAutomatic) automatic.SetValue(rt::kChecked);
 }
 
@@ -363,7 +374,13 @@ void MainForm::AfterDisplay() {
     Text(L"Label11").SetCaption(Text(L"Label9").Caption());
 }
 
-FreeingOutcome MainForm::FreeMemory(int16_t blocks) { return freer_.Run(blocks, *this); }
+FreeingOutcome MainForm::FreeMemory(int16_t blocks) {
+    const FreeingOutcome outcome = freer_.Run(blocks, *this);
+    // Memory too tight to take even one block: the low-memory rule would only try again every
+    // refresh, freeing nothing each time.
+    if (outcome == FreeingOutcome::NothingTaken) fruitlessRunAt_ = rt::Now();
+    return outcome;
+}
 
 void MainForm::BlockTaken(int32_t index, int32_t count) {
     rt::ProgressGauge& g = Gauge(L"g");

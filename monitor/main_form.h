@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include "monitor/memory_freeing.h"
 #include "monitor/posted_call.h"
@@ -68,6 +69,9 @@ private:
 
     void Heartbeat();
     void LowMemoryRule();
+    // Whether the low-memory rule is held off now; ends the hold once free memory is back at the
+    // threshold or a minute has passed since the run that freed nothing.
+    bool LowMemoryRuleHeld(bool low);
     void RunLowMemoryFreeing();
     void BeforeAndAfter();
     void AfterDisplay();
@@ -88,6 +92,8 @@ private:
     MemoryFreer freer_;
     PostedCall lowMemoryRun_;
     int16_t lowMemoryBlocks_ = 0;
+    // When a run last freed nothing (a date); the rule waits for a change before it runs again.
+    std::optional<double> fruitlessRunAt_;
     int32_t totalMB_ = 0, availableMB_ = 0, usedMB_ = 0;
     int16_t heartbeatCount_ = 0;
     int16_t heartbeatDivider_ = 10;

@@ -41,9 +41,11 @@ FreeingOutcome MemoryFreer::Run(int16_t blocks, FreeingView& view) {
     BlockAllocator& allocator = CurrentBlockAllocator();
     blocks_.clear();
     blocks_.reserve(static_cast<size_t>(count));
+    // A run that takes nothing frees nothing: it is no success, and no beep says otherwise.
+    if (count == 0) return FreeingOutcome::NothingTaken;
     for (int32_t i = 0; i < count; ++i) {
         void* memory = allocator.Take();
-        if (!memory) return FreeingOutcome::Failed;
+        if (!memory) return i == 0 ? FreeingOutcome::NothingTaken : FreeingOutcome::Failed;
         blocks_.emplace_back(allocator, memory);
         view.BlockTaken(i, count);
         if (view.Abandoned()) return FreeingOutcome::Abandoned;

@@ -35,10 +35,11 @@ public:
 };
 
 enum class FreeingOutcome {
-    Done,       // every block taken and released, beeped
-    Failed,     // a block could not be taken: everything released, no beep
-    Abandoned,  // the window went away: everything released
-    Busy,       // another run was in progress: nothing done
+    Done,          // every block taken and released, beeped
+    NothingTaken,  // not one block could be taken: nothing freed, no beep
+    Failed,        // a later block could not be taken: everything released, no beep
+    Abandoned,     // the window went away: everything released
+    Busy,          // another run was in progress: nothing done
 };
 
 // One run at a time: a trigger that arrives while a run yields to messages is turned away.

@@ -199,6 +199,49 @@ TEST_F(MainFormTest, LowMemoryRunStartsAfterTheTickAndTheHeartbeatGoesOn) {
     EXPECT_TRUE(Timer(L"Timer3").Fire());
 }
 
+TEST_F(MainFormTest, ARunThatFreesNothingIsSilentAndHoldsTheLowMemoryRuleOff) {
+    Load();
+    // 5 % free, and no commit headroom beyond the margin: a run can take nothing.
+    monitor::MemorySnapshot full = Memory(1000, 50);
+    full.availableCommit = monitor::kFreeingMargin;
+    memory.Set(full);
+    Refresh();
+    ASSERT_TRUE(Main().LowMemoryRunPending());
+    Main().XPButton1_Click();  // the user's run goes first and takes the rule's place
+    EXPECT_EQ(allocator.taken, 0);
+    EXPECT_EQ(sounds.beeps, 0);
+    EXPECT_EQ(Label(L"Label10").Caption(), L" 5");
+    EXPECT_FALSE(Timer(L"Timer3").Fire()) << "no after figure for a run that took nothing";
+    EXPECT_FALSE(Main().LowMemoryRunPending());
+    // Memory as low as before: the rule holds off for a minute after the fruitless run.
+    SYSTEMTIME t{2026, 3, 1, 2, 12, 0, 0, 0};
+    for (WORD second : {0, 1, 59}) {
+        t.wSecond = second;
+        clock.Set(t);
+        Refresh();
+        EXPECT_FALSE(Main().LowMemoryRunPending()) << "at second " << second;
+    }
+    t.wMinute = 1;
+    t.wSecond = 0;
+    clock.Set(t);
+    Refresh();
+    ASSERT_TRUE(Main().LowMemoryRunPending());
+    Pump();
+    EXPECT_EQ(sounds.beeps, 0);
+    EXPECT_FALSE(Timer(L"Timer3").Fire());
+    Refresh();
+    EXPECT_FALSE(Main().LowMemoryRunPending()) << "held off again";
+    // Free memory above the threshold ends the hold: the next low share frees at once.
+    memory.Set(Memory(1000, 500));
+    Refresh();
+    memory.Set(Memory(1000, 50));
+    Refresh();
+    ASSERT_TRUE(Main().LowMemoryRunPending());
+    Pump();
+    EXPECT_EQ(allocator.taken, 145);
+    EXPECT_EQ(sounds.beeps, 1);
+}
+
 TEST_F(MainFormTest, TimedFreeingEveryIntervalOnTheFirstTab) {
     Load();
     const int32_t seconds[] = {300, 900, 1800, 3600};

@@ -135,9 +135,37 @@ TEST_F(MemoryFreerTest, TakesNoMoreThanTheSystemCanSpare) {
     EXPECT_EQ(allocator.taken, 3);
     EXPECT_EQ(view.shown.back(), std::make_pair(2, 3));
 
-    status.failing = true;  // without figures nothing is taken
-    EXPECT_EQ(freer.Run(1300, view), FreeingOutcome::Done);
-    EXPECT_EQ(allocator.taken, 3);
+    EXPECT_EQ(sounds.beeps, 1);
+}
+
+TEST_F(MemoryFreerTest, ARunThatTakesNothingIsNoSuccess) {
+    // No figures, no headroom above the margin, nothing asked for, or the first block refused:
+    // nothing was freed, so nothing beeps and the caller shows no "after" figure.
+    monitor::MemorySnapshot full = Roomy();
+    full.availableCommit = monitor::kFreeingMargin;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int16_t blocks;
+    };
+    const Case cases[] = {
+        {"no figures", [&] { status.failing = true; }, 1300},
+        {"at the margin", [&] { status.Set(full); }, 1300},
+        {"nothing asked", [] {}, 0},
+        {"first block refused", [&] { allocator.failAt = 0; }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status.failing = false;
+        status.Set(Roomy());
+        allocator.failAt = -1;
+        c.arrange();
+        EXPECT_EQ(freer.Run(c.blocks, view), FreeingOutcome::NothingTaken);
+        EXPECT_EQ(allocator.held, 0);
+        EXPECT_FALSE(freer.Busy());
+    }
+    EXPECT_EQ(sounds.beeps, 0);
+    EXPECT_TRUE(view.shown.empty());
 }
 
 TEST_F(MemoryFreerTest, ASecondTriggerDuringARunIsTurnedAway) {
