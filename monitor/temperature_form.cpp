@@ -86,6 +86,9 @@ void TemperatureForm::OnLoad() {
     clsTemperatures::Events events;
     auto processor = [this](TemperatureBand band) {
         return [this, band](float t) {
+            // The query at load may have had no answer in time: the first reading that brings a
+            // trip point gives the bar its maximum, before its value is shown against it.
+            if (!processorMaximumTaken_) TakeProcessorMaximum(temperatures_->QueriedCriticalTemp());
             ShowReading(L"pbrCPUTemp", L"lblCPUTemp", rt::CLngPinned(t), TemperatureText(t), BandColor(band));
         };
     };
@@ -102,7 +105,15 @@ void TemperatureForm::OnLoad() {
     events.HDDTempCritical = disk(TemperatureBand::Critical);
     temperatures_ = std::make_unique<clsTemperatures>(std::move(events));
     Bar(L"pbrCPUTemp").SetMax(rt::CLngPinned(temperatures_->CPUCriticalTemp()));
+    processorMaximumTaken_ = Bar(L"pbrCPUTemp").Max() > 0;
     common::ApplyTagCaptions(*this);
+}
+
+void TemperatureForm::TakeProcessorMaximum(float critical) {
+    const int32_t maximum = rt::CLngPinned(critical);
+    if (maximum <= 0) return;
+    Bar(L"pbrCPUTemp").SetMax(maximum);
+    processorMaximumTaken_ = true;
 }
 
 void TemperatureForm::OnQueryUnload(int16_t&, int16_t) { temperatures_.reset(); }

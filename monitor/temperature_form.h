@@ -36,9 +36,13 @@ private:
     // A reading on its frame: the bar at `value` in `color`, the figure and its unit in `color`.
     void ShowReading(const wchar_t* bar, const wchar_t* figure, int32_t value, const std::wstring& text, COLORREF color);
     void ShowMemoryWindow();
+    // The processor bar's maximum from a critical trip point; one that rounds to no positive
+    // maximum leaves the bar waiting for a reading that has one.
+    void TakeProcessorMaximum(float critical);
 
     Monitor& monitor_;
     std::unique_ptr<clsTemperatures> temperatures_;
+    bool processorMaximumTaken_ = false;
 };
 
 }  // namespace monitor

@@ -13,6 +13,13 @@ float TwoDecimals(float value) {
     return std::strtof(text, nullptr);
 }
 
+// The last zone's critical trip point in degrees, kept to two decimals; 0 without a zone.
+float CriticalOf(const std::vector<ThermalZone>& zones) {
+    float t = 0;
+    for (const ThermalZone& zone : zones) t = TwoDecimals(KelvinTenthsToCelsius(zone.criticalTripPoint));
+    return t;
+}
+
 constexpr size_t kSmartPositions = 362;
 constexpr uint8_t kTemperatureAttribute = 194;
 constexpr size_t kRawValueOffset = 5;
@@ -54,6 +61,7 @@ std::wstring TemperatureText(float celsius) {
 
 void clsTemperatures::QueryCPUTemperature() {
     std::optional<std::vector<ThermalZone>> zones = CurrentTemperatureSource().ThermalZones();
+    queriedCritical_ = zones ? CriticalOf(*zones) : 0;
     if (!zones) return;
     float t = 0;
     for (const ThermalZone& zone : *zones) t = ProcessorTemperature(zone.currentTemperature);
@@ -65,10 +73,7 @@ void clsTemperatures::QueryCPUTemperature() {
 
 float clsTemperatures::CPUCriticalTemp() {
     std::optional<std::vector<ThermalZone>> zones = CurrentTemperatureSource().ThermalZones();
-    float t = 0;
-    if (zones)
-        for (const ThermalZone& zone : *zones) t = TwoDecimals(KelvinTenthsToCelsius(zone.criticalTripPoint));
-    return t;
+    return zones ? CriticalOf(*zones) : 0;
 }
 
 void clsTemperatures::QueryHDDTemperature() {

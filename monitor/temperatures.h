@@ -37,10 +37,14 @@ public:
     void QueryCPUTemperature();
     // The last zone's critical trip point in degrees; 0 without a zone or on a failure.
     float CPUCriticalTemp();
+    // The same figure from the zones the latest QueryCPUTemperature read (0 when it read none),
+    // known by the time its event is raised.
+    float QueriedCriticalTemp() const { return queriedCritical_; }
     void QueryHDDTemperature();
 
 private:
     Events events_;
+    float queriedCritical_ = 0;
 };
 
 }  // namespace monitor

@@ -174,6 +174,30 @@ TEST_F(TemperatureFormTest, WithoutAThermalZoneTheBarStaysEmptyAndTheTextSaysSo)
     EXPECT_EQ(Text(L"lblHDDTemp", 0).Caption(), L"0");
 }
 
+TEST_F(TemperatureFormTest, TheProcessorBarTakesItsMaximumFromTheFirstReadingThatHasOne) {
+    // At load the zone reports a trip point of 0 kelvin: no maximum worth the name.
+    temperatures.zones = std::vector<monitor::ThermalZone>{{3132, 0}};
+    Form().Load();
+    EXPECT_EQ(Bar(L"pbrCPUTemp").Max(), -273);
+    Tick();
+    EXPECT_EQ(Bar(L"pbrCPUTemp").Max(), -273);
+    EXPECT_EQ(Bar(L"pbrCPUTemp").Percent(), 0);
+    temperatures.zones.reset();  // a query that gets no answer in time
+    Tick();
+    temperatures.zones = std::vector<monitor::ThermalZone>{};  // an answer without a zone
+    Tick();
+    EXPECT_EQ(Bar(L"pbrCPUTemp").Max(), -273);
+    temperatures.zones = std::vector<monitor::ThermalZone>{{3132, 3732}};  // 47 degrees of 100
+    Tick();
+    EXPECT_EQ(Bar(L"pbrCPUTemp").Max(), 100);
+    EXPECT_EQ(Bar(L"pbrCPUTemp").Percent(), 47) << "the reading that brought the maximum fills the bar";
+    // Taken once: a later trip point leaves it, and no tick asks the zones twice.
+    temperatures.zones = std::vector<monitor::ThermalZone>{{3132, 3932}};
+    Tick();
+    EXPECT_EQ(Bar(L"pbrCPUTemp").Max(), 100);
+    EXPECT_EQ(temperatures.zoneQueries, 6);
+}
+
 TEST_F(TemperatureFormTest, PageButtonsSwitchBetweenTheTwoWindows) {
     Main().Load();
     Form().Load();
