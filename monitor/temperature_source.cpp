@@ -2,7 +2,9 @@
 
 #include <windows.h>
 #include <wbemidl.h>
+#include "monitor/elapsed_time.h"
 #include "runtime/core/com_ptr.h"
+#include "runtime/core/dates.h"
 
 namespace monitor {
 namespace {
@@ -64,6 +66,7 @@ bool ReadSmart(IWbemClassObject& row, SmartData& data) {
 
 class WmiTemperatureSource : public TemperatureSource {
 public:
+    explicit WmiTemperatureSource(WmiConnect connect = ConnectToWmi) : connect_(std::move(connect)) {}
     // Kept until the process ends: by then COM may be gone, so the connection is not released.
     ~WmiTemperatureSource() override { services_.detach(); }
 
@@ -88,33 +91,46 @@ public:
 private:
     static constexpr LONG kFlags = WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY;
 
-    // One connection for the life of the program; a failed attempt is not repeated each second.
+    // One connection for the life of the program once made. The service may not be up yet at
+    // log-on: a failed attempt is made again, but at most once a minute, not at every query.
     IWbemServices* Connect() {
-        if (attempted_) return services_.get();
-        attempted_ = true;
-        // The thread may have joined an apartment already; either way COM stays up for the program.
-        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        rt::ComPtr<IWbemLocator> locator;
-        if (FAILED(::CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                      locator.put_void())))
-            return nullptr;
-        rt::UniqueBstr space(L"root\\WMI");
-        rt::ComPtr<IWbemServices> services;
-        if (FAILED(locator->ConnectServer(space.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put())))
-            return nullptr;
-        ::CoSetProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                            RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
-        services_ = std::move(services);
+        if (services_) return services_.get();
+        if (lastFailure_ && !SecondsPassedSince(*lastFailure_, kReconnectSeconds)) return nullptr;
+        services_ = connect_();
+        if (services_) lastFailure_.reset();
+        else lastFailure_ = rt::Now();
         return services_.get();
     }
 
-    bool attempted_ = false;
+    static constexpr int64_t kReconnectSeconds = 60;
+    WmiConnect connect_;
+    std::optional<double> lastFailure_;
     rt::ComPtr<IWbemServices> services_;
 };
 
 }  // namespace
 
 TemperatureSource& CurrentTemperatureSource() { return *rt::SeamSlot<TemperatureSource>(); }
+
+rt::ComPtr<IWbemServices> ConnectToWmi() {
+    // The thread may have joined an apartment already; either way COM stays up for the program.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    rt::ComPtr<IWbemLocator> locator;
+    if (FAILED(
+            ::CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator, locator.put_void())))
+        return nullptr;
+    rt::UniqueBstr space(L"root\\WMI");
+    rt::ComPtr<IWbemServices> services;
+    if (FAILED(locator->ConnectServer(space.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put())))
+        return nullptr;
+    ::CoSetProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    return services;
+}
+
+std::unique_ptr<TemperatureSource> MakeWmiTemperatureSource(WmiConnect connect) {
+    return std::make_unique<WmiTemperatureSource>(std::move(connect));
+}
 
 }  // namespace monitor
 

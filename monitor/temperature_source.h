@@ -1,12 +1,18 @@
 // Where temperatures come from: the ACPI thermal zones and the disks' SMART data, read through a
 // seam. The real source asks Windows Management Instrumentation (namespace root\WMI) over one
-// connection made on first use, each query bounded in time; a fake gives fixed rows.
+// connection made on first use (a failed one is tried again at most once a minute), each query
+// bounded in time; a fake gives fixed rows.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "runtime/core/com_ptr.h"
 #include "runtime/core/seam.h"
+
+struct IWbemServices;
 
 namespace monitor {
 
@@ -48,6 +54,12 @@ public:
 inline constexpr unsigned kTemperatureQueryBoundMs = 500;
 
 TemperatureSource& CurrentTemperatureSource();
+
+// Opens the management connection to namespace root\WMI; empty when the service cannot be reached.
+using WmiConnect = std::function<rt::ComPtr<IWbemServices>()>;
+rt::ComPtr<IWbemServices> ConnectToWmi();
+// The source that asks the management service over the connection `connect` makes.
+std::unique_ptr<TemperatureSource> MakeWmiTemperatureSource(WmiConnect connect);
 
 }  // namespace monitor
 

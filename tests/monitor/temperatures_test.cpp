@@ -1,6 +1,8 @@
 // Temperatures: the readings and bands of clsTemperatures, the temperature window's tick and its
 // page buttons, and the real WMI source against Wine's (empty) answer.
 #include <gtest/gtest.h>
+#include <wbemidl.h>
+#include <memory>
 #include <vector>
 #include "controls/xp_progress_bar.h"
 #include "monitor/temperature_form.h"
@@ -104,6 +106,47 @@ TEST(WmiTemperatureSourceTest, WinesAnswerHasNoRows) {
     ASSERT_TRUE(disks);
     EXPECT_TRUE(disks->empty());
     EXPECT_TRUE(wmi.ThermalZones());  // the one connection serves again
+}
+
+TEST(WmiTemperatureSourceTest, AFailedConnectionIsTriedAgainAtMostOnceAMinute) {
+    SYSTEMTIME t{2026, 3, 1, 2, 8, 0, 0, 0};
+    rt::FixedClock clock(t);
+    rt::ScopedClock clockScope(clock);
+    int attempts = 0;
+    bool serviceUp = false;
+    auto connect = [&] {
+        ++attempts;
+        return serviceUp ? monitor::ConnectToWmi() : rt::ComPtr<IWbemServices>();
+    };
+    std::unique_ptr<monitor::TemperatureSource> source = monitor::MakeWmiTemperatureSource(connect);
+    EXPECT_FALSE(source->ThermalZones());
+    EXPECT_FALSE(source->DiskSmartData());
+    EXPECT_EQ(attempts, 1) << "one attempt, not one per query";
+    serviceUp = true;  // the service comes up at log-on, after the first attempt
+    t.wSecond = 59;
+    clock.Set(t);
+    EXPECT_FALSE(source->ThermalZones());
+    EXPECT_EQ(attempts, 1);
+    t.wMinute = 1;
+    t.wSecond = 0;
+    clock.Set(t);
+    std::optional<std::vector<monitor::ThermalZone>> zones = source->ThermalZones();
+    ASSERT_TRUE(zones) << "a minute after the failure the connection is made";
+    EXPECT_TRUE(zones->empty());
+    t.wHour = 9;
+    clock.Set(t);
+    EXPECT_TRUE(source->DiskSmartData());
+    EXPECT_EQ(attempts, 2) << "a connection made is kept";
+
+    // A clock set back does not hold the next attempt for the hours it went back.
+    attempts = 0;
+    serviceUp = false;
+    source = monitor::MakeWmiTemperatureSource(connect);
+    EXPECT_FALSE(source->ThermalZones());
+    t.wHour = 7;
+    clock.Set(t);
+    EXPECT_FALSE(source->ThermalZones());
+    EXPECT_EQ(attempts, 2);
 }
 
 class TemperatureFormTest : public monitortest::MonitorFixture {
