@@ -26,10 +26,12 @@ SettingRow SettingField(const wchar_t* name, rt::PropertyValue byDefault, T Butt
             std::move(set)};
 }
 
-// A setter by name that stores the field, marks `changed` and redraws.
+// A setter by name that stores the field, marks `changed` and redraws; a byte field refuses a
+// value beyond a byte rather than keep its low bits.
 template <typename T>
 SettingRow::Set StoreAndRedraw(T ButtonSettings::*field, const wchar_t* changed) {
     return [field, changed](StyleButtonBase& b, const rt::PropertyValue& v) {
+        if (!rt::FitsSetting<T>(v)) return false;
         b.StoreSetting(field, rt::ValueAs<T>(v), changed);
         return true;
     };

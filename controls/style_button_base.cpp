@@ -195,9 +195,11 @@ void StyleButtonBase::SetUseMaskColor(bool on) {
 
 void StyleButtonBase::SetShowFocusRect(bool show) { StoreSetting(&ButtonSettings::showFocusRect, show, L"ShowFocusRect", false); }
 
-void StyleButtonBase::SetMousePointer(int32_t pointer) {
+bool StyleButtonBase::SetMousePointer(int32_t pointer) {
+    if (pointer < INT16_MIN || pointer > INT16_MAX) return false;
     GetSurface().SetMousePointer(static_cast<int16_t>(pointer));
     PropertyChanged(L"MousePointer");
+    return true;
 }
 
 void StyleButtonBase::SetFont(std::shared_ptr<rt::Font> font) {

@@ -71,7 +71,8 @@ public:
     void SetPictureAlign(int32_t align);
     void SetUseMaskColor(bool on);
     void SetShowFocusRect(bool show);
-    void SetMousePointer(int32_t pointer);
+    // Held in 16 bits: a value outside them is refused (false) and changes nothing.
+    bool SetMousePointer(int32_t pointer);
     void SetFont(std::shared_ptr<rt::Font> font);
     // The font object's change notice: the surface takes the font again and the face is redrawn.
     void mFont_FontChanged(const std::wstring& propertyName);

@@ -1,7 +1,6 @@
 #include "launcher_controls/icon_button.h"
 
 #include <functional>
-#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -67,10 +66,15 @@ std::wstring VersionTitle() {
            std::to_wstring(v.revision) + L".";
 }
 
-bool FitsInteger(const PropertyValue& v) {
-    const std::optional<int32_t> n = v.TryLong();
-    return n && *n >= std::numeric_limits<int16_t>::min() && *n <= std::numeric_limits<int16_t>::max();
-}
+// The value type a property's setter takes.
+template <typename Setter>
+struct SetterParameterOf;
+template <typename T>
+struct SetterParameterOf<void (IconButton::*)(T)> {
+    using Type = std::decay_t<T>;
+};
+template <typename Setter>
+using SetterParameter = typename SetterParameterOf<Setter>::Type;
 
 }  // namespace
 
@@ -85,16 +89,21 @@ const rt::StoredProperties<IconButton>& IconButton::Table() {
     using P = rt::StoredProperties<IconButton>;
     using B = IconButton;
     using S = IconButtonSettings;
+    // A value crosses as the property's parameter type (TransparencyICO takes 16 bits and keeps a
+    // byte), checked against that type before it is narrowed: by name a value that does not fit is
+    // refused, and a stored one that does not fit loads as the key's default.
     auto row = [](const wchar_t* name, P::Row::Value byDefault, auto S::*field, auto B::*set) -> P::Row {
-        using T = std::decay_t<decltype(std::declval<S>().*field)>;
+        using T = SetterParameter<decltype(set)>;
+        auto load = [set, byDefault](B& b, const PropertyValue& v) {
+            (b.*set)(rt::ValueAs<T>(rt::FitsSetting<T>(v) ? v : byDefault(b)));
+        };
+        auto setByName = [set](B& b, const PropertyValue& v) {
+            if (!rt::FitsSetting<T>(v)) return false;
+            (b.*set)(rt::ValueAs<T>(v));
+            return true;
+        };
         return {name, byDefault, byDefault, [field](const B& b) { return PropertyValue(b.settings_.*field); },
-                [set](B& b, const PropertyValue& v) { (b.*set)(rt::ValueAs<T>(v)); },
-                [set](B& b, const PropertyValue& v) {
-                    // A 16-bit member refuses by name what does not fit it.
-                    if (std::is_same_v<T, int16_t> && !FitsInteger(v)) return false;
-                    (b.*set)(rt::ValueAs<T>(v));
-                    return true;
-                }};
+                load, setByName};
     };
     auto constant = [](PropertyValue v) { return P::Constant(std::move(v)); };
     const P::Row::Value ambientFont = [](const B& b) { return PropertyValue(b.Site().AmbientFont()); };

@@ -100,10 +100,13 @@ const rt::StoredProperties<CpuUsageControl>& CpuUsageControl::Table() {
         P::FontField(L"Font", ambientFont, ambientFont, &C::font_, &C::SetFont),
         {L"ForeColor", P::Constant(0xFF00), P::Constant(0xFF00), [](const C& c) { return V(c.foreColor_); },
          [](C& c, const V& v) { c.foreColor_ = v.AsColor(); }, P::Through(&C::SetForeColor)},
-        {L"MouseIcon", P::Constant(V()), P::Constant(V()), [](const C& c) { return c.mouseIcon_ ? V(c.mouseIcon_) : V(); },
+        {L"MouseIcon", P::Constant(V()), P::Constant(V()),
+         [](const C& c) { return c.mouseIcon_ ? V(c.mouseIcon_) : V(); },
          [](C& c, const V& v) { c.mouseIcon_ = v.AsPicture(); }, P::Through(&C::SetMouseIcon)},
-        {L"MousePointer", P::Constant(int16_t{0}), P::Constant(int16_t{0}), [](const C& c) { return V(c.mousePointer_); },
-         [](C& c, const V& v) { c.mousePointer_ = v.AsInteger(); }, P::Through(&C::SetMousePointer)},
+        {L"MousePointer", P::Constant(int16_t{0}), P::Constant(int16_t{0}),
+         [](const C& c) { return V(c.mousePointer_); },
+         [](C& c, const V& v) { c.mousePointer_ = rt::FitsSetting<int16_t>(v) ? v.AsInteger() : int16_t{0}; },
+         P::Through(&C::SetMousePointer)},
         P::Field(L"Caption", L"50", &C::caption_, P::Through(&C::SetCaption)),
         // Reached by name only.
         {L"SystemName", nullptr, nullptr, [](const C& c) { return V(c.SystemName()); }, nullptr, nullptr},
@@ -249,10 +252,12 @@ void CpuUsageControl::SetEnabled(bool enabled) {
     Draw(0);
 }
 
-void CpuUsageControl::SetMousePointer(int16_t pointer) {
-    mousePointer_ = pointer;
-    if (Sited()) GetSurface().SetMousePointer(pointer);
+bool CpuUsageControl::SetMousePointer(int32_t pointer) {
+    if (pointer < INT16_MIN || pointer > INT16_MAX) return false;
+    mousePointer_ = static_cast<int16_t>(pointer);
+    if (Sited()) GetSurface().SetMousePointer(mousePointer_);
     PropertyChanged(L"MousePointer");
+    return true;
 }
 
 void CpuUsageControl::SetMouseIcon(std::shared_ptr<rt::Picture> icon) {

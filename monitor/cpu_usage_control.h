@@ -71,7 +71,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     int16_t MousePointer() const { return mousePointer_; }
-    void SetMousePointer(int16_t pointer);
+    // Held in 16 bits: a value outside them is refused (false) and changes nothing.
+    bool SetMousePointer(int32_t pointer);
     const std::shared_ptr<rt::Picture>& MouseIcon() const { return mouseIcon_; }
     void SetMouseIcon(std::shared_ptr<rt::Picture> icon);
 

@@ -3,6 +3,7 @@
 #pragma once
 #ifdef _WIN32
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,19 @@ template <> inline std::wstring ValueAs<std::wstring>(const PropertyValue& v) { 
 template <> inline std::shared_ptr<Font> ValueAs<std::shared_ptr<Font>>(const PropertyValue& v) { return v.AsFont(); }
 template <> inline std::shared_ptr<Picture> ValueAs<std::shared_ptr<Picture>>(const PropertyValue& v) {
     return v.AsPicture();
+}
+
+// Whether the value fits a setting of type T as it is: for a byte or 16-bit setting, a whole
+// number in its range (a text that is wholly one counts); other types take any value. A narrow
+// setting checks this before it takes a value, so 256 never becomes a byte's 0.
+template <typename T>
+bool FitsSetting(const PropertyValue& v) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) < sizeof(int32_t)) {
+        const std::optional<int32_t> n = v.TryLong();
+        return n && *n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max();
+    } else {
+        return true;
+    }
 }
 
 // Arguments of one event, passed by reference: a handler that changes one changes what the

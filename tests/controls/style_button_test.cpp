@@ -237,14 +237,22 @@ TEST(StyleButtonMembers, PlainSettingsByNameStoreTheirValueAndMarkTheChange) {
     ASSERT_TRUE(host.SetProperty(L"PictureShadow", true));
     ASSERT_TRUE(host.SetProperty(L"ToolTip", L"Frees memory"));
     ASSERT_TRUE(host.SetProperty(L"ForeColorHover", static_cast<int32_t>(RGB(1, 2, 3))));
-    ASSERT_TRUE(host.SetProperty(L"PictureOpacity", 300));  // kept as a byte: 300 - 256 = 44
+    ASSERT_TRUE(host.SetProperty(L"PictureOpacity", 44));
+    ASSERT_TRUE(host.SetProperty(L"MousePointer", 2));
+    // A byte or 16-bit setting refuses what does not fit it, and keeps its value (no wrapping).
+    EXPECT_FALSE(host.SetProperty(L"PictureOpacity", 300));
+    EXPECT_FALSE(host.SetProperty(L"PictureOpacityOnOver", -1));
+    EXPECT_FALSE(host.SetProperty(L"MousePointer", 65538));
     EXPECT_EQ(s.dropDownSymbol, 6);
     EXPECT_TRUE(s.pictureShadow);
     EXPECT_EQ(rt::ToUtf8(s.toolTip), "Frees memory");
     EXPECT_EQ(s.foreColorHover, RGB(1, 2, 3));
     EXPECT_EQ(s.pictureOpacity, 44);
-    EXPECT_EQ(host.ChangedProperties(), (std::vector<std::wstring>{L"DropDownSymbol", L"PictureShadow", L"ToolTip",
-                                                                   L"ForeColorHover", L"PictureOpacity"}));
+    EXPECT_EQ(s.pictureOpacityOnOver, 255);
+    EXPECT_EQ(host.GetSurface().MousePointer(), 2);
+    EXPECT_EQ(host.ChangedProperties(),
+              (std::vector<std::wstring>{L"DropDownSymbol", L"PictureShadow", L"ToolTip", L"ForeColorHover",
+                                         L"PictureOpacity", L"MousePointer"}));
     EXPECT_EQ(host.GetProperty(L"PictureOpacity")->AsLong(), 44);
 }
 

@@ -163,6 +163,31 @@ TEST_F(BoxesRecorded, TransparencyOutsideZeroToHundredBecomesHundred) {
     }
 }
 
+TEST_F(BoxesRecorded, TransparencyIsCheckedBeforeItBecomesAByte) {
+    IconForm f({Button(L"Stored", 0, 0, {{L"TransparencyICO", 300}}), Button(L"Named", 0, 1)});
+    ASSERT_EQ(boxes_.shown().size(), 1u) << "300 is refused while loading";
+    EXPECT_EQ(f.Get(L"Stored").Settings().transparencyICO, 100);
+    rt::UserControlHost& host = f.Host(L"Named");
+    IconButton& b = f.Get(L"Named");
+    // By name the value is a 16-bit number: one that fits is checked against 0 to 100 (a box and
+    // 100 outside), one that does not fit is refused and changes nothing.
+    struct Case {
+        PropertyValue value;
+        bool taken;
+        bool box;
+        int stored;
+    };
+    const Case cases[] = {{50, true, false, 50},    {256, true, true, 100}, {30, true, false, 30},
+                          {300, true, true, 100},   {40, true, false, 40},  {70000, false, false, 40},
+                          {L"x", false, false, 40}, {-1, true, true, 100}};
+    for (const Case& c : cases) {
+        boxes_.clear();
+        EXPECT_EQ(host.SetProperty(L"TransparencyICO", c.value), c.taken) << rt::ToUtf8(c.value.AsString());
+        EXPECT_EQ(boxes_.shown().size(), c.box ? 1u : 0u) << rt::ToUtf8(c.value.AsString());
+        EXPECT_EQ(b.Settings().transparencyICO, c.stored) << rt::ToUtf8(c.value.AsString());
+    }
+}
+
 TEST_F(BoxesRecorded, AnAccessKeyShowsNothingAndDoesNothing) {
     IconForm f({Button(L"Key", 0, 0, {{L"Theme", 5}})});
     formtest::EventNames events(f.Host(L"Key"), {L"Click", L"KeyPress", L"KeyDown"});

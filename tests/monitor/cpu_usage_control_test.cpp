@@ -204,6 +204,14 @@ TEST_F(CpuUsageControlTest, DisabledItStopsAndDrawsGrey) {
     EXPECT_EQ(entries, L"Enabled=False;Caption=0;");  // the caption holds the sample before the latest
 }
 
+TEST_F(CpuUsageControlTest, APointerShapeBeyondSixteenBitsIsRefused) {
+    EXPECT_TRUE(host->SetProperty(L"MousePointer", 11));
+    EXPECT_FALSE(host->SetProperty(L"MousePointer", 65547));  // would wrap to 11 + 65536
+    EXPECT_FALSE(host->SetProperty(L"MousePointer", -40000));
+    EXPECT_EQ(Cpu().MousePointer(), 11);
+    EXPECT_EQ(host->GetSurface().MousePointer(), 11);
+}
+
 TEST_F(CpuUsageControlTest, WindowsNineFamilyReadsTheDynamicStatistics) {
     EXPECT_EQ(Cpu().SystemName(), L"Windows NT");
     rt::FixedVersionFacts nine(rt::WindowsVersion{VER_PLATFORM_WIN32_WINDOWS, 4, 10, 2222});
