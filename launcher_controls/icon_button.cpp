@@ -257,7 +257,10 @@ void IconButton::SetFocusDottedRect(bool on) { Store(&IconButtonSettings::focusD
 
 void IconButton::SetEnabled(bool enabled) {
     settings_.enabled = enabled;
-    if (!enabled) pressed_ = focused_ = false;
+    if (!enabled) pressed_ = false;
+    // Focus changes while disabled are not followed (LostFocus clears the look in any case): on
+    // enabling the button asks whether it still holds the focus.
+    if (enabled) focused_ = Sited() && GetSurface().Hwnd() && ::GetFocus() == GetSurface().Hwnd();
     Changed(L"Enabled");
 }
 

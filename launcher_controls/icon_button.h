@@ -65,7 +65,8 @@ public:
     // While disabled, the caption takes the theme's disabled colour.
     void SetTheme(int32_t theme);
     void SetFocusDottedRect(bool on);
-    // False also drops the pressed and focused looks, so they cannot return on enabling.
+    // False also drops the pressed look, so it cannot return on enabling; True shows the focused
+    // look again exactly when the button holds the focus.
     void SetEnabled(bool enabled);
     void SetFont(std::shared_ptr<rt::Font> font);
     // True needs an icon path of 8 or more characters; a shorter one is refused with a message

@@ -123,6 +123,32 @@ TEST_F(Shown, DisabledRaisesNothingAndKeepsItsFace) {
     b.SetEnabled(true);
 }
 
+TEST_F(Shown, AButtonThatKeepsTheFocusShowsItAgainWhenEnabledAgain) {
+    HWND h = Hwnd(L"B2");
+    IconButton& b = Get(L"B2");
+    ::SetFocus(h);
+    formtest::PumpMessages();
+    ASSERT_EQ(::GetFocus(), h);
+    ASSERT_EQ(Rgb(Face(L"B2")), Rgb(kFocus));
+    b.SetEnabled(false);
+    EXPECT_EQ(Rgb(Face(L"B2")), Rgb(kDisabled));
+    b.SetEnabled(true);
+    EXPECT_TRUE(b.Focused());
+    EXPECT_EQ(Rgb(Face(L"B2")), Rgb(kFocus));
+    EXPECT_TRUE(Dots(L"B2"));
+    formtest::KeyDown(h, VK_SPACE);
+    EXPECT_EQ(Rgb(Face(L"B2")), Rgb(kPressed));
+    formtest::KeyUp(h, VK_SPACE);
+    // The focus leaving while the button is disabled takes the look with it.
+    b.SetEnabled(false);
+    ::SetFocus(form_->form.Hwnd());
+    formtest::PumpMessages();
+    b.SetEnabled(true);
+    EXPECT_FALSE(b.Focused());
+    EXPECT_EQ(Rgb(Face(L"B2")), Rgb(kNormal));
+    EXPECT_FALSE(Dots(L"B2"));
+}
+
 TEST_F(Shown, EveryRedrawReachesTheScreenAtOnce) {
     HWND h = Hwnd(L"B11");
     formtest::PumpMessages();
