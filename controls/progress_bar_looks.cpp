@@ -108,17 +108,21 @@ void PaintDark(HDC dc, SIZE size, const ProgressLookSettings& s) {
     ColumnBand(dc, 2, 2 + n, 2, size.cy - 2, kBlack, MixWithWhite(BlendBarColors(s.color, kBlack, 100), 10));
 }
 
-void PaintHatch(HDC dc, SIZE size, const ProgressLookSettings& s) {
+bool PaintHatch(HDC dc, SIZE size, const ProgressLookSettings& s) {
     RECT client{0, 0, size.cx, size.cy};
     ::DrawEdge(dc, &client, EDGE_BUMP, BF_RECT);
     RECT bar{2, 2, Round(s.percent / 101.0 * size.cx), size.cy - 2};
+    // The style goes to the brush as a 16-bit value: one beyond that overflows, and the drawing
+    // fails there.
+    if (s.brushStyle < INT16_MIN || s.brushStyle > INT16_MAX) return false;
     // Only the six hatch styles make a brush.
-    if (s.brushStyle < HS_HORIZONTAL || s.brushStyle > HS_DIAGCROSS) return;
+    if (s.brushStyle < HS_HORIZONTAL || s.brushStyle > HS_DIAGCROSS) return true;
     rt::UniqueBrush hatch(::CreateHatchBrush(s.brushStyle, s.color));
-    if (!hatch) return;
+    if (!hatch) return true;
     ::SetBkColor(dc, MixWithWhite(s.color, 140));
     ::SetBkMode(dc, OPAQUE);
     ::FillRect(dc, &bar, hatch.get());
+    return true;
 }
 
 void PaintImage(HDC dc, SIZE size, const ProgressLookSettings& s) {
@@ -244,18 +248,19 @@ void PaintBarFrame(HDC dc, SIZE size) {
     for (const Dot& d : dots) ::SetPixelV(dc, d.x, d.y, d.c);
 }
 
-void PaintProgressLook(HDC dc, SIZE size, const ProgressLookSettings& s) {
+bool PaintProgressLook(HDC dc, SIZE size, const ProgressLookSettings& s) {
     FillWithColor(dc, RECT{0, 0, size.cx, size.cy}, s.scrolling == kLookDark ? kBlack : kWhite);
     switch (s.scrolling) {
         case kLookFlat: PaintFlat(dc, size, s); break;
         case kLookEtched: PaintEtched(dc, size, s); break;
         case kLookTrack: PaintTrack(dc, size, s); break;
         case kLookDark: PaintDark(dc, size, s); break;
-        case kLookHatch: PaintHatch(dc, size, s); break;
+        case kLookHatch: return PaintHatch(dc, size, s);
         case kLookImage: PaintImage(dc, size, s); break;
         case kLookGlass: PaintGlass(dc, size, s); break;
         default: PaintSegmentedLooks(dc, size, s); break;
     }
+    return true;
 }
 
 }  // namespace controls

@@ -49,8 +49,9 @@ void FillWithColor(HDC dc, const RECT& rect, rt::OleColor color);
 
 // The bar rectangle of looks 0-2 (segment computation); the client is (0, 0, size).
 RECT ProgressSegments(SIZE size, const ProgressLookSettings& settings);
-// Fills the client (black for look 6, white otherwise) and runs the look's painter.
-void PaintProgressLook(HDC dc, SIZE size, const ProgressLookSettings& settings);
+// Fills the client (black for look 6, white otherwise) and runs the look's painter. False when
+// the painter failed part way: look 7 with a hatch style beyond 16 bits (an overflow).
+bool PaintProgressLook(HDC dc, SIZE size, const ProgressLookSettings& settings);
 // The bevelled frame with rounded corners of looks 0, 1, 2 and 9.
 void PaintBarFrame(HDC dc, SIZE size);
 

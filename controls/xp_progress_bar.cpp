@@ -140,15 +140,15 @@ void XPProgressBar::SetBrushStyle(int32_t style) {
     PropertyChanged(L"BrushStyle");
 }
 
-void XPProgressBar::SetColor(rt::OleColor color) {
+bool XPProgressBar::SetColor(rt::OleColor color) {
     color_ = ResolveColor(color);
-    DrawProgressBar();
+    return DrawProgressBar();
 }
 
-void XPProgressBar::SetImage(std::shared_ptr<rt::Picture> image) {
+bool XPProgressBar::SetImage(std::shared_ptr<rt::Picture> image) {
     image_ = std::move(image);
     PropertyChanged(L"Image");
-    DrawProgressBar();
+    return DrawProgressBar();
 }
 
 void XPProgressBar::SetMin(int32_t min) {
@@ -161,22 +161,22 @@ void XPProgressBar::SetMax(int32_t max) {
     PropertyChanged(L"Max");
 }
 
-void XPProgressBar::SetOrientation(int32_t orientation) {
+bool XPProgressBar::SetOrientation(int32_t orientation) {
     orientation_ = orientation;
     PropertyChanged(L"Orientation");
-    DrawProgressBar();
+    return DrawProgressBar();
 }
 
-void XPProgressBar::SetScrolling(int32_t look) {
+bool XPProgressBar::SetScrolling(int32_t look) {
     scrolling_ = look;
     PropertyChanged(L"Scrolling");
-    DrawProgressBar();
+    return DrawProgressBar();
 }
 
-void XPProgressBar::SetShowText(bool show) {
+bool XPProgressBar::SetShowText(bool show) {
     showText_ = show;
     PropertyChanged(L"ShowText");
-    DrawProgressBar();
+    return DrawProgressBar();
 }
 
 bool XPProgressBar::SetValue(int32_t value) {
@@ -184,14 +184,12 @@ bool XPProgressBar::SetValue(int32_t value) {
     if (range <= 0) {
         // No range to place a value in (a thermal zone without a trip point): the bar is empty.
         percent_ = 0;
-        DrawProgressBar();
-        return true;
+        return DrawProgressBar();
     }
     const int64_t scaled = (static_cast<int64_t>(value) - min_) * 100;
     if (scaled < INT32_MIN || scaled > INT32_MAX) return false;
     percent_ = Round(static_cast<double>(scaled) / static_cast<double>(range));
-    DrawProgressBar();
-    return true;
+    return DrawProgressBar();
 }
 
 int32_t XPProgressBar::Value() const {
@@ -230,20 +228,21 @@ void XPProgressBar::pDraw(HDC dc, int32_t xSrc, int32_t ySrc, int32_t widthSrc, 
     ::BitBlt(dc, xDst, yDst, widthSrc, heightSrc, buffer_.Dc(), xSrc, ySrc, SRCCOPY);
 }
 
-void XPProgressBar::DrawProgressBar() {
-    if (!Sited()) return;
+bool XPProgressBar::DrawProgressBar() {
+    if (!Sited()) return true;
     if (percent_ > 100) percent_ = 100;
     RECT client{};
     if (window_) ::GetClientRect(window_, &client);
     const SIZE size{client.right, client.bottom};
     HDC dc = Hdc();
-    if (!dc) return;
+    if (!dc) return true;
     const ProgressLookSettings look = LookSettings();
-    PaintProgressLook(dc, size, look);
+    if (!PaintProgressLook(dc, size, look)) return false;
     if (showText_) PaintProgressText(dc, size, look, font_ ? font_->Handle() : nullptr, textRect_);
     rt::Surface& surface = GetSurface();
     if (bufferMade_ && buffer_) pDraw(surface.Dc(), 0, 0, surface.PixelWidth(), surface.PixelHeight(), 0, 0);
     surface.Refresh();
+    return true;
 }
 
 }  // namespace controls

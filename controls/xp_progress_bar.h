@@ -29,7 +29,10 @@ public:
     ~XPProgressBar() override;
 
     // --- methods ---
-    void DrawProgressBar();
+    // False when the look's drawing failed part way (look 7 with a hatch style beyond 16 bits):
+    // neither the text nor the buffer's copy to the screen follow. Every set that redraws passes
+    // the failure on to its caller (by name: the set is refused, the value stays stored).
+    bool DrawProgressBar();
     void DrawLine(int32_t x, int32_t y, int32_t width, int32_t height, HDC dc, rt::OleColor color);
     void DrawGradient(rt::OleColor& endColor, rt::OleColor& startColor, int32_t x, int32_t y, int32_t x2, int32_t y2,
                       HDC dc, bool vertical = false);
@@ -40,7 +43,7 @@ public:
     // --- properties ---
     void SetBrushStyle(int32_t style);
     rt::OleColor Color() const { return color_; }
-    void SetColor(rt::OleColor color);
+    bool SetColor(rt::OleColor color);
     const std::shared_ptr<rt::Font>& GetFont() const { return font_; }
     void SetFont(std::shared_ptr<rt::Font> font) { font_ = std::move(font); }
     HWND Window() const { return window_; }
@@ -50,19 +53,20 @@ public:
     // Makes or grows the buffer for the control's size; the argument is not used.
     void SetHdc(HDC ignored);
     const std::shared_ptr<rt::Picture>& Image() const { return image_; }
-    void SetImage(std::shared_ptr<rt::Picture> image);
+    bool SetImage(std::shared_ptr<rt::Picture> image);
     int32_t Min() const { return min_; }
     void SetMin(int32_t min);
     int32_t Max() const { return max_; }
     void SetMax(int32_t max);
     int32_t Orientation() const { return orientation_; }
-    void SetOrientation(int32_t orientation);
+    bool SetOrientation(int32_t orientation);
     int32_t Scrolling() const { return scrolling_; }
-    void SetScrolling(int32_t look);
+    bool SetScrolling(int32_t look);
     bool ShowText() const { return showText_; }
-    void SetShowText(bool show);
+    bool SetShowText(bool show);
     int32_t Value() const;
-    // False (nothing changed) when (Value - Min) x 100 leaves the 32-bit range.
+    // False (nothing changed) when (Value - Min) x 100 leaves the 32-bit range, and when the
+    // drawing fails.
     bool SetValue(int32_t value);
 
     int32_t Percent() const { return percent_; }

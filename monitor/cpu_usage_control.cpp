@@ -142,10 +142,12 @@ void CpuUsageControl::ReadProperties(const rt::PropertyBag& bag) {
 void CpuUsageControl::Resize() {
     if (resizing_) return;
     resizing_ = true;
-    // The control is as wide as its two parts and as high as the bar.
+    // The control is as wide as its two parts and as high as the bar, and so is the graph: no
+    // strip under it is left unpainted.
     rt::Surface& s = GetSurface();
     s.SetWidth(kBarWidth + kGraphWidth);
     s.SetHeight(kBarHeight);
+    layout_.graph.bottom = layout_.graph.top + (layout_.bar.bottom - layout_.bar.top);
     resizing_ = false;
     Redraw();
 }
@@ -198,9 +200,9 @@ void CpuUsageControl::Tick() {
     caption_ = std::to_wstring(lastSample_);
     std::optional<int32_t> sample = TakeSample();
     if (!sample) {
-        // Stopped until started again; the failure is a state of its own, not a load figure.
+        // Stopped until started again; the failure reads as -1, never as an idle processor.
         failed_ = true;
-        lastSample_ = 0;
+        lastSample_ = -1;
         if (refresh_) refresh_->SetEnabled(false);
         percentText_ = L"0%";
         Redraw();
@@ -304,7 +306,7 @@ void CpuUsageControl::Redraw(Repaint repaint) {
     // A sample that moves nothing drawn (a steady load through the whole graph): the surface
     // already shows it.
     if (repaint == Repaint::WhenChanged && painted_ && *painted_ == now) return;
-    PaintCpuUsage(s.Dc(), DesignCpuUsageLayout(), Colors(), history_.back(), history_, now.font, percentText_);
+    PaintCpuUsage(s.Dc(), layout_, Colors(), history_.back(), history_, now.font, percentText_);
     painted_ = std::move(now);
     s.Refresh();
 }

@@ -77,6 +77,8 @@ public:
     void SetMouseIcon(std::shared_ptr<rt::Picture> icon);
 
     // --- state, for tests ---
+    // Where the bar and the graph lie on the surface now.
+    const CpuUsageLayout& Layout() const { return layout_; }
     const CpuHistory& History() const { return history_; }
     const std::wstring& PercentText() const { return percentText_; }
     bool SamplingFailed() const { return failed_; }
@@ -107,6 +109,7 @@ private:
     CpuUsageColors Colors() const;
 
     rt::Timer* refresh_ = nullptr;
+    CpuUsageLayout layout_ = DesignCpuUsageLayout();
     int32_t lastSample_ = 0;
     bool failed_ = false;
     ProcessorCounters previous_;

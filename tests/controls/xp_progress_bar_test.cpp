@@ -266,6 +266,25 @@ TEST_F(XPProgressBarTest, DrawsOnScreenThroughItsBuffer) {
     EXPECT_EQ(bar.BufferSize().cy, 30);
 }
 
+TEST_F(XPProgressBarTest, AHatchStyleBeyondSixteenBitsFailsLookSevensDrawing) {
+    controls::XPProgressBar& bar = Bar();
+    bar.SetValue(50);
+    EXPECT_TRUE(Host().SetProperty(L"BrushStyle", 70000)) << "kept in 32 bits";
+    EXPECT_FALSE(Host().SetProperty(L"Scrolling", 7)) << "the drawing it starts overflows";
+    EXPECT_EQ(bar.Scrolling(), 7) << "stored before the drawing";
+    EXPECT_FALSE(bar.DrawProgressBar());
+    EXPECT_FALSE(Host().SetProperty(L"Value", 40));
+    // A style that fits 16 bits draws, with no hatch outside 0 to 5.
+    for (int32_t style : {32767, -32768, 9, HS_CROSS}) {
+        bar.SetBrushStyle(style);
+        EXPECT_TRUE(bar.DrawProgressBar()) << style;
+    }
+    bar.SetBrushStyle(-32769);
+    EXPECT_FALSE(bar.DrawProgressBar());
+    // The other looks have no use for the style.
+    EXPECT_TRUE(Host().SetProperty(L"Scrolling", 6));
+}
+
 TEST_F(XPProgressBarTest, StoredSettingsRoundTripInTheirOrder) {
     controls::XPProgressBar& fresh = Bar(L"pbrNew");
     EXPECT_EQ(fresh.Color(), ::GetSysColor(COLOR_HIGHLIGHT));

@@ -1,6 +1,8 @@
 // The processor-load control: the load arithmetic, the lit segments and the graph, sampling with
 // its events, a failing source, stopping, and the kernel's real counters under Wine.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 #include <vector>
 #include "harness/program_windows.h"
 #include "monitor/cpu_usage_control.h"
@@ -144,11 +146,28 @@ TEST_F(CpuUsageControlTest, AFailingSourceStopsTheControlWithoutAnEvent) {
     EXPECT_TRUE(Cpu().SamplingFailed());
     EXPECT_FALSE(Cpu().Actived());
     EXPECT_EQ(Cpu().PercentText(), L"0%");
+    EXPECT_EQ(Cpu().PercentUsed(), -1) << "a failed sample reads as -1, not as an idle processor";
+    EXPECT_EQ(host->GetProperty(L"PercentUsed")->AsLong(), -1);
     EXPECT_TRUE(events.empty());
     times.counters = ProcessorCounters{};
     Cpu().StartMonitor();  // started again it samples again
     EXPECT_TRUE(Cpu().Actived());
     EXPECT_FALSE(Cpu().SamplingFailed());
+    EXPECT_EQ(Cpu().Caption(), L"-1") << "the caption holds the sample before, the failed one";
+}
+
+TEST_F(CpuUsageControlTest, TheGraphTakesTheBarsHeight) {
+    // The bar is 990 x 1095 twips, the graph 3615 wide from 1080: at 15 twips a pixel the graph
+    // covers columns 72 to 312 and, as high as the bar, rows 0 to 72; it is cleared to the back
+    // colour, so its bottom rows show it (row 70 lies between grid lines and above the flat curve).
+    Cpu().SetBackColor(RGB(0, 0, 64));
+    EXPECT_EQ(Cpu().Layout().graph.left, 72);
+    EXPECT_EQ(Cpu().Layout().graph.right, 313);
+    EXPECT_EQ(Cpu().Layout().graph.bottom, 73);
+    EXPECT_EQ(Cpu().Layout().bar.bottom, 73);
+    rt::Surface& s = host->GetSurface();
+    for (int y : {60, 66, 70}) EXPECT_EQ(s.Pixel(72 + 5, y), RGB(0, 0, 64)) << "row " << y;
+    EXPECT_EQ(s.Pixel(72 + 5, 72), RGB(0, 255, 0)) << "the flat curve on the bottom row";
 }
 
 TEST_F(CpuUsageControlTest, StoppingFlattensTheGraphAndColourChangesAddAZero) {
@@ -163,7 +182,7 @@ TEST_F(CpuUsageControlTest, StoppingFlattensTheGraphAndColourChangesAddAZero) {
     for (int32_t v : Cpu().History()) EXPECT_EQ(v, 0);
     EXPECT_EQ(events.back(), L"Stopped");
     // The flat line lies on the graph's bottom row.
-    const monitor::CpuUsageLayout layout = monitor::DesignCpuUsageLayout();
+    const monitor::CpuUsageLayout& layout = Cpu().Layout();
     rt::Surface& s = host->GetSurface();
     EXPECT_EQ(s.Pixel(layout.graph.left + 33, layout.graph.bottom - 1), RGB(0, 255, 0));
     EXPECT_EQ(s.Pixel(layout.graph.left + 33, layout.graph.bottom - 3), RGB(0, 0, 0));
@@ -210,6 +229,57 @@ TEST_F(CpuUsageControlTest, APointerShapeBeyondSixteenBitsIsRefused) {
     EXPECT_FALSE(host->SetProperty(L"MousePointer", -40000));
     EXPECT_EQ(Cpu().MousePointer(), 11);
     EXPECT_EQ(host->GetSurface().MousePointer(), 11);
+}
+
+// The tooltip the container gives the control shows over all its parts once it is shown: bar,
+// percentage and graph are drawn on the control's own window, which the tip covers.
+TEST(CpuUsageToolTipTest, TheContainersTipCoversBarPercentageAndGraph) {
+    const rt::ControlSpec panel[] = {
+        {monitor::kCpuUsageControl,
+         L"CpuUsageControl1",
+         {0, 0, 4605, 1095},
+         L"",
+         {{L"ToolTipText", L"Processor load"}}},
+    };
+    rt::Form form(L"CpuTipPanel", {{L"ClientWidth", 4800}, {L"ClientHeight", 1200}}, panel);
+    form.Show();
+    HWND control = form.Find<rt::UserControlHost>(L"CpuUsageControl1")->Hwnd();
+    struct Found {
+        HWND control;
+        HWND tip = nullptr;
+    } found{control};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(lp);
+            wchar_t name[64] = L"";
+            ::GetClassNameW(h, name, 64);
+            TTTOOLINFOW ti{sizeof ti};
+            ti.hwnd = f->control;
+            ti.uId = reinterpret_cast<UINT_PTR>(f->control);
+            if (::lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 &&
+                ::SendMessageW(h, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)))
+                f->tip = h;
+            return f->tip == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    ASSERT_TRUE(found.tip);
+    wchar_t text[80] = L"";
+    TTTOOLINFOW ti{sizeof ti};
+    ti.hwnd = control;
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    ti.lpszText = text;
+    ::SendMessageW(found.tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, L"Processor load");
+    // The segment bar, the percentage under it and the graph (pixels).
+    for (POINT p : {POINT{30, 20}, POINT{30, 66}, POINT{200, 40}}) {
+        TTHITTESTINFOW hit{};
+        hit.hwnd = control;
+        hit.pt = p;
+        hit.ti.cbSize = sizeof hit.ti;
+        EXPECT_TRUE(::SendMessageW(found.tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) << p.x << ", " << p.y;
+    }
+    form.Unload();
 }
 
 TEST_F(CpuUsageControlTest, WindowsNineFamilyReadsTheDynamicStatistics) {
