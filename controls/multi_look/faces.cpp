@@ -41,9 +41,12 @@ void PaintLook(LookCanvas& c, uint8_t state) {
 void PaintGradient(const LookCanvas& c, float k, COLORREF base, bool blueProportional, bool upward) {
     const int w = c.s.w, h = c.s.h;
     if (h <= 0) return;
+    // "Single precision" is the step's: the quotient is held as a float, and its multiple for a
+    // row is taken exactly (in double, where a float times a row number loses nothing), then
+    // rounded once. The icon button's colour ramp reads its step the same way.
     const float step = k / static_cast<float>(h);
     for (int i = 1; i <= h; ++i) {
-        const int n = static_cast<int>(std::nearbyint(-step * static_cast<float>(i)));
+        const int n = static_cast<int>(std::nearbyint(-static_cast<double>(step) * i));
         const COLORREF colour = blueProportional ? c.ShadeB(base, n) : c.Shade(base, n);
         const int y = upward ? h - i : i;
         PenLine(c.dc, 0, y, w, y, colour);

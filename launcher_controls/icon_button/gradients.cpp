@@ -14,9 +14,11 @@ void ColorRamp(std::vector<RampEntry>& ramp, int32_t n, RampEntry start, RampEnt
     const float db = SafeDivide(static_cast<float>(end.blue - start.blue), static_cast<float>(n));
     const float dg = SafeDivide(static_cast<float>(end.green - start.green), static_cast<float>(n));
     const float dr = SafeDivide(static_cast<float>(end.red - start.red), static_cast<float>(n));
-    // The step is single precision; the product with the index is taken in double, as the ramp's
-    // integer index widens it. lrint rounds halves to even like nearbyint, without the cost of
-    // saving and restoring the floating-point state on every call.
+    // "Single precision" is the step's: the quotient is held as a float, and its multiple for an
+    // entry is taken exactly (in double, where a float times an index loses nothing), then rounded
+    // once; the multi-look button's gradients read their step the same way. lrint rounds halves to
+    // even like nearbyint, without the cost of saving and restoring the floating-point state on
+    // every call.
     auto channel = [](uint8_t from, float step, int32_t i) {
         const double v = static_cast<double>(std::lrint(from + static_cast<double>(step) * i));
         return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));

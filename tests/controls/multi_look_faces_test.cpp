@@ -334,6 +334,20 @@ TEST(MultiLookFaces, TintedAndFramedLooks) {
     });
 }
 
+TEST(MultiLookFaces, GradientStepIsSinglePrecisionAndItsMultiplesExact) {
+    // Look 14, 24 high: step = 58 / 24 in single precision, 2.41666675; row 6 shades the highlight
+    // by -(6 x 2.41666675) = -14.5000005, to the nearest -15 (a product rounded to single precision
+    // would be 14.5 and give -14).
+    TestButton g14(14, kFixedColors, kW, 24);
+    PaintLook(g14.c, kUp);
+    EXPECT_EQ(Rgb(g14.At(37, 6)), Rgb(Grey(240)));
+    // Look 3, 30 high: step = 25 / 30, 0.833333313; row 9 shades the tint (240, 240, 240) by
+    // -7.4999998, to -7, blue in proportion: (233, 233, 240 - 1680 \ 192).
+    TestButton g3(3, kFixedColors, kW, 30);
+    PaintLook(g3.c, kUp);
+    EXPECT_EQ(Rgb(g3.At(37, 9)), Rgb(RGB(233, 233, 232)));
+}
+
 TEST(MultiLookFaces, PlainLooks) {
     const FaceKind up = FaceKind::Up, down = FaceKind::Down, off = FaceKind::Disabled;
     RunFaces({

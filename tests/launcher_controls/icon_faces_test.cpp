@@ -351,6 +351,11 @@ TEST(IconGradients, ColorRampEndsExactlyAndHandlesZeroSteps) {
     EXPECT_EQ(ramp[0], ib::EntryOf(RGB(1, 2, 3)));
     ib::ColorRamp(ramp, -1, ib::EntryOf(0), ib::EntryOf(0));
     EXPECT_TRUE(ramp.empty());
+    // The step is single precision and its multiples exact: 1 / 6 held as 0.166666672, entry 3
+    // is 0.500000015 and rounds to 1 (a product rounded to single precision would be 0.5 and 0);
+    // 13 / 6 held as 2.16666675, entry 3 is 6.50000024, to 7.
+    ib::ColorRamp(ramp, 6, ib::EntryOf(RGB(0, 0, 0)), ib::EntryOf(RGB(1, 13, 0)));
+    EXPECT_EQ(ramp[3], ib::EntryOf(RGB(1, 7, 0)));
 }
 
 // --- focus dots, caption and icon places ---
