@@ -206,6 +206,41 @@ TEST(MultiLookLayout, PicturePlacesAroundTheCaption) {
     }
 }
 
+TEST(MultiLookLayout, CaptionMakesRoomForAPictureRightOrBelow) {
+    // 120 x 60, a 16 x 16 picture: the caption is measured in the working rectangle from (1, 1)
+    // and moved by ((W - right - pw - 4) / 2, (H - bottom) / 2) with the picture on the right, by
+    // ((W - right) / 2, (H - bottom - ph - 4) / 2) with it below; the picture then lies 4 pixels
+    // right of the caption, or 2 below it.
+    auto picture = rt::Picture::SolidBitmap(16, 16, RGB(255, 0, 0));
+    for (int32_t position : {kPictureRight, kPictureBelow}) {
+        SCOPED_TRACE("position " + std::to_string(position));
+        TestButton t(2, kFixedColors, 120, 60);
+        t.c.pictureNormal = picture.get();
+        t.c.geometry.pw = t.c.geometry.ph = 16;
+        t.c.s.picturePosition = position;
+        t.SetCaption("Ok");
+        SIZE extent{};
+        ::GetTextExtentPoint32A(t.c.dc, "Ok", 2, &extent);
+        const int right = 1 + extent.cx, bottom = 1 + extent.cy;
+        const int dx = position == kPictureRight ? (120 - right - 16 - 4) / 2 : (120 - right) / 2;
+        const int dy = position == kPictureBelow ? (60 - bottom - 16 - 4) / 2 : (60 - bottom) / 2;
+        const LookGeometry& g = t.c.geometry;
+        EXPECT_EQ(g.caption.left, 1 + dx);
+        EXPECT_EQ(g.caption.top, 1 + dy);
+        EXPECT_EQ(g.caption.right, right + dx);
+        EXPECT_EQ(g.caption.bottom, bottom + dy);
+        EXPECT_EQ(g.pressedCaption.left, 2 + dx);
+        EXPECT_EQ(g.pressedCaption.top, 2 + dy);
+        if (position == kPictureRight) {
+            EXPECT_EQ(g.px, right + dx + 4);
+            EXPECT_EQ(g.py, 22);
+        } else {
+            EXPECT_EQ(g.px, 52);
+            EXPECT_EQ(g.py, bottom + dy + 2);
+        }
+    }
+}
+
 TEST(MultiLookLayout, PositionOutsideTheRangeStaysPut) {
     // Laid out as "behind": repeated layouts give the same caption, it never drifts.
     TestButton behind(2), odd(2);
@@ -346,6 +381,44 @@ TEST(MultiLookFaces, GradientStepIsSinglePrecisionAndItsMultiplesExact) {
     TestButton g3(3, kFixedColors, kW, 30);
     PaintLook(g3.c, kUp);
     EXPECT_EQ(Rgb(g3.At(37, 9)), Rgb(RGB(233, 233, 232)));
+}
+
+TEST(MultiLookFaces, Look5FramesItsCaptionWhileFocused) {
+    // The caption box: a frame of (caption left - 2, caption top - 1), caption width + 4 by
+    // caption height + 2, in (153, 153, 204), on the up and the down face, only while focused
+    // with ShowFocusRect.
+    const COLORREF box = RGB(153, 153, 204);
+    struct Case {
+        const char* name;
+        bool focus, showFocusRect;
+        uint8_t state;
+        bool framed;
+    };
+    for (const Case& c : std::vector<Case>{{"focused up", true, true, kUp, true},
+                                           {"focused down", true, true, kDown, true},
+                                           {"not focused", false, true, kUp, false},
+                                           {"no focus rectangle", true, false, kUp, false}}) {
+        SCOPED_TRACE(c.name);
+        TestButton t(5);
+        t.c.s.focus = c.focus;
+        t.c.s.showFocusRect = c.showFocusRect;
+        t.SetCaption("Ok");
+        PaintLook(t.c, c.state);
+        const RECT& r = t.c.geometry.caption;
+        const int w = r.right - r.left + 4, h = r.bottom - r.top + 2;
+        const RECT frame{r.left - 2, r.top - 1, r.left - 2 + w, r.top - 1 + h};
+        int onFrame = 0, elsewhere = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                if (t.At(x, y) != box) continue;
+                const bool edge = (x == frame.left || x == frame.right - 1) && y >= frame.top && y < frame.bottom;
+                const bool side = (y == frame.top || y == frame.bottom - 1) && x >= frame.left && x < frame.right;
+                (edge || side ? onFrame : elsewhere)++;
+            }
+        }
+        EXPECT_EQ(onFrame, c.framed ? 2 * (w + h) - 4 : 0);
+        EXPECT_EQ(elsewhere, 0);
+    }
 }
 
 TEST(MultiLookFaces, PlainLooks) {
@@ -520,6 +593,9 @@ TEST(MultiLookCaption, ModesChooseColoursAndPlaces) {
              {kCaptionDown, 4, CLR_INVALID, light},
              {kCaptionEmbossed, 2, shadow, highlight},
              {kCaptionFlat, 2, shadow, CLR_INVALID},
+             // The tint of look 3 is the face shaded by 48, blue in proportion: (248, 148, 62);
+             // shaded again by -104 it gives (144, 44, 62 - 6448 \ 192).
+             {kCaptionLook3Disabled, 3, RGB(144, 44, 29), CLR_INVALID},
              {kCaptionLook14Disabled, 14, face, highlight},
              {kCaptionLook14Down, 14, highlight, RGB(86, 0, 0)},
          }) {

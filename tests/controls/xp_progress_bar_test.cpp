@@ -1,11 +1,14 @@
 // The progress bar: its colour routines, the geometry and pixels of its ten looks, its text, the
 // position arithmetic, its stored settings and its buffer.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "controls/progress_bar_looks.h"
 #include "controls/xp_progress_bar.h"
 #include "runtime/core/dib_surface.h"
+#include "runtime/core/handles.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/user_control_host.h"
 
@@ -184,6 +187,68 @@ TEST(ProgressTextTest, PercentOrSearching) {
     EXPECT_EQ(controls::ProgressText(0, 50), L"50 %");
     EXPECT_EQ(controls::ProgressText(2, 50), L"Searching..");
     EXPECT_EQ(controls::ProgressText(9, -3), L"-3 %");
+}
+
+// Looks 6 and 9 draw the part of the text that lies over the bar again in a second colour, cut at
+// the bar's end: worked from the text's measured box on a 200 x 20 bar (the box centred at
+// round(100 - w / 2), the bar ending at p / 100 x 200), on a grey ground so both colours show.
+TEST(ProgressTextTest, LooksSixAndNineShowTheTextOverTheBarInTheirSecondColour) {
+    rt::UniqueFont font(
+        ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, L"Tahoma"));
+    const COLORREF ground = RGB(100, 100, 100);
+    struct Case {
+        int32_t look;
+        COLORREF first, over;
+    };
+    const Case looks[] = {{controls::kLookDark, RGB(192, 192, 192), MixWithWhite(kGreen, 80)},
+                          {controls::kLookGlass, kBlack, kWhite}};
+    for (const Case& c : looks) {
+        for (int32_t percent : {10, 50, 90}) {
+            SCOPED_TRACE("look " + std::to_string(c.look) + " at " + std::to_string(percent) + " %");
+            rt::DibSurface s = rt::DibSurface::Create(200, 20);
+            s.Fill(rt::PixelOf(ground));
+            RECT measured{};
+            const std::wstring text = controls::ProgressText(c.look, percent);
+            {
+                rt::ScopedSelect select(s.Dc(), font.get());
+                ::DrawTextW(s.Dc(), text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT);
+            }
+            const int w = measured.right, left = static_cast<int>(std::nearbyint(100 - w / 2.0)), right = left + w;
+            const int barEnd = 2 * percent;
+            RECT textRect{};
+            controls::PaintProgressText(s.Dc(), SIZE{200, 20}, Look(c.look, percent), font.get(), textRect);
+            EXPECT_EQ(textRect.left, left);
+            // Where each colour's glyph pixels lie.
+            int firstFrom = 200, firstTo = -1, overFrom = 200, overTo = -1;
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const COLORREF at = s.Color(x, y);
+                    if (at == c.first) {
+                        firstFrom = std::min(firstFrom, x);
+                        firstTo = std::max(firstTo, x);
+                    } else if (at == c.over) {
+                        overFrom = std::min(overFrom, x);
+                        overTo = std::max(overTo, x);
+                    }
+                }
+            }
+            if (barEnd < left) {  // the bar ends before the text: one colour
+                EXPECT_GE(firstFrom, left);
+                EXPECT_LT(firstTo, right);
+                EXPECT_EQ(overTo, -1);
+            } else if (barEnd > right) {  // the whole text over the bar: the second colour only
+                EXPECT_EQ(firstTo, -1);
+                EXPECT_GE(overFrom, left);
+                EXPECT_LT(overTo, right);
+            } else {  // cut at the bar's end
+                EXPECT_GE(overFrom, left);
+                EXPECT_LT(overTo, barEnd);
+                EXPECT_GE(firstFrom, barEnd);
+                EXPECT_LT(firstTo, right);
+            }
+            EXPECT_TRUE(firstTo >= 0 || overTo >= 0) << "the text is drawn";
+        }
+    }
 }
 
 const rt::ControlSpec kBars[] = {
