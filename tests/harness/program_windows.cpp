@@ -27,7 +27,56 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
+// One input event at screen point `p` (absolute coordinates, so the event lands there even if
+// the pointer was moved meanwhile).
+INPUT MouseAt(POINT p, DWORD flags) {
+    const LONG w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((p.x * 65535 + w / 2) / (w - 1));
+    in.mi.dy = static_cast<LONG>((p.y * 65535 + h / 2) / (h - 1));
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
+void Send(HWND settle, const INPUT& input) {
+    INPUT in = input;
+    ::SendInput(1, &in, sizeof(INPUT));
+    Settle(settle);
+}
+
+// The screen point of client point `at`, once it lies on the window itself.
+POINT OnWindow(HWND window, POINT at) {
+    POINT p{};
+    WaitFor([&] {
+        Settle(window);
+        p = at;
+        ::ClientToScreen(window, &p);
+        HWND hit = ::WindowFromPoint(p);
+        return ::IsWindowVisible(window) && hit && ::GetAncestor(hit, GA_ROOT) == ::GetAncestor(window, GA_ROOT);
+    });
+    return p;
+}
+
 }  // namespace
+
+void ClickAt(HWND window, POINT at) {
+    const POINT p = OnWindow(window, at);
+    ::SetCursorPos(p.x, p.y);
+    Settle(window);
+    Send(window, MouseAt(p, MOUSEEVENTF_LEFTDOWN));
+    Send(window, MouseAt(p, MOUSEEVENTF_LEFTUP));
+}
+
+void DragBy(HWND window, POINT from, int dx, int dy, DWORD button) {
+    const POINT p = OnWindow(window, from);
+    ::SetCursorPos(p.x, p.y);
+    Settle(window);
+    Send(window, MouseAt(p, button));
+    for (int step = 1; step <= 4; ++step) Send(window, MouseAt(POINT{p.x + dx * step / 4, p.y + dy * step / 4}, 0));
+    const DWORD release = button == MOUSEEVENTF_LEFTDOWN ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+    Send(window, MouseAt(POINT{p.x + dx, p.y + dy}, release));
+}
 
 bool WaitFor(const std::function<bool()>& condition) {
     const ULONGLONG deadline = ::GetTickCount64() + kProgramWaitMs;

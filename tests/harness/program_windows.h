@@ -30,6 +30,14 @@ HWND WaitForMessageBoxOf(DWORD pid);
 std::wstring MessageBoxText(HWND box);
 void PressOk(HWND box);
 
+// Real pointer input on a program's window. A left click at client point `at` of `window`, once
+// that point on the screen lies on the window itself (not covered, loaded and in place).
+void ClickAt(HWND window, POINT at);
+// A press of `button` (MOUSEEVENTF_LEFTDOWN or MOUSEEVENTF_RIGHTDOWN) at client point `from` of
+// `window`, the pointer moved by (dx, dy) in four steps while it is held, and the release. The
+// window's thread has handled each step before the next.
+void DragBy(HWND window, POINT from, int dx, int dy, DWORD button = MOUSEEVENTF_LEFTDOWN);
+
 // Copies the named files of this build's installation folder (a path below it, such as
 // "Lang\\English.lng", makes its folder) into `folder`: a scratch installation. Names the first
 // file that could not be copied, or nothing.

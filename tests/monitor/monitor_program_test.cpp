@@ -4,7 +4,7 @@
 // form's "CPU usage query failed!" box, and answering it ends the program: the memory window, its
 // live figures and the box are what a user sees. These runs share the instance mutex, the
 // machine-wide language choice and the per-user settings; the program takes the foreground for its
-// box and shows a topmost window, so it runs on a display of its own.
+// box and shows a topmost window, so it runs on a display of its own; the drags move the real pointer.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cwctype>
@@ -118,6 +118,57 @@ TEST(MonitorProgram, TheLaunchersArgumentShowsTheTopmostMemoryWindowWithLiveFigu
     EXPECT_TRUE(WaitFor([&] { return ShowsTotal(memory, totalMB); })) << "no " << rt::ToUtf8(totalMB) << " MB shown";
     AnswerCounterFailureAndExpectTheEnd(monitor);
     EXPECT_FALSE(::IsWindow(memory));
+}
+
+// How far a window moved in steps of (10, 8), or -1 when it moved otherwise.
+int StepsMoved(HWND window, const RECT& before) {
+    RECT now{};
+    ::GetWindowRect(window, &now);
+    const int dx = now.left - before.left, dy = now.top - before.top;
+    return dx % 10 == 0 && dx * 8 == dy * 10 ? dx / 10 : -1;
+}
+
+// A left-button drag from a free spot of a borderless window moves it with the pointer: in four
+// steps of (10, 8) by three steps, or fewer where the system merged the first moves into one
+// before the window's move loop took over. The right button moves nothing.
+void ExpectDraggedByAFreeSpot(HWND window, POINT freeSpot) {
+    RECT before{};
+    ::GetWindowRect(window, &before);
+    harness::DragBy(window, freeSpot, 40, 32, MOUSEEVENTF_RIGHTDOWN);
+    EXPECT_EQ(StepsMoved(window, before), 0) << "the right button drags nothing";
+    harness::DragBy(window, freeSpot, 40, 32);
+    EXPECT_TRUE(WaitFor([&] { return StepsMoved(window, before) >= 1; }));
+    harness::Settle(window);
+    const int moved = StepsMoved(window, before);
+    EXPECT_GE(moved, 1);
+    EXPECT_LE(moved, 3);
+}
+
+TEST(MonitorProgram, TheMemoryAndTemperatureWindowsAreDraggedByAnyFreeSpot) {
+    Installation install;
+    RunningMonitor monitor(install, common::kMonitorStartArgument);
+    HWND box = monitor.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    HWND memory = monitor.MemoryWindow();
+    ASSERT_TRUE(memory);
+    // The strip above the pages between the page buttons and the links: the window's own surface.
+    const POINT freeSpot{240, 12};
+    {
+        SCOPED_TRACE("memory window");
+        ExpectDraggedByAFreeSpot(memory, freeSpot);
+    }
+    // Its temperature page button (1800, 120, 1560 x 375 twips) shows the temperature window.
+    harness::ClickAt(memory, POINT{(1800 + 780) / 15, (120 + 187) / 15});
+    HWND temperature = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        temperature = harness::TopLevelOf(monitor.pid(), L"Temperature Monitor", kFormClass);
+        return temperature && ::IsWindowVisible(temperature);
+    }));
+    {
+        SCOPED_TRACE("temperature window");
+        ExpectDraggedByAFreeSpot(temperature, freeSpot);
+    }
+    AnswerCounterFailureAndExpectTheEnd(monitor);
 }
 
 TEST(MonitorProgram, AnyOtherCommandStartsHiddenAndTheCounterBoxIsAllAUserSees) {
