@@ -97,6 +97,14 @@ void AnswerCounterFailureAndExpectTheEnd(RunningMonitor& monitor) {
     EXPECT_EQ(monitor.ExitCode(), 0u);
 }
 
+// The counter box and the memory window of a monitor started with the launcher's argument, once
+// both are there; false when either never comes.
+bool BoxAndMemoryWindow(const RunningMonitor& monitor, HWND& box, HWND& memory) {
+    box = monitor.WaitForMessageBox();
+    memory = box ? monitor.MemoryWindow() : nullptr;
+    return box && memory;
+}
+
 bool LiesOnAMonitor(HWND hwnd) {
     RECT r{};
     ::GetWindowRect(hwnd, &r);
@@ -106,10 +114,8 @@ bool LiesOnAMonitor(HWND hwnd) {
 TEST(MonitorProgram, TheLaunchersArgumentShowsTheTopmostMemoryWindowWithLiveFiguresUntilTheCounterBoxEndsIt) {
     Installation install;
     RunningMonitor monitor(install, common::kMonitorStartArgument);
-    HWND box = monitor.WaitForMessageBox();
-    ASSERT_TRUE(box);
-    HWND memory = monitor.MemoryWindow();
-    ASSERT_TRUE(memory);
+    HWND box = nullptr, memory = nullptr;
+    ASSERT_TRUE(BoxAndMemoryWindow(monitor, box, memory));
     EXPECT_TRUE(::IsWindowVisible(memory));
     EXPECT_TRUE(LiesOnAMonitor(memory));
     EXPECT_TRUE(::GetWindowLongPtrW(memory, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -147,10 +153,8 @@ void ExpectDraggedByAFreeSpot(HWND window, POINT freeSpot) {
 TEST(MonitorProgram, TheMemoryAndTemperatureWindowsAreDraggedByAnyFreeSpot) {
     Installation install;
     RunningMonitor monitor(install, common::kMonitorStartArgument);
-    HWND box = monitor.WaitForMessageBox();
-    ASSERT_TRUE(box);
-    HWND memory = monitor.MemoryWindow();
-    ASSERT_TRUE(memory);
+    HWND box = nullptr, memory = nullptr;
+    ASSERT_TRUE(BoxAndMemoryWindow(monitor, box, memory));
     // The strip above the pages between the page buttons and the links: the window's own surface.
     const POINT freeSpot{240, 12};
     {
