@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include "common/advanced_registry.h"
+#include "common/registry_key_path.h"
 #include "runtime/core/app_info.h"
 #include "runtime/core/file_bytes.h"
 #include "runtime/core/text.h"
@@ -61,10 +62,24 @@ void LoadStartupLanguageFrom(const std::wstring& keyPath, const std::wstring& in
     std::wstring name = registry.GetStringValue(keyPath, L"Language").AsString();
     if (name.empty()) {
         name = kDefaultLanguageFile;
-        registry.SetStringValue(keyPath, L"Language", name);
+        SaveLanguageChoice(keyPath, name);  // not checked: the default loads all the same
     }
     if (!IsBareFileName(name)) return;
     LoadLanguage(installFolder + L"\\Lang\\" + name);
+}
+
+long SaveLanguageChoice(const std::wstring& keyPath, const std::wstring& fileName) {
+    const ParsedKey key = ParseKey(keyPath);
+    if (!key.root) return ERROR_INVALID_HANDLE;
+    // Made or opened for writing in one call, so a user without the rights is refused here.
+    rt::UniqueKey k;
+    const LONG made = ::RegCreateKeyExA(key.root, rt::ToAnsi(key.subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                        KEY_WRITE, nullptr, k.put(), nullptr);
+    if (made != ERROR_SUCCESS) {
+        k.release();  // a failed call leaves no handle to close
+        return made;
+    }
+    return SetClassText(k.get(), L"Language", fileName);
 }
 
 void LoadStartupLanguage() { LoadStartupLanguageFrom(kProductKey, rt::ProgramFolder()); }

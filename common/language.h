@@ -48,6 +48,11 @@ void LoadStartupLanguage();
 
 // LoadStartupLanguage with the key path and the installation folder given, for tests.
 void LoadStartupLanguageFrom(const std::wstring& keyPath, const std::wstring& installFolder);
+
+// Writes `fileName` as the language choice "Language" under the key path `keyPath`, making the key
+// (and any missing above it) first: no installer makes the product key. ERROR_SUCCESS, or the
+// registry's reason the choice was not written (ERROR_ACCESS_DENIED without the rights).
+long SaveLanguageChoice(const std::wstring& keyPath, const std::wstring& fileName);
 #endif
 
 // Language files beyond this size are not read.

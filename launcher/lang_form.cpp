@@ -1,19 +1,24 @@
 #include "launcher/lang_form.h"
 
-#include "common/advanced_registry.h"
 #include "common/caption_pass.h"
 #include "common/language.h"
 #include "launcher/sounds_and_starts.h"
 #include "runtime/core/message_box.h"
 #include "runtime/core/settings_store.h"
+#include "runtime/core/win32_error.h"
 #include "runtime/forms/intrinsic_controls.h"
 
 namespace launcher {
 namespace {
 
-const wchar_t kSaveFailed[] =
-    L"The language could not be saved for the next start. Saving it needs the right to change the computer's "
-    L"settings (an administrator account).";
+// The refusals name their cause: missing rights, or what else the registry reported.
+const wchar_t kSaveFailed[] = L"The language could not be saved for the next start. ";
+const wchar_t kNeedsAdministrator[] =
+    L"Saving it needs the right to change the computer's settings (an administrator account).";
+
+std::wstring SaveFailure(long code) {
+    return kSaveFailed + (code == ERROR_ACCESS_DENIED ? std::wstring(kNeedsAdministrator) : rt::Win32ErrorText(code));
+}
 
 std::vector<rt::ControlSpec> ControlTable() {
     return {
@@ -57,10 +62,9 @@ void LangForm::FileClicked() {
 
 void LangForm::Save() {
     const std::wstring file = Find<rt::FileListBox>(L"File1")->FileName();
-    common::AdvancedRegistryCM registry;
     // The choice counts only when the machine-wide value took it: otherwise say so and stay open.
-    if (!registry.SetStringValue(productKeyPath_, L"Language", file).AsBool()) {
-        rt::ShowMessageBox(Hwnd(), kSaveFailed, L"", MB_OK | MB_ICONERROR);
+    if (const long result = common::SaveLanguageChoice(productKeyPath_, file); result != ERROR_SUCCESS) {
+        rt::ShowMessageBox(Hwnd(), SaveFailure(result), L"", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     rt::SaveSetting(L"Quillmoor", L"Marrowfen2007", L"Lang", file);

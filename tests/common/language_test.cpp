@@ -137,6 +137,14 @@ TEST_F(StartupLanguageTest, AnEmptyOrMissingChoiceBecomesEnglish) {
     EXPECT_EQ(LangText(1), L"English");
 }
 
+TEST_F(StartupLanguageTest, AFreshInstallationGetsTheProductKeyWithTheDefault) {
+    // No installer makes the product key: the start-up default write must.
+    const std::wstring fresh = key.keyPath() + L"\\SOFTWARE\\Quillmoor\\Tidewell 6";
+    common::LoadStartupLanguageFrom(fresh, folder.path());
+    EXPECT_EQ(registry.GetStringValue(fresh, L"Language").AsString(), L"English.lng");
+    EXPECT_EQ(LangText(1), L"English");
+}
+
 TEST_F(StartupLanguageTest, TheChosenFileLoadsFromTheLangFolder) {
     Store(L"Other.lng");
     Start();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <mmsystem.h>
+#include <sddl.h>
 #include "common/language.h"
 #include "controls/shell_open.h"
 #include "harness/harness.h"
@@ -19,6 +20,7 @@
 #include "runtime/core/settings_store.h"
 #include "runtime/core/sound.h"
 #include "runtime/core/text.h"
+#include "runtime/core/win32_error.h"
 #include "runtime/forms/intrinsic_controls.h"
 
 namespace {
@@ -175,16 +177,79 @@ TEST_F(LanguageDialog, SaveWritesBothChoicesAsksForARestartAndCloses) {
     EXPECT_FALSE(dialog.IsLoaded());
 }
 
-TEST_F(LanguageDialog, AChoiceTheMachineValueDidNotTakeIsReportedAndTheDialogStays) {
-    launcher::LangForm dialog(install_.path(), product_.keyPath() + L"\\missing");
+TEST_F(LanguageDialog, SaveOnAFreshInstallationMakesTheProductKey) {
+    // No installer makes the product key: the first Save must.
+    const std::wstring fresh = product_.subKey() + L"\\SOFTWARE\\Quillmoor\\Tidewell 6";
+    launcher::LangForm dialog(install_.path(), L"HKEY_CURRENT_USER\\" + fresh);
     dialog.Load();
     Pick(dialog, L"Alpha.lng");
     dialog.FindControl(L"SaveLangCB")->Raise(L"Click");
+    wchar_t stored[64] = L"";
+    DWORD size = sizeof(stored);
+    ASSERT_EQ(::RegGetValueW(HKEY_CURRENT_USER, fresh.c_str(), L"Language", RRF_RT_REG_SZ, nullptr, stored, &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(stored, L"Alpha.lng");
     ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.shown()[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
-    EXPECT_NE(boxes_.shown()[0].text, L"You must restarting the application");
-    EXPECT_TRUE(dialog.IsLoaded());
-    EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Marrowfen2007", L"Lang", L"(none)"), L"(none)");
+    EXPECT_EQ(boxes_.shown()[0].text, L"You must restarting the application");
+    EXPECT_FALSE(dialog.IsLoaded());
+}
+
+// A key whose rights let everyone read it and nobody write to it, as the product key is for a user
+// without administrator rights; its rights are given back when the scope ends, so it can go.
+class ReadOnlyKey {
+public:
+    explicit ReadOnlyKey(const std::wstring& subKey) : subKey_(subKey) { SetRights(L"D:P(A;;KR;;;WD)"); }
+    ~ReadOnlyKey() { SetRights(L"D:P(A;;KA;;;WD)"); }
+    ReadOnlyKey(const ReadOnlyKey&) = delete;
+    ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+
+private:
+    void SetRights(const wchar_t* sddl) {
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr));
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, subKey_.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+        EXPECT_EQ(::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
+        ::RegCloseKey(key);
+        ::LocalFree(sd);
+    }
+    std::wstring subKey_;
+};
+
+TEST_F(LanguageDialog, AChoiceTheMachineValueDidNotTakeIsReportedByItsCauseAndTheDialogStays) {
+    // Refused rights name the administrator account; any other failure says what went wrong
+    // instead (here a lasting key cannot be made below a volatile one).
+    const std::wstring volatileKey = product_.subKey() + L"\\volatile";
+    HKEY made = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, volatileKey.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
+                                nullptr, &made, nullptr),
+              ERROR_SUCCESS);
+    ::RegCloseKey(made);
+    ReadOnlyKey readOnly(product_.subKey());
+    struct Case {
+        std::wstring keyPath;
+        bool rightsRefused;
+    };
+    const Case cases[] = {{product_.keyPath(), true}, {product_.keyPath() + L"\\volatile\\Tidewell 6", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rt::ToUtf8(c.keyPath));
+        boxes_.clear();
+        launcher::LangForm dialog(install_.path(), c.keyPath);
+        dialog.Load();
+        Pick(dialog, L"Alpha.lng");
+        dialog.FindControl(L"SaveLangCB")->Raise(L"Click");
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        const std::wstring& text = boxes_.shown()[0].text;
+        EXPECT_EQ(boxes_.shown()[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_NE(text.find(L"could not be saved"), std::wstring::npos) << rt::ToUtf8(text);
+        EXPECT_EQ(text.find(L"administrator") != std::wstring::npos, c.rightsRefused) << rt::ToUtf8(text);
+        if (!c.rightsRefused) {
+            EXPECT_NE(text.find(rt::Win32ErrorText(ERROR_CHILD_MUST_BE_VOLATILE)), std::wstring::npos);
+        }
+        EXPECT_TRUE(dialog.IsLoaded());
+        EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Marrowfen2007", L"Lang", L"(none)"), L"(none)");
+        dialog.Unload();
+    }
 }
 
 // The settings window over a throw-away Run key.
