@@ -1,7 +1,6 @@
 #include "runtime/core/sound.h"
 
 #include <mmsystem.h>
-#include "runtime/core/text.h"
 
 namespace rt {
 namespace {
@@ -10,7 +9,7 @@ class SystemSounds : public Sounds {
 public:
     void Beep() override { ::MessageBeep(MB_OK); }
     bool PlayWave(const std::wstring& name, DWORD flags) override {
-        return ::PlaySoundA(ToAnsi(name).c_str(), nullptr, flags) != FALSE;
+        return ::PlaySoundW(name.c_str(), nullptr, flags) != FALSE;
     }
 };
 

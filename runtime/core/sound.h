@@ -14,7 +14,8 @@ public:
     virtual ~Sounds() = default;
     // The system's default sound.
     virtual void Beep() = 0;
-    // PlaySoundA with the name in the ANSI code page, no module, and `flags`; true when it played.
+    // PlaySoundW with the name, no module, and `flags`; true when it played. Wide, so a path with
+    // characters outside the ANSI code page reaches the file.
     virtual bool PlayWave(const std::wstring& name, DWORD flags) = 0;
 };
 

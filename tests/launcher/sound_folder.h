@@ -22,6 +22,7 @@ public:
     SoundFolder(const SoundFolder&) = delete;
     SoundFolder& operator=(const SoundFolder&) = delete;
 
+    std::wstring Sounds() const { return folder_ / L"Sounds"; }
     std::wstring Click() const { return folder_ / L"Sounds\\Click.wav"; }
     std::wstring Launch() const { return folder_ / L"Sounds\\FormLoad.wav"; }
 
