@@ -310,18 +310,29 @@ void Form::ShowModal() {
             disabled.push_back(f);
         }
     }
+    modalOwners_ = std::move(disabled);
     Show();
     ++modalDepth_;
     RunMessageLoop([this] { return IsLoaded() && IsVisible() && !EndRequested(); });
     --modalDepth_;
+    GiveBackModalOwners();  // when the loop ended without the form being hidden (End, a destroyed window)
+}
+
+void Form::GiveBackModalOwners() {
+    const std::vector<Form*> owners = std::move(modalOwners_);
+    modalOwners_.clear();
     const auto loaded = LoadedForms();
-    for (Form* f : disabled) {
+    for (Form* f : owners) {
         if (std::find(loaded.begin(), loaded.end(), f) != loaded.end()) ::EnableWindow(f->Hwnd(), TRUE);
     }
 }
 
 void Form::Hide() {
     if (!IsLoaded() || !IsVisible()) return;
+    // A modal form gives the forms it disabled back before it hides, as the system's dialog boxes
+    // do: they take input (and one of them the activation) the moment it goes, however long the
+    // window system then takes to hide it (seconds under an X server without a window manager).
+    GiveBackModalOwners();
     ::ShowWindow(hwnd_.get(), SW_HIDE);
     for (auto* c : order_) c->OnFormShown(false);
 }

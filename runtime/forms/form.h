@@ -256,6 +256,8 @@ private:
     void AfterControlsCreated();
     void MenuCommand(UINT id);
     void PlaceInitially();
+    // Enables again the forms that ShowModal disabled and are still loaded; once per modal showing.
+    void GiveBackModalOwners();
     void NotifyFormListeners(std::wstring_view event, EventArgs& args);
     void FormMouseEvent(std::wstring_view event, int16_t button, int16_t shift, float x, float y);
 
@@ -298,6 +300,7 @@ private:
     bool loading_ = false;
     bool unloading_ = false;
     int modalDepth_ = 0;
+    std::vector<Form*> modalOwners_;  // the forms this form's modal showing disabled
     bool everShown_ = false;
     std::unique_ptr<MouseState> mouse_;
     UniqueMenu menuBar_;

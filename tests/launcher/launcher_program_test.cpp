@@ -2,6 +2,7 @@
 // clicked, and ended. These runs share the instance mutex, the registry and the pointer.
 #include <gtest/gtest.h>
 #include "common/language.h"
+#include "launcher/product.h"
 #include "launcher_program.h"
 #include "runtime/core/settings_store.h"
 #include "runtime/core/text.h"
@@ -212,6 +213,63 @@ TEST_F(LauncherProgram, TheCloseButtonEndsTheProgramAtOnce) {
     ASSERT_TRUE(launcher.window());
     launcher.Click(Centre(9600, 0, 615, 255));
     EXPECT_TRUE(launcher.WaitForExit(kProgramWaitMs));
+}
+
+// The top buttons of the real main window, and the settings window's language button. The help
+// page opens through "rundll32.exe": a stub of that name in the installation folder, where the
+// system looks first, logs that start instead. A modal window gives the main window back as it goes.
+TEST_F(LauncherProgram, TheTopButtonsStartTheUpdaterAndTheHelpAndOpenTheirWindows) {
+    ASSERT_TRUE(::CopyFileW(harness::StubToolPath().c_str(), (install_.folder() + L"\\rundll32.exe").c_str(), FALSE));
+    RunningLauncher launcher(install_.folder());
+    HWND w = launcher.window();
+    ASSERT_TRUE(w);
+    launcher.Click(Centre(5040, 575, 1305, 615));
+    ASSERT_TRUE(install_.WaitForToolStarts(1));
+    launcher.Click(Centre(7680, 575, 1305, 615));
+    ASSERT_TRUE(install_.WaitForToolStarts(2));
+    const std::vector<std::wstring> starts = install_.ToolStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].substr(0, starts[0].find(L'|')), L"Gorsley.exe");
+    EXPECT_EQ(starts[1], std::wstring(L"rundll32.exe|rundll32.exe url.dll,FileProtocolHandler ") + launcher::kProductWebPage);
+    EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Tdwell", L"updatever"), L"603");
+    rt::DeleteSetting(L"Quillmoor", L"Tdwell");
+
+    auto shown = [&](const std::wstring& title) {
+        HWND found = nullptr;
+        WaitFor([&] {
+            found = launcher.TopLevel(title);
+            return found && ::IsWindowVisible(found);
+        });
+        return found;
+    };
+    auto gone = [](HWND modal) { return WaitFor([&] { return !::IsWindowVisible(modal); }); };
+
+    // About, and its OK button.
+    launcher.Click(Centre(9000, 575, 1305, 615));
+    HWND about = shown(L"About");
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(::IsWindowEnabled(w)) << "the about box is modal";
+    launcher.Click(about, Centre(4800, 120, 615, 375));
+    ASSERT_TRUE(gone(about));
+    EXPECT_TRUE(::IsWindowEnabled(w)) << "enabled when the about box is gone";
+
+    // Settings, its language button, and both windows closed by their close boxes.
+    launcher.Click(Centre(6360, 575, 1305, 615));
+    HWND settings = shown(Shipped(1337));
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(::IsWindowEnabled(w));
+    launcher.Click(settings, Centre(4200, 1080, 1695, 495));
+    HWND language = shown(L"Please Select Your language.");
+    ASSERT_TRUE(language);
+    EXPECT_FALSE(::IsWindowEnabled(settings));
+    ::PostMessageW(language, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(gone(language));
+    EXPECT_TRUE(::IsWindowEnabled(settings)) << "enabled when the language dialog is gone";
+    EXPECT_FALSE(::IsWindowEnabled(w));
+    ::PostMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(gone(settings));
+    EXPECT_TRUE(::IsWindowEnabled(w)) << "enabled when the settings window is gone";
+    EXPECT_EQ(install_.ToolStarts().size(), 2u);
 }
 
 const wchar_t kPasswordSection[] = L"Software\\VB and VBA Program Settings\\Quillmoor\\Marrowfen2007";
