@@ -4,11 +4,14 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include "controls/shell_open.h"
+#include "harness/harness.h"
 #include "sound_folder.h"
 #include "launcher/main_window.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/tray_menu_form.h"
+#include "imaging/image32.h"
 #include "runtime/core/sound.h"
+#include "runtime/core/text.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/program_end.h"
@@ -146,6 +149,25 @@ TEST_F(MainWindowTest, TheMinimiseAndCloseButtonsAndUnloadingEndAsTheyShould) {
     EXPECT_EQ(end_.calls, 1);
     form_.Unload();
     EXPECT_EQ(end_.calls, 2) << "unloading by any means ends the program";
+}
+
+TEST_F(MainWindowTest, TheIconFilesItGivesItsButtonsAreInTheInstallationFolder) {
+    // The window names the files below its own folder; the build's installation folder must hold
+    // each of them as a picture the buttons can draw.
+    const std::wstring folder = launcher::InstallFolder() + L"\\";
+    int given = 0;
+    for (rt::Control* c : form_.Controls()) {
+        const auto source = c->GetProperty(L"IconSource");
+        if (!source || source->AsString().empty()) continue;
+        ++given;
+        const std::wstring path = source->AsString();
+        ASSERT_EQ(path.rfind(folder, 0), 0u) << rt::ToUtf8(path);
+        const std::wstring installed = harness::SuiteFolder() + L"\\" + path.substr(folder.size());
+        cImage32 icon;
+        EXPECT_TRUE(icon.LoadPicture_File(installed)) << rt::ToUtf8(installed);
+        EXPECT_GT(icon.Width(), 0) << rt::ToUtf8(installed);
+    }
+    EXPECT_EQ(given, 8);
 }
 
 }  // namespace
