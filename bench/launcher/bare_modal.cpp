@@ -16,7 +16,7 @@ std::vector<WORD> DialogTemplate() {
     box->cx = 100;
     box->cy = 100;
     size_t at = sizeof(DLGTEMPLATE) / sizeof(WORD) + 3;  // no menu, default class, no title
-    at = (at + 1) & ~size_t{1};                           // the item starts on a DWORD boundary
+    at = (at + 1) & ~size_t{1};                          // the item starts on a DWORD boundary
     auto* ok = reinterpret_cast<DLGITEMTEMPLATE*>(t.data() + at);
     ok->style = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON;
     ok->x = 0;
@@ -39,8 +39,8 @@ INT_PTR CALLBACK DialogProc(HWND box, UINT msg, WPARAM wp, LPARAM) {
         case WM_INITDIALOG: {
             const int w = 370, h = 287;
             ::SetWindowTextW(box, L"Bare Modal");
-            ::SetWindowPos(box, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2, (::GetSystemMetrics(SM_CYSCREEN) - h) / 2,
-                           w, h, SWP_NOZORDER);
+            ::SetWindowPos(box, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                           (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, SWP_NOZORDER);
             // Where the about box has its OK button: 320, 8, 41 x 25 pixels.
             ::SetWindowPos(::GetDlgItem(box, IDOK), nullptr, 320, 8, 41, 25, SWP_NOZORDER);
             return TRUE;
@@ -48,8 +48,7 @@ INT_PTR CALLBACK DialogProc(HWND box, UINT msg, WPARAM wp, LPARAM) {
         case WM_COMMAND:
             if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) ::EndDialog(box, 0);
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 
@@ -61,11 +60,8 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                                  DialogProc);
             return 0;
         }
-        case WM_DESTROY:
-            ::PostQuitMessage(0);
-            return 0;
-        default:
-            return ::DefWindowProcW(hwnd, msg, wp, lp);
+        case WM_DESTROY: ::PostQuitMessage(0); return 0;
+        default: return ::DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
 
@@ -80,8 +76,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wc.lpszClassName = L"BareModalOwner";
     ::RegisterClassW(&wc);
     const int w = 700, h = 543;
-    HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Bare Modal Owner", WS_POPUP, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                                  (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
+    HWND hwnd =
+        ::CreateWindowExW(0, wc.lpszClassName, L"Bare Modal Owner", WS_POPUP, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                          (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
     ::ShowWindow(hwnd, SW_SHOW);
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -59,8 +59,10 @@ HWND WaitForWindow(DWORD pid, const wchar_t* title) {
 INPUT MouseAt(POINT p, DWORD flags) {
     INPUT in{};
     in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>((p.x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = static_cast<LONG>((p.y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dx =
+        static_cast<LONG>((p.x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy =
+        static_cast<LONG>((p.y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
     in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return in;
 }
@@ -92,7 +94,8 @@ std::vector<Close> Measure(const Program& program, int rounds) {
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
     std::vector<Close> closes;
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, program.folder.c_str(), &si, &pi))
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, program.folder.c_str(), &si,
+                          &pi))
         return closes;
     HWND owner = WaitForWindow(pi.dwProcessId, program.ownerTitle);
     for (int round = 0; owner && round < rounds; ++round) {
@@ -156,6 +159,7 @@ int main() {
                 (Median(l, &Close::enabled) - Median(l, &Close::hidden)) * 1000,
                 (Median(b, &Close::enabled) - Median(b, &Close::hidden)) * 1000);
     std::printf("launcher / peer, owner enabled = %.2f, owner answering = %.2f\n",
-                Median(l, &Close::enabled) / Median(b, &Close::enabled), Median(l, &Close::answering) / Median(b, &Close::answering));
+                Median(l, &Close::enabled) / Median(b, &Close::enabled),
+                Median(l, &Close::answering) / Median(b, &Close::answering));
     return 0;
 }

@@ -230,7 +230,8 @@ TEST_F(LauncherProgram, TheTopButtonsStartTheUpdaterAndTheHelpAndOpenTheirWindow
     const std::vector<std::wstring> starts = install_.ToolStarts();
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0].substr(0, starts[0].find(L'|')), L"Gorsley.exe");
-    EXPECT_EQ(starts[1], std::wstring(L"rundll32.exe|rundll32.exe url.dll,FileProtocolHandler ") + launcher::kProductWebPage);
+    EXPECT_EQ(starts[1],
+              std::wstring(L"rundll32.exe|rundll32.exe url.dll,FileProtocolHandler ") + launcher::kProductWebPage);
     EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Tdwell", L"updatever"), L"603");
     rt::DeleteSetting(L"Quillmoor", L"Tdwell");
 

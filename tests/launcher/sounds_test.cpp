@@ -67,7 +67,8 @@ TEST(LauncherSounds, TheSystemsPlayerGetsTheWholePathUnderAFolderNameOutsideTheC
     ASSERT_EQ(g_playCalls.size(), 2u);
     const std::wstring expected[] = {folder.Click(), folder.Launch()};
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(g_playCalls[i].wide) << "the path went through the ANSI call as " << rt::ToUtf8(g_playCalls[i].name);
+        EXPECT_TRUE(g_playCalls[i].wide) << "the path went through the ANSI call as "
+                                         << rt::ToUtf8(g_playCalls[i].name);
         EXPECT_EQ(g_playCalls[i].name, expected[i]);
         EXPECT_EQ(g_playCalls[i].flags, static_cast<DWORD>(SND_NOWAIT));
     }
