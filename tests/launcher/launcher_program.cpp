@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include "harness/harness.h"
+#include "harness/program_windows.h"
 #include "runtime/core/text.h"
 
 namespace launchertest {
@@ -9,17 +10,6 @@ namespace {
 
 void Copy(const std::wstring& from, const std::wstring& to) {
     ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << rt::ToUtf8(from);
-}
-
-// One input event at screen point `p` (absolute coordinates, so the event lands there even if
-// the pointer was moved meanwhile).
-INPUT MouseAt(POINT p, DWORD flags) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>((p.x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = static_cast<LONG>((p.y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    return in;
 }
 
 }  // namespace
@@ -72,40 +62,11 @@ void PointTo(HWND hwnd, int x, int y) {
 }
 
 void RunningLauncher::Click(HWND target, int x, int y) const {
-    // A window found by its title may still be loading, or not yet in its place or above the
-    // others: the click waits until the point on the screen lies on the target's own window.
-    POINT p{};
-    WaitFor([&] {
-        Settle(target);
-        p = POINT{x, y};
-        ::ClientToScreen(target, &p);
-        HWND hit = ::WindowFromPoint(p);
-        return ::IsWindowVisible(target) && hit && ::GetAncestor(hit, GA_ROOT) == ::GetAncestor(target, GA_ROOT);
-    });
-    ::SetCursorPos(p.x, p.y);
-    Settle(target);
-    INPUT click[] = {MouseAt(p, MOUSEEVENTF_LEFTDOWN), MouseAt(p, MOUSEEVENTF_LEFTUP)};
-    ::SendInput(2, click, sizeof(INPUT));
-    Settle(target);
+    harness::ClickAt(target, POINT{x, y});
 }
 
 void RunningLauncher::Drag(POINT from, int dx, int dy, DWORD button) const {
-    POINT p = from;
-    ::ClientToScreen(window_, &p);
-    ::SetCursorPos(p.x, p.y);
-    Settle(window_);
-    INPUT press = MouseAt(p, button);
-    ::SendInput(1, &press, sizeof(INPUT));
-    Settle(window_);
-    for (int step = 1; step <= 4; ++step) {
-        INPUT move = MouseAt(POINT{p.x + dx * step / 4, p.y + dy * step / 4}, 0);
-        ::SendInput(1, &move, sizeof(INPUT));
-        Settle(window_);
-    }
-    // The release of the same button.
-    INPUT release = MouseAt(POINT{p.x + dx, p.y + dy}, button == MOUSEEVENTF_LEFTDOWN ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
-    ::SendInput(1, &release, sizeof(INPUT));
-    Settle(window_);
+    harness::DragBy(window_, from, dx, dy, button);
 }
 
 HWND RunningLauncher::WaitForMessageBox() const { return harness::WaitForMessageBoxOf(program_.id()); }
