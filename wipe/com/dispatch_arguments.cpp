@@ -1,113 +1,240 @@
 #include "wipe/com/dispatch_arguments.h"
 
-#include <functional>
+#include <oleauto.h>
+
+#include <deque>
 #include <memory>
+#include <vector>
+
+#include "runtime/core/com_ptr.h"
+#include "wipe/com/member_table.h"
 
 namespace wipe {
 namespace {
 
-// The Variant type of a plain typed reference parameter (BSTR*, long*, SAFEARRAY(unsigned char)*
-// and the like), or VT_EMPTY for the ones left to the dispatcher (Variant references and types of
-// the library).
-VARTYPE TypedReference(const TYPEDESC& pointed) {
-    switch (pointed.vt) {
-        case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_I8: case VT_UI8:
-        case VT_INT: case VT_UINT: case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BSTR: case VT_BOOL:
-        case VT_ERROR: case VT_DISPATCH: case VT_UNKNOWN:
-            return pointed.vt;
-        case VT_SAFEARRAY: {
-            const VARTYPE element = pointed.lptdesc->vt;
-            const TYPEDESC plain{{nullptr}, element};
-            return element == VT_VARIANT || TypedReference(plain) != VT_EMPTY ? static_cast<VARTYPE>(VT_ARRAY | element)
-                                                                              : static_cast<VARTYPE>(VT_EMPTY);
-        }
-        default:
-            return VT_EMPTY;
-    }
+bool IsOmittedMarker(const VARIANT& v) {
+    if (v.vt == VT_ERROR) return v.scode == DISP_E_PARAMNOTFOUND;
+    if (v.vt == (VT_BYREF | VT_ERROR)) return v.pscode && *v.pscode == DISP_E_PARAMNOTFOUND;
+    return false;
 }
 
-// The description of the member called: the first kind of call in `flags` the type describes for
-// `id`, found by looking through the members (indexes by identifier differ between platforms for
-// dual interfaces). Released with the type's ReleaseFuncDesc.
-FUNCDESC* FindMember(ITypeInfo* info, DISPID id, WORD flags) {
-    TYPEATTR* attr = nullptr;
-    if (FAILED(info->GetTypeAttr(&attr))) return nullptr;
-    const WORD functions = attr->cFuncs;
-    info->ReleaseTypeAttr(attr);
-    static const struct {
-        WORD flag;
-        INVOKEKIND kind;
-    } kKinds[] = {{DISPATCH_METHOD, INVOKE_FUNC},
-                  {DISPATCH_PROPERTYGET, INVOKE_PROPERTYGET},
-                  {DISPATCH_PROPERTYPUT, INVOKE_PROPERTYPUT},
-                  {DISPATCH_PROPERTYPUTREF, INVOKE_PROPERTYPUTREF}};
-    for (const auto& k : kKinds) {
-        if (!(flags & k.flag)) continue;
-        for (UINT i = 0; i < functions; ++i) {
-            FUNCDESC* f = nullptr;
-            if (FAILED(info->GetFuncDesc(i, &f))) continue;
-            if (f->memid == id && f->invkind == k.kind) return f;
-            info->ReleaseFuncDesc(f);
-        }
+// A caller's object is never asked for its default value to convert it.
+bool IsObject(VARTYPE vt) {
+    const VARTYPE base = vt & VT_TYPEMASK;
+    return base == VT_DISPATCH || base == VT_UNKNOWN || base == VT_RECORD;
+}
+
+// The arguments of one call: the values the slot takes, and everything made for them.
+class CallArguments {
+public:
+    explicit CallArguments(size_t count) : types_(count + 1), slots_(count + 1) {}
+
+    // The argument for parameter `at`; `given` is null for an argument not passed.
+    HRESULT Build(size_t at, const MemberParam& p, const VARIANT* given) {
+        if (given && given->vt == (VT_BYREF | VT_VARIANT) && !given->pvarVal) return E_POINTER;
+        // What the caller's Variant reference holds; a reference to another reference is no value.
+        const VARIANT* inner = given && given->vt == (VT_BYREF | VT_VARIANT) ? given->pvarVal : given;
+        if (inner && inner->vt == (VT_BYREF | VT_VARIANT)) return DISP_E_TYPEMISMATCH;
+        if (!inner || IsOmittedMarker(*inner)) return Default(at, p);
+        if (p.type == VT_VARIANT) return p.byRef ? VariantRef(at, *given) : Plain(at, VT_VARIANT, *inner);
+        if (p.byRef) return TypedRef(at, p.type, *given, *inner);
+        if (inner->vt == p.type) return Plain(at, p.type, *inner);
+        return Converted(at, p.type, *inner, false);
     }
-    return nullptr;
+
+    // The place the member writes its result to.
+    void Result(size_t at, VARTYPE type) {
+        Reference(at, type, type == VT_VARIANT ? static_cast<void*>(&result_) : &result_.llVal);
+    }
+    // Hands the result over to the caller (or drops it when the caller wants none).
+    void GiveResult(VARIANT* to, VARTYPE type) {
+        if (type != VT_VARIANT) result_.vt = type;
+        if (!to) return;
+        *to = result_;
+        ::VariantInit(&result_);
+    }
+
+    HRESULT Call(IUnknown* object, const Member& m, HRESULT& returned) {
+        std::vector<VARIANTARG*> pointers(slots_.size());
+        for (size_t i = 0; i < slots_.size(); ++i) pointers[i] = &slots_[i];
+        const UINT count = static_cast<UINT>(m.params.size() + (m.returns ? 1 : 0));
+        VARIANT answer;
+        ::VariantInit(&answer);
+        HRESULT hr = ::DispCallFunc(object, m.slot, m.convention, VT_ERROR, count, types_.data(), pointers.data(),
+                                    &answer);
+        returned = answer.scode;
+        return hr;
+    }
+
+private:
+    void Reference(size_t at, VARTYPE type, void* value) {
+        types_[at] = static_cast<VARTYPE>(VT_BYREF | type);
+        ::VariantInit(&slots_[at]);
+        slots_[at].byref = value;
+    }
+    // A by-value argument the member reads and never frees: the caller's own value.
+    HRESULT Plain(size_t at, VARTYPE type, const VARIANT& value) {
+        types_[at] = type;
+        slots_[at] = value;
+        return S_OK;
+    }
+    rt::UniqueVariant& Owned() { return owned_.emplace_back(); }
+    HRESULT OwnedReference(size_t at, VARTYPE type, rt::UniqueVariant& value) {
+        Reference(at, type, type == VT_VARIANT ? static_cast<void*>(&value) : &value.llVal);
+        return S_OK;
+    }
+
+    HRESULT Default(size_t at, const MemberParam& p) {
+        if (!p.optional || p.fallback.vt == VT_EMPTY) return DISP_E_PARAMNOTFOUND;
+        if (!p.byRef) return Plain(at, p.type, p.fallback);
+        rt::UniqueVariant& copy = Owned();
+        HRESULT hr = ::VariantCopy(&copy, const_cast<rt::UniqueVariant*>(&p.fallback));
+        return FAILED(hr) ? hr : OwnedReference(at, p.type, copy);
+    }
+
+    // A value of another type (or read through a reference), converted into a value of the call's.
+    HRESULT Converted(size_t at, VARTYPE type, const VARIANT& value, bool byRef) {
+        if ((value.vt & VT_BYREF) && !value.byref) return E_POINTER;
+        if (IsObject(value.vt) || IsObject(type)) return DISP_E_TYPEMISMATCH;
+        rt::UniqueVariant& made = Owned();
+        HRESULT hr;
+        if (type & VT_ARRAY) {
+            // Arrays are copied whole, never converted element by element.
+            if ((value.vt & ~VT_BYREF) != type) return DISP_E_TYPEMISMATCH;
+            hr = ::VariantCopyInd(&made, const_cast<VARIANT*>(&value));
+        } else {
+            rt::UniqueVariant plain;
+            hr = ::VariantCopyInd(&plain, const_cast<VARIANT*>(&value));
+            if (SUCCEEDED(hr)) hr = ::VariantChangeType(&made, &plain, 0, type);
+        }
+        if (FAILED(hr)) return hr;
+        if (byRef) return OwnedReference(at, type, made);
+        return Plain(at, type, made);
+    }
+
+    // A by-reference parameter of a type of its own.
+    HRESULT TypedRef(size_t at, VARTYPE type, const VARIANT& given, const VARIANT& inner) {
+        const VARTYPE reference = static_cast<VARTYPE>(VT_BYREF | type);
+        if (given.vt == reference) {
+            Reference(at, type, given.byref);
+            return S_OK;
+        }
+        if (given.vt == (VT_BYREF | VT_VARIANT)) {
+            // A script's variable: its own value when the types agree.
+            if (inner.vt == type) {
+                Reference(at, type, const_cast<LONGLONG*>(&inner.llVal));
+                return S_OK;
+            }
+            if (inner.vt == reference) {
+                Reference(at, type, inner.byref);
+                return S_OK;
+            }
+            return DISP_E_TYPEMISMATCH;
+        }
+        if (given.vt & VT_BYREF) return DISP_E_TYPEMISMATCH;
+        return Converted(at, type, given, true);
+    }
+
+    // A Variant by reference: the caller's variable, or a Variant made for the call.
+    HRESULT VariantRef(size_t at, const VARIANT& given) {
+        if (given.vt == (VT_BYREF | VT_VARIANT)) {
+            Reference(at, VT_VARIANT, given.pvarVal);
+            return S_OK;
+        }
+        rt::UniqueVariant& made = Owned();
+        if (given.vt & VT_BYREF) {
+            // A typed reference, held in a Variant that owns nothing of it.
+            if (!given.byref) return E_POINTER;
+            made.vt = given.vt;
+            made.byref = given.byref;
+        } else {
+            HRESULT hr = ::VariantCopy(&made, const_cast<VARIANT*>(&given));
+            if (FAILED(hr)) return hr;
+        }
+        return OwnedReference(at, VT_VARIANT, made);
+    }
+
+    std::vector<VARTYPE> types_;
+    std::vector<VARIANT> slots_;  // what the slot reads; owns nothing
+    std::deque<rt::UniqueVariant> owned_;
+    rt::UniqueVariant result_;
+};
+
+// Which parameter each argument of the call is for; the rgvarg index of each, for argError.
+HRESULT MatchArguments(const Member& m, WORD flags, const DISPPARAMS& p, std::vector<const VARIANT*>& given,
+                       std::vector<UINT>& index, UINT* argError) {
+    const size_t count = m.params.size();
+    given.assign(count, nullptr);
+    index.assign(count, 0);
+    const UINT positional = p.cArgs - p.cNamedArgs;
+    for (UINT k = 0; k < positional; ++k) {
+        if (k >= count) return DISP_E_BADPARAMCOUNT;
+        given[k] = &p.rgvarg[p.cArgs - 1 - k];
+        index[k] = p.cArgs - 1 - k;
+    }
+    const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) &&
+                     (m.kind == INVOKE_PROPERTYPUT || m.kind == INVOKE_PROPERTYPUTREF);
+    for (UINT j = 0; j < p.cNamedArgs; ++j) {
+        const DISPID name = p.rgdispidNamedArgs[j];
+        const LONG at = name == DISPID_PROPERTYPUT && put ? static_cast<LONG>(count) - 1 : name;
+        if (at < 0 || static_cast<size_t>(at) >= count || given[at]) {
+            if (argError) *argError = j;
+            return DISP_E_PARAMNOTFOUND;
+        }
+        given[at] = &p.rgvarg[j];
+        index[at] = j;
+    }
+    return S_OK;
 }
 
 }  // namespace
 
-HRESULT DispatchArguments::Prepare(ITypeInfo* info, DISPID id, WORD flags, DISPPARAMS* given, UINT* argError) {
-    given_ = given;
-    shaped_ = false;
-    // Unknown members are the dispatcher's to answer.
-    FUNCDESC* described = nullptr;
-    if (!given || given->cArgs < given->cNamedArgs || (given->cArgs && !given->rgvarg) ||
-        !(described = FindMember(info, id, flags))) {
-        return S_OK;
+HRESULT ExceptionFromErrorInfo(HRESULT failed, EXCEPINFO* exception) {
+    if (!exception) return failed;
+    *exception = EXCEPINFO{};
+    rt::ComPtr<IErrorInfo> info;
+    if (::GetErrorInfo(0, info.put()) == S_OK && info) {
+        info->GetSource(&exception->bstrSource);
+        info->GetDescription(&exception->bstrDescription);
+        info->GetHelpFile(&exception->bstrHelpFile);
+        info->GetHelpContext(&exception->dwHelpContext);
     }
-    std::unique_ptr<FUNCDESC, std::function<void(FUNCDESC*)>> release(described, [info](FUNCDESC* f) { info->ReleaseFuncDesc(f); });
-    const FUNCDESC& f = *described;
-    const UINT positional = given->cArgs - given->cNamedArgs;
-    args_.assign(given->rgvarg, given->rgvarg + given->cArgs);
-    for (UINT k = 0; k < positional && k < static_cast<UINT>(f.cParams); ++k) {
-        const UINT at = given->cArgs - 1 - k;  // arguments come last first
-        VARIANT& arg = args_[at];
-        const TYPEDESC& type = f.lprgelemdescParam[k].tdesc;
-        if (type.vt != VT_PTR || arg.vt != (VT_BYREF | VT_VARIANT) || !arg.pvarVal) continue;
-        const VARTYPE wanted = TypedReference(*type.lptdesc);
-        if (wanted == VT_EMPTY) continue;
-        VARIANT& variable = *arg.pvarVal;
-        if (variable.vt != wanted) {
-            if (argError) *argError = at;
-            return DISP_E_TYPEMISMATCH;
+    exception->scode = failed;
+    return DISP_E_EXCEPTION;
+}
+
+HRESULT InvokeMember(IUnknown* object, REFIID dual, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                     EXCEPINFO* exception, UINT* argError) {
+    DISPPARAMS none{};
+    const DISPPARAMS& p = params ? *params : none;
+    if (p.cNamedArgs > p.cArgs || (p.cArgs && !p.rgvarg) || (p.cNamedArgs && !p.rgdispidNamedArgs)) {
+        return E_INVALIDARG;
+    }
+    std::shared_ptr<const MemberTable> table;
+    HRESULT hr = MembersOf(dual, table);
+    if (FAILED(hr)) return hr;
+    const Member* m = table->Find(id, flags);
+    if (!m) return DISP_E_MEMBERNOTFOUND;
+    if (!m->usable) return DISP_E_BADVARTYPE;
+    std::vector<const VARIANT*> given;
+    std::vector<UINT> index;
+    hr = MatchArguments(*m, flags, p, given, index, argError);
+    if (FAILED(hr)) return hr;
+    CallArguments arguments(m->params.size());
+    for (size_t k = 0; k < m->params.size(); ++k) {
+        hr = arguments.Build(k, m->params[k], given[k]);
+        if (FAILED(hr)) {
+            if (argError) *argError = given[k] ? index[k] : 0;
+            return hr;
         }
-        arg.vt = static_cast<VARTYPE>(VT_BYREF | wanted);
-        arg.byref = &variable.llVal;  // the value inside the caller's Variant
-        shaped_ = true;
     }
-    // Trailing optional references left out: a reference to their default each, while they have one.
-    for (UINT k = positional; k < static_cast<UINT>(f.cParams); ++k) {
-        const ELEMDESC& e = f.lprgelemdescParam[k];
-        const USHORT wanted = PARAMFLAG_FOPT | PARAMFLAG_FHASDEFAULT;
-        if ((e.paramdesc.wParamFlags & wanted) != wanted || !e.paramdesc.pparamdescex || e.tdesc.vt != VT_PTR) break;
-        const VARTYPE type = TypedReference(*e.tdesc.lptdesc);
-        if (type == VT_EMPTY || (type & VT_ARRAY)) break;
-        defaults_.emplace_back();
-        rt::UniqueVariant& value = defaults_.back();
-        if (FAILED(::VariantChangeType(&value, &e.paramdesc.pparamdescex->varDefaultValue, 0, type))) break;
-        VARIANT reference;
-        ::VariantInit(&reference);
-        reference.vt = static_cast<VARTYPE>(VT_BYREF | type);
-        reference.byref = &value.llVal;
-        args_.insert(args_.begin() + given->cNamedArgs, reference);
-        shaped_ = true;
-    }
-    if (shaped_) {
-        params_.rgvarg = args_.data();
-        params_.rgdispidNamedArgs = given->rgdispidNamedArgs;
-        params_.cArgs = static_cast<UINT>(args_.size());
-        params_.cNamedArgs = given->cNamedArgs;
-    }
-    return S_OK;
+    if (m->returns) arguments.Result(m->params.size(), m->resultType);
+    if (result) ::VariantInit(result);
+    HRESULT returned = S_OK;
+    hr = arguments.Call(object, *m, returned);
+    if (FAILED(hr)) return hr;
+    if (m->returns) arguments.GiveResult(SUCCEEDED(returned) ? result : nullptr, m->resultType);
+    return FAILED(returned) ? ExceptionFromErrorInfo(returned, exception) : S_OK;
 }
 
 }  // namespace wipe

@@ -1,38 +1,28 @@
-// The arguments of a late-bound call put into the shape the member's vtable slot takes, before the
-// type library's dispatcher calls it: a script's variable (a reference to a Variant) handed to a
-// typed by-reference parameter becomes a reference to the Variant's own value when the types
-// agree, and is refused as a type mismatch when they do not; an optional by-reference parameter
-// left out gets a reference to its default. Some platforms' dispatchers do neither and hand the
-// member a Variant where it expects the typed value.
+// A late-bound call carried out on a member's vtable slot, its arguments built here as the slot
+// takes them, so that no member meets an argument in a shape it does not expect:
+// - the omitted-argument marker (by value, by reference, or inside a Variant reference) and an
+//   argument not given at all stand for the parameter's default; a parameter that is not
+//   optional cannot be left out;
+// - an argument passed by value is the caller's: a by-reference parameter gets a copy of it,
+//   converted to the parameter's type, never the caller's own value or array;
+// - a caller's variable (a reference) of the parameter's own type is handed over as itself; one of
+//   another type is refused, never converted behind the caller's back;
+// - every copy and conversion made for the call is owned here and freed when the call ends, with
+//   whatever the member left in it.
 #pragma once
 #include <windows.h>
 #include <oaidl.h>
 
-#include <deque>
-#include <vector>
-
-#include "runtime/core/com_ptr.h"
-
 namespace wipe {
 
-class DispatchArguments {
-public:
-    DispatchArguments() = default;
-    DispatchArguments(const DispatchArguments&) = delete;
-    DispatchArguments& operator=(const DispatchArguments&) = delete;
+// Calls member `id` of `object`, whose vtable is the dual interface `dual` of the library's type
+// library. Answers as IDispatch::Invoke does: a member's failure becomes DISP_E_EXCEPTION with
+// the thread's error information in `exception`.
+HRESULT InvokeMember(IUnknown* object, REFIID dual, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                     EXCEPINFO* exception, UINT* argError);
 
-    // Shapes `given` for member `id` called with `flags` as `info` describes it. S_OK with params()
-    // ready (the given parameters themselves when nothing needed shaping), or DISP_E_TYPEMISMATCH
-    // with `argError` naming the argument.
-    HRESULT Prepare(ITypeInfo* info, DISPID id, WORD flags, DISPPARAMS* given, UINT* argError);
-    DISPPARAMS* params() { return shaped_ ? &params_ : given_; }
-
-private:
-    DISPPARAMS* given_ = nullptr;
-    bool shaped_ = false;
-    DISPPARAMS params_{};
-    std::vector<VARIANT> args_;              // borrowed values, last argument first
-    std::deque<rt::UniqueVariant> defaults_;  // the values behind supplied references
-};
+// What IDispatch::Invoke hands a caller for a member that failed with `failed`: DISP_E_EXCEPTION
+// with the error information on the thread (when the caller asked for it).
+HRESULT ExceptionFromErrorInfo(HRESULT failed, EXCEPINFO* exception);
 
 }  // namespace wipe

@@ -69,14 +69,8 @@ public:
     STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* exception, UINT* argError) override {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-        rt::ComPtr<ITypeInfo> info;
-        HRESULT hr = GetTypeInfoOf(dualIid_, info.put());
-        if (FAILED(hr)) return hr;
         ::SetErrorInfo(0, nullptr);
-        DispatchArguments arguments;
-        hr = arguments.Prepare(info.get(), id, flags, params, argError);
-        if (FAILED(hr)) return hr;
-        return info->Invoke(static_cast<Dual*>(this), id, flags, arguments.params(), result, exception, argError);
+        return InvokeMember(static_cast<Dual*>(this), dualIid_, id, flags, params, result, exception, argError);
     }
 
     // ISupportErrorInfo
@@ -92,22 +86,6 @@ public:
     }
 
 protected:
-    // What the type library's dispatcher hands a late-bound caller when a member fails with error
-    // information on the thread: an exception with that information.
-    static HRESULT ExceptionFromErrorInfo(HRESULT failed, EXCEPINFO* exception) {
-        if (!exception) return failed;
-        *exception = EXCEPINFO{};
-        rt::ComPtr<IErrorInfo> info;
-        if (::GetErrorInfo(0, info.put()) == S_OK && info) {
-            info->GetSource(&exception->bstrSource);
-            info->GetDescription(&exception->bstrDescription);
-            info->GetHelpFile(&exception->bstrHelpFile);
-            info->GetHelpContext(&exception->dwHelpContext);
-        }
-        exception->scode = failed;
-        return DISP_E_EXCEPTION;
-    }
-
     DispatchObject(REFIID dualIid, REFCLSID clsid, const IID* sourceIid = nullptr)
         : dualIid_(dualIid), clsid_(clsid), sourceIid_(sourceIid) {}
     virtual ~DispatchObject() = default;

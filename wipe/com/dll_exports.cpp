@@ -4,6 +4,7 @@
 
 #include "wipe/com/class_table.h"
 #include "wipe/com/com_module.h"
+#include "wipe/com/member_table.h"
 #include "wipe/com/registration.h"
 #include "wipe/com/type_library.h"
 
@@ -11,6 +12,7 @@ extern "C" {
 
 STDAPI DllCanUnloadNow() {
     if (!wipe::ServerCanUnload()) return S_FALSE;
+    wipe::ForgetMemberTables();
     wipe::ReleaseLibrary();
     return S_OK;
 }
