@@ -57,6 +57,7 @@ bool BigFiles::Open(std::wstring_view filename, int32_t& hFile, bool readWrite) 
     if (YieldAndCheckStop()) return false;
     bool opened = false;
     try {
+        RefuseNulPath(filename, routine);
         if (!readWrite && !IsPathAFile(filename)) return false;
         std::wstring name(filename);
         HANDLE h = readWrite ? ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -87,6 +88,7 @@ void BigFiles::CalcFileSize(std::wstring_view filename, int64_t& fileSize, std::
     int32_t hFile = 0;
     try {
         fileSize = 0;
+        RefuseNulPath(filename, L"CalcFileSize");
         if (!OpenReadOnly(filename, hFile)) return;
         LARGE_INTEGER size{};
         MoveTo(hFile, 0);
@@ -175,6 +177,7 @@ bool BigFiles::CreateBigFile(std::wstring_view filename, int64_t fileSize) {
     bool result = false;
     int32_t hFile = 0;
     try {
+        RefuseNulPath(filename, L"CreateBigFile");
         if (IsPathAFile(filename)) {
             std::wstring name(filename);
             ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -12,8 +12,18 @@ std::wstring OrUnknown(std::wstring_view text) {
     return t.empty() ? std::wstring(L"Unknown") : std::wstring(text);
 }
 
+// A NUL in a caller's text would end the box's text there: it is shown as a mark instead.
+std::wstring Shown(std::wstring_view text) {
+    std::wstring shown;
+    for (wchar_t c : text) {
+        if (c == L'\0') shown += L"<NUL>";
+        else shown += c;
+    }
+    return shown;
+}
+
 int Show(std::wstring_view text, UINT flags, const std::wstring& title) {
-    return rt::ShowMessageBox(nullptr, text, title, flags | MB_APPLMODAL);
+    return rt::ShowMessageBox(nullptr, Shown(text), title, flags | MB_APPLMODAL);
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ bool IsRootPath(std::wstring_view path) {
     return ::PathIsRootW(p.c_str()) != FALSE;
 }
 
+bool HoldsNul(std::wstring_view text) { return text.find(L'\0') != std::wstring_view::npos; }
+
+void RefuseNulPath(std::wstring_view path, std::wstring_view routine) {
+    if (HoldsNul(path)) RaiseValidation(routine, L"The path holds a NUL character: it names no file or folder.");
+}
+
+void RefuseNulDrive(std::wstring_view drive, std::wstring_view routine) {
+    if (HoldsNul(drive)) RaiseValidation(routine, L"The drive name holds a NUL character: it names no drive.");
+}
+
 std::wstring TrimNulls(std::wstring_view text) {
     size_t at = text.find(L'\0');
     return std::wstring(at == std::wstring_view::npos ? text : text.substr(0, at));

@@ -34,6 +34,12 @@ bool IsRootPath(std::wstring_view path);
 // The text before its first NUL character.
 std::wstring TrimNulls(std::wstring_view text);
 
+// A path, file or drive text holding a NUL character names nothing: the system would read only
+// the part before it, another entry. These raise the validation error, `routine` its source.
+bool HoldsNul(std::wstring_view text);
+void RefuseNulPath(std::wstring_view path, std::wstring_view routine);
+void RefuseNulDrive(std::wstring_view drive, std::wstring_view routine);
+
 // The path shortened for display to at most `maximum` characters, an ellipsis standing for its
 // middle components, its drive kept in front.
 std::wstring ShrinkToFit(std::wstring_view path, int maximum);

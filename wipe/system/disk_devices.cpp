@@ -104,6 +104,7 @@ std::wstring DiskInfo::GetMediaType(std::wstring_view drive) {
 
 std::wstring DiskInfo::GetDriveDescription(std::wstring_view drive) {
     try {
+        RefuseNulDrive(drive, L"GetDriveDescription");
         switch (CurrentDriveFacts().DriveType(std::wstring(drive))) {
             case DRIVE_UNKNOWN:
                 return L"Drive type cannot be determined";
@@ -139,6 +140,7 @@ std::wstring DiskInfo::GetDriveDescription(std::wstring_view drive) {
 int32_t DiskInfo::IsCDRomDrive(std::wstring_view drive) {
     int32_t code = 0;
     try {
+        RefuseNulDrive(drive, L"IsCDRomDrive");
         code = static_cast<int32_t>(CurrentDriveFacts().DriveType(std::wstring(drive)));
         if (code != DRIVE_CDROM) return code;
         rt::Checked<int32_t> deviceType = rt::CLng(GetMediaType(drive));
@@ -153,6 +155,7 @@ int32_t DiskInfo::IsCDRomDrive(std::wstring_view drive) {
 bool DiskInfo::GetMediaInfo(std::wstring_view drive, int32_t& bytesPerSector) {
     bytesPerSector = 0;
     try {
+        RefuseNulDrive(drive, L"GetMediaInfo");
         rt::Checked<double> number = rt::NumberFromText(drive);
         int disk = -1;
         if (number) {
@@ -186,6 +189,7 @@ bool DiskInfo::GetMediaInfo(std::wstring_view drive, int32_t& bytesPerSector) {
 
 bool DiskInfo::IsDeviceReady(std::wstring_view drive) {
     try {
+        RefuseNulDrive(drive, L"IsDeviceReady");
         if (!DeviceQueriesWork()) return false;
         OpenDevice device(VolumeDevicePath(drive), GENERIC_READ);
         return device.Send(DeviceRequest::CheckVerify, nullptr, 0, nullptr, 0);
@@ -197,6 +201,7 @@ bool DiskInfo::IsDeviceReady(std::wstring_view drive) {
 
 void DiskInfo::DeviceLock(std::wstring_view drive, bool lock) {
     try {
+        RefuseNulDrive(drive, L"DeviceLock");
         if (!DeviceQueriesWork()) return;
         OpenDevice device(VolumeDevicePath(drive), GENERIC_READ);
         const uint8_t prevent = lock ? 1 : 0;
@@ -208,6 +213,7 @@ void DiskInfo::DeviceLock(std::wstring_view drive, bool lock) {
 
 void DiskInfo::GetDriveInfo(std::wstring_view drive) {
     try {
+        RefuseNulDrive(drive, L"GetDriveInfo");
         if (rt::Trim(drive).empty()) return;
         ResetDriveRecords();
         std::wstring d(1, drive.front());

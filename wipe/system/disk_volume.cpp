@@ -28,6 +28,7 @@ int32_t DiskInfo::GetClusterSize(std::wstring_view drive) { return ClusterSizeOf
 
 bool DiskInfo::SpecificTypeOfDrive(std::wstring_view drive, int32_t typeNeeded) {
     try {
+        RefuseNulDrive(drive, L"SpecificTypeOfDrive");
         if (rt::Trim(drive).empty()) return false;
         std::wstring root(1, drive.front());
         root += L':';
@@ -62,6 +63,7 @@ std::wstring DiskInfo::DisplayNumber(double capacity, int32_t decimals) {
 
 bool DiskInfo::CreateDirStructure(std::wstring_view path) {
     try {
+        RefuseNulPath(path, L"CreateDirStructure");
         std::wstring full(path);
         if (full.empty() || full.back() != L'\\') full += L'\\';
         if (IsPathAFolder(full)) return false;

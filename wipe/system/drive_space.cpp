@@ -103,6 +103,7 @@ int32_t ClusterSizeByFileSystem(const std::wstring& root, DriveRecord* record) {
 void VolumeInfoOf(std::wstring_view path, std::wstring& volumeName, std::wstring& fileSystem, std::wstring& serialText,
                   DriveRecord* record) {
     try {
+        RefuseNulDrive(path, L"GetVolumeInfo");
         volumeName.assign(kTextSize, L' ');
         fileSystem.assign(kTextSize, L' ');
         VolumeFacts volume;
@@ -126,6 +127,7 @@ int64_t DriveSpaceOf(std::wstring_view drive, enumDiskSpace choice, DriveRecord*
     try {
         DriveRecord scratch;
         DriveRecord& kept = record ? *record : scratch;
+        RefuseNulDrive(drive, L"GetDiskSpaceInfo");
         const std::wstring d = DriveOf(drive);
         SpaceFacts probe;
         const bool extended = CurrentDriveFacts().Space(QualifyPath(d), probe);
@@ -147,6 +149,7 @@ int64_t DriveSpaceOf(std::wstring_view drive, enumDiskSpace choice, DriveRecord*
 
 int32_t ClusterSizeOf(std::wstring_view path, DriveRecord* record) {
     try {
+        RefuseNulDrive(path, L"GetClusterSize");
         const std::wstring root = QualifyPath(path);
         ClusterFacts clusters;
         if (CurrentDriveFacts().Clusters(root, clusters)) {

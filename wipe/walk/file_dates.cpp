@@ -8,6 +8,7 @@
 #include "wipe/base/fs_entries.h"
 #include "wipe/base/library_errors.h"
 #include "wipe/base/message_pump.h"
+#include "wipe/base/path_utils.h"
 
 namespace wipe {
 namespace {
@@ -98,7 +99,7 @@ FileDate::FileDate() {
 
 void FileDate::SetPathFileName(std::wstring_view path) {
     path_ = rt::Trim(path);
-    if (!EntryExists(path_)) path_.clear();
+    if (HoldsNul(path_) || !EntryExists(path_)) path_.clear();
 }
 
 bool FileDate::GetSystemDateInfo(std::wstring& dateStamp, std::wstring& timeStamp, bool useShortDate) {

@@ -110,6 +110,10 @@ std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring
         why = L"No path was given.";
         return std::nullopt;
     }
+    if (HoldsNul(p)) {
+        why = L"The path holds a NUL character: it names no file or folder.";
+        return std::nullopt;
+    }
     if (p.size() > kLongestPath) {
         why = L"The path is too long.";
         return std::nullopt;
@@ -146,7 +150,7 @@ std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring
 
 bool IsUsableListedName(std::wstring_view name) {
     std::wstring n = rt::Trim(name);
-    if (n.empty() || n.find_first_of(L"/:*?\"<>|") != std::wstring::npos || n.front() == L'\\' || n.back() == L'\\')
+    if (n.empty() || HoldsNul(n) || n.find_first_of(L"/:*?\"<>|") != std::wstring::npos || n.front() == L'\\' || n.back() == L'\\')
         return false;
     size_t start = 0;
     while (start <= n.size()) {

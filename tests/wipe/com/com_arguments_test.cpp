@@ -14,7 +14,6 @@
 #include "wipe/base/stop_flag.h"
 
 namespace {
-
 class ArgumentsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -390,7 +389,7 @@ TEST_F(ArgumentsTest, TextsHoldingANulNameNothing) {
                 EXPECT_EQ(text.find(L"This application will not wipe"), 0u) << std::string(text.begin(), text.end());
             }
             // A file-date object keeps no such path, and says so when asked to use it.
-            if (k.module != std::wstring(L"clsFileDate")) EXPECT_NE(text.find(L"NUL"), std::wstring::npos) << "the box says why";
+            if (!k.module || k.module != std::wstring(L"clsFileDate")) EXPECT_NE(text.find(L"NUL"), std::wstring::npos) << "the box says why";
         }
         if (k.check) k.check(r);
         EXPECT_EQ(Fingerprint(file), fileBefore);
