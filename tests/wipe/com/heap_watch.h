@@ -41,6 +41,7 @@ inline int64_t HeapBytesInUse() {
     return total;
 }
 
+// The process's private committed bytes (Wine reports them as the commit charge only).
 inline int64_t PrivateBytes() {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
@@ -48,7 +49,7 @@ inline int64_t PrivateBytes() {
                                 sizeof counters)) {
         return 0;
     }
-    return static_cast<int64_t>(counters.PrivateUsage);
+    return static_cast<int64_t>(counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage);
 }
 
 }  // namespace heapwatch
