@@ -35,6 +35,7 @@
 #include "harness/harness.h"
 #include "runtime/core/com_ptr.h"
 #include "runtime/core/message_box.h"
+#include "tests/wipe/com/dispatch_client.h"
 #include "tests/wipe/com/heap_watch.h"
 #include "wipe/base/stop_flag.h"
 #include "wipe/com/class_table.h"
@@ -527,28 +528,13 @@ public:
     }
 
     // A sink for the wipe class's events, so that they are built and sent.
-    struct Sink : IDispatch {
-        STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-            *out = riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID___cWipe ? this : nullptr;
-            return *out ? S_OK : E_NOINTERFACE;
-        }
-        STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-        STDMETHODIMP_(ULONG) Release() override { return 1; }
-        STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
-        STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-        STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-        STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-            ++events;
-            return S_OK;
-        }
+    struct Sink : WipeEventSink {
+        void OnEvent(DISPID, const DISPPARAMS&) override { ++events; }
         size_t events = 0;
     };
 
     rt::ComPtr<IDispatch> Make() {
-        rt::ComPtr<IClassFactory> factory;
-        rt::ComPtr<IDispatch> object;
-        if (SUCCEEDED(wipe::GetClassObject(clsid_, IID_IClassFactory, factory.put_void())))
-            factory->CreateInstance(nullptr, IID_IDispatch, object.put_void());
+        rt::ComPtr<IDispatch> object = CreateInProcess(clsid_);
         auto container = object.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
         rt::ComPtr<IConnectionPoint> point;
         DWORD cookie = 0;

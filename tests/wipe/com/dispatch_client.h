@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Erasmith.h"
 #include "runtime/core/com_ptr.h"
 #include "wipe/com/class_table.h"
 
@@ -112,6 +113,32 @@ inline rt::ComPtr<IDispatch> CreateInProcess(REFCLSID clsid) {
         factory->CreateInstance(nullptr, IID_IDispatch, object.put_void());
     return object;
 }
+
+// A sink for the wipe class's events that lives as long as the test's own variable: the object
+// holds no count of it. A derived sink says what it does with each event.
+class WipeEventSink : public IDispatch {
+public:
+    virtual ~WipeEventSink() = default;
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        *out = riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID___cWipe ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+        OnEvent(id, *p);
+        return S_OK;
+    }
+
+protected:
+    virtual void OnEvent(DISPID id, const DISPPARAMS& p) = 0;
+};
 
 inline std::wstring TextOfResult(const VARIANT& v) {
     return v.vt == VT_BSTR && v.bstrVal ? std::wstring(v.bstrVal, ::SysStringLen(v.bstrVal)) : std::wstring();

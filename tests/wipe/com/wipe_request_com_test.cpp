@@ -11,25 +11,15 @@
 namespace {
 
 // A caller's event handler object: each event as "<dispid> <first text argument>".
-class EventLog : public IDispatch {
+class EventLog : public WipeEventSink {
 public:
     std::vector<std::wstring> lines;
     std::function<void(DISPID id)> onEvent;  // a handler's own calls, made from inside the event
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-        *out = riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID___cWipe ? this : nullptr;
-        return *out ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    void OnEvent(DISPID id, const DISPPARAMS& p) override {
         std::wstring line = std::to_wstring(id);
-        if (p->cArgs > 0 && p->rgvarg[p->cArgs - 1].vt == VT_BSTR) line += L" " + std::wstring(p->rgvarg[p->cArgs - 1].bstrVal);
+        if (p.cArgs > 0 && p.rgvarg[p.cArgs - 1].vt == VT_BSTR) line += L" " + std::wstring(p.rgvarg[p.cArgs - 1].bstrVal);
         lines.push_back(line);
         if (onEvent) onEvent(id);
-        return S_OK;
     }
     bool saw(const std::wstring& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     size_t count(DISPID id) const {
