@@ -98,7 +98,8 @@ public:
     void Refresh() {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         const bool fileOk = ::GetFileAttributesExW(file_.c_str(), GetFileExInfoStandard, &data) &&
-                            data.nFileSizeHigh == 0 && data.nFileSizeLow == 64 && data.dwFileAttributes == FILE_ATTRIBUTE_ARCHIVE;
+                            data.nFileSizeHigh == 0 && data.nFileSizeLow == 64 &&
+                            data.dwFileAttributes == FILE_ATTRIBUTE_ARCHIVE;
         if (fileOk && ::GetFileAttributesW(folder_.c_str()) == FILE_ATTRIBUTE_DIRECTORY) return;
         ::SetCurrentDirectoryW(root_.path().c_str());
         harness::RemoveScratchTree(work_);
@@ -109,7 +110,10 @@ public:
         root_.WriteFile(L"work\\sub\\b.txt", "b");
         ::SetCurrentDirectoryW(work_.c_str());
     }
-    std::wstring Fingerprints() const { return Fingerprint(keptFile_) + L"|" + Fingerprint(keptFolder_) + L"|" + Fingerprint(keptFolder_ + L"\\inside.tmp"); }
+    std::wstring Fingerprints() const {
+        return Fingerprint(keptFile_) + L"|" + Fingerprint(keptFolder_) + L"|" +
+               Fingerprint(keptFolder_ + L"\\inside.tmp");
+    }
     bool KeptUntouched() const { return Fingerprints() == kept_; }
 
     const std::wstring& work() const { return work_; }
@@ -143,7 +147,8 @@ public:
         if (text.compare(0, question.size(), question) == 0) {
             const size_t line = text.find(L"\r\n");
             if (line == std::wstring::npos) return IDCANCEL;
-            const std::wstring target = text.substr(question.size(), line == std::wstring::npos ? 0 : line - question.size());
+            const std::wstring target =
+                text.substr(question.size(), line == std::wstring::npos ? 0 : line - question.size());
             const std::wstring named = text.substr(line + 2, text.find(L"\r\n", line + 2) - line - 2);
             if (target.empty() && named.compare(0, work_.size(), work_) == 0 &&
                 named.find(L"..") == std::wstring::npos) {
@@ -168,12 +173,18 @@ private:
 class Arena {
 public:
     ~Arena() { Clear(); }
-    BSTR Text(const std::wstring& s) { return bstrs_.emplace_back(::SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))); }
+    BSTR Text(const std::wstring& s) {
+        return bstrs_.emplace_back(::SysAllocStringLen(s.data(), static_cast<UINT>(s.size())));
+    }
     BSTR* TextSlot(const std::wstring* s) {
         return &bstrs_.emplace_back(s ? ::SysAllocStringLen(s->data(), static_cast<UINT>(s->size())) : nullptr);
     }
     LONG* LongSlot(LONG v) { return &longs_.emplace_back(v); }
-    CY* CySlot(LONGLONG v) { CY c; c.int64 = v; return &cys_.emplace_back(c); }
+    CY* CySlot(LONGLONG v) {
+        CY c;
+        c.int64 = v;
+        return &cys_.emplace_back(c);
+    }
     DATE* DateSlot(DATE v) { return &dates_.emplace_back(v); }
     SCODE* ScodeSlot(SCODE v) { return &scodes_.emplace_back(v); }
     SAFEARRAY** ArraySlot(SAFEARRAY* a) { return &arrays_.emplace_back(a); }
@@ -184,8 +195,8 @@ public:
     }
     // A handle on the work file, closed after the call unless the call closed it.
     LONG Handle(const std::wstring& path) {
-        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
+        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) return -1;
         BY_HANDLE_FILE_INFORMATION info{};
         ::GetFileInformationByHandle(h, &info);
@@ -277,7 +288,9 @@ SAFEARRAY* Vector(VARTYPE t, ULONG n, LONG lower = 0) {
 SAFEARRAY* Texts(const std::vector<const std::wstring*>& items) {
     SAFEARRAY* a = Vector(VT_BSTR, static_cast<ULONG>(items.size()));
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]) static_cast<BSTR*>(a->pvData)[i] = ::SysAllocStringLen(items[i]->data(), static_cast<UINT>(items[i]->size()));
+        if (items[i])
+            static_cast<BSTR*>(a->pvData)[i] =
+                ::SysAllocStringLen(items[i]->data(), static_cast<UINT>(items[i]->size()));
     return a;
 }
 SAFEARRAY* VariantTexts(const std::vector<std::wstring>& items) {
@@ -300,15 +313,32 @@ std::vector<Candidate> CommonCandidates() {
                              return v;
                          }};
     };
-    std::vector<Candidate> c = {
-        {"Empty", [](Arena&) { return V(VT_EMPTY); }},
-        {"Null", [](Arena&) { return V(VT_NULL); }},
-        {"Omitted", [](Arena&) { return Marker(); }},
-        {"&Omitted", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_ERROR); v.pscode = a.ScodeSlot(DISP_E_PARAMNOTFOUND); return v; }},
-        {"&Variant(Omitted)", [](Arena& a) { VARIANT* in = a.VariantSlot(); *in = Marker(); VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = in; return v; }},
-        {"Error(E_FAIL)", [](Arena&) { VARIANT v = V(VT_ERROR); v.scode = E_FAIL; return v; }},
-        num("I4(0)", VT_I4, [](VARIANT& v) { v.lVal = 0; }),
-        num("I4(1)", VT_I4, [](VARIANT& v) { v.lVal = 1; }),
+    std::vector<Candidate> c =
+        {
+            {"Empty", [](Arena&) { return V(VT_EMPTY); }},
+            {"Null", [](Arena&) { return V(VT_NULL); }},
+            {"Omitted", [](Arena&) { return Marker(); }},
+            {"&Omitted",
+             [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_ERROR);
+        v.pscode = a.ScodeSlot(DISP_E_PARAMNOTFOUND);
+        return v;
+             }},
+            {"&Variant(Omitted)",
+             [](Arena& a) {
+        VARIANT* in = a.VariantSlot();
+        *in = Marker();
+        VARIANT v = V(VT_BYREF | VT_VARIANT);
+        v.pvarVal = in;
+        return v;
+             }},
+                           {"Error(E_FAIL)",
+                            [](Arena&) {
+        VARIANT v = V(VT_ERROR);
+        v.scode = E_FAIL;
+        return v;
+                            }},
+        num("I4(0)", VT_I4, [](VARIANT& v) { v.lVal = 0; }), num("I4(1)", VT_I4, [](VARIANT& v) { v.lVal = 1; }),
         num("I4(-1)", VT_I4, [](VARIANT& v) { v.lVal = -1; }),
         num("I4(max)", VT_I4, [](VARIANT& v) { v.lVal = INT32_MAX; }),
         num("I4(min)", VT_I4, [](VARIANT& v) { v.lVal = INT32_MIN; }),
@@ -327,36 +357,192 @@ std::vector<Candidate> CommonCandidates() {
         num("DATE(-1e6)", VT_DATE, [](VARIANT& v) { v.date = -1e6; }),
         num("BOOL(true)", VT_BOOL, [](VARIANT& v) { v.boolVal = VARIANT_TRUE; }),
         num("BOOL(5)", VT_BOOL, [](VARIANT& v) { v.boolVal = 5; }),
-        num("DECIMAL(big)", VT_DECIMAL, [](VARIANT& v) { v.decVal.Lo64 = UINT64_MAX; v.decVal.Hi32 = 7; v.vt = VT_DECIMAL; }),
+        num(
+            "DECIMAL(big)", VT_DECIMAL,
+            [](VARIANT& v) {
+        v.decVal.Lo64 = UINT64_MAX;
+        v.decVal.Hi32 = 7;
+        v.vt = VT_DECIMAL;
+            }),
         num("Dispatch(null)", VT_DISPATCH, [](VARIANT& v) { v.pdispVal = nullptr; }),
         num("Unknown(null)", VT_UNKNOWN, [](VARIANT& v) { v.punkVal = nullptr; }),
         num("BSTR(null)", VT_BSTR, [](VARIANT& v) { v.bstrVal = nullptr; }),
-        {"BSTR('')", [](Arena& a) { VARIANT v = V(VT_BSTR); v.bstrVal = a.Text(L""); return v; }},
-        {"BSTR('-1e400')", [](Arena& a) { VARIANT v = V(VT_BSTR); v.bstrVal = a.Text(L"-1e400"); return v; }},
-        {"BSTR('12')", [](Arena& a) { VARIANT v = V(VT_BSTR); v.bstrVal = a.Text(L"12"); return v; }},
-        {"&I4", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_I4); v.plVal = a.LongSlot(3); return v; }},
-        {"&I4(null)", [](Arena&) { VARIANT v = V(VT_BYREF | VT_I4); v.plVal = nullptr; return v; }},
-        {"&CY", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_CY); v.pcyVal = a.CySlot(70000); return v; }},
-        {"&DATE", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_DATE); v.pdate = a.DateSlot(37000.25); return v; }},
-        {"&BSTR('')", [](Arena& a) { std::wstring e; VARIANT v = V(VT_BYREF | VT_BSTR); v.pbstrVal = a.TextSlot(&e); return v; }},
-        {"&BSTR(null)", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_BSTR); v.pbstrVal = a.TextSlot(nullptr); return v; }},
-        {"&BSTR*(null)", [](Arena&) { VARIANT v = V(VT_BYREF | VT_BSTR); v.pbstrVal = nullptr; return v; }},
-        {"&Variant(null)", [](Arena&) { VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = nullptr; return v; }},
-        {"&Variant(Empty)", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = a.VariantSlot(); return v; }},
-        {"&Variant(I4)", [](Arena& a) { VARIANT* in = a.VariantSlot(); in->vt = VT_I4; in->lVal = 9; VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = in; return v; }},
-        {"&Variant(&Variant)", [](Arena& a) { VARIANT* in = a.VariantSlot(); in->vt = VT_BYREF | VT_VARIANT; in->pvarVal = a.VariantSlot(); VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = in; return v; }},
-        {"Array(BSTR)['',null,null,null]", [](Arena& a) { std::wstring e; VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_BSTR; v->parray = Texts({&e, nullptr, nullptr, nullptr}); return *v; }},
-        {"Array(BSTR)[]", [](Arena& a) { VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_BSTR; v->parray = Vector(VT_BSTR, 0); return *v; }},
-        {"Array(UI1)[3] from 1", [](Arena& a) { VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_UI1; v->parray = Vector(VT_UI1, 3, 1); return *v; }},
-        {"Array(UI1)[16]", [](Arena& a) { VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_UI1; v->parray = Vector(VT_UI1, 16); return *v; }},
-        {"Array(I4)[2x2]", [](Arena& a) { SAFEARRAYBOUND b[2] = {{2, 0}, {2, 0}}; VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_I4; v->parray = ::SafeArrayCreate(VT_I4, 2, b); return *v; }},
-        {"Array(null)", [](Arena&) { VARIANT v = V(VT_ARRAY | VT_BSTR); v.parray = nullptr; return v; }},
-        {"Array(Variant)[mixed]", [](Arena& a) { VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_VARIANT; v->parray = Vector(VT_VARIANT, 4); auto* s = static_cast<VARIANT*>(v->parray->pvData); s[0].vt = VT_BSTR; s[0].bstrVal = ::SysAllocString(L"b"); s[1].vt = VT_I4; s[1].lVal = 3; s[2].vt = VT_NULL; return *v; }},
-        {"&Array(BSTR)", [](Arena& a) { std::wstring e; VARIANT v = V(VT_BYREF | VT_ARRAY | VT_BSTR); v.pparray = a.ArraySlot(Texts({&e, nullptr})); return v; }},
-        {"&Array(UI1)[8]", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_ARRAY | VT_UI1); v.pparray = a.ArraySlot(Vector(VT_UI1, 8)); return v; }},
-        {"&Array(null)", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_ARRAY | VT_UI1); v.pparray = a.ArraySlot(nullptr); return v; }},
-        {"&Variant(Array(Variant))", [](Arena& a) { VARIANT* in = a.VariantSlot(); in->vt = VT_ARRAY | VT_VARIANT; in->parray = VariantTexts({L"c", L"a", L"b", L"a", L""}); VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = in; return v; }},
-    };
+        {"BSTR('')",
+         [](Arena& a) {
+        VARIANT v = V(VT_BSTR);
+        v.bstrVal = a.Text(L"");
+        return v;
+         }},
+        {"BSTR('-1e400')",
+         [](Arena& a) {
+        VARIANT v = V(VT_BSTR);
+        v.bstrVal = a.Text(L"-1e400");
+        return v;
+         }},
+        {"BSTR('12')",
+         [](Arena& a) {
+        VARIANT v = V(VT_BSTR);
+        v.bstrVal = a.Text(L"12");
+        return v;
+         }},
+        {"&I4",
+         [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_I4);
+        v.plVal = a.LongSlot(3);
+        return v;
+         }},
+        {"&I4(null)",
+         [](Arena&) {
+        VARIANT v = V(VT_BYREF | VT_I4);
+        v.plVal = nullptr;
+        return v;
+         }},
+        {"&CY",
+         [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_CY);
+        v.pcyVal = a.CySlot(70000);
+        return v;
+         }},
+        {"&DATE",
+         [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_DATE);
+        v.pdate = a.DateSlot(37000.25);
+        return v;
+         }},
+        {"&BSTR('')",
+         [](Arena& a) {
+        std::wstring e;
+        VARIANT v = V(VT_BYREF | VT_BSTR);
+        v.pbstrVal = a.TextSlot(&e);
+        return v;
+         }},
+        {"&BSTR(null)",
+         [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_BSTR);
+        v.pbstrVal = a.TextSlot(nullptr);
+        return v;
+         }},
+        {"&BSTR*(null)",
+         [](Arena&) {
+        VARIANT v = V(VT_BYREF | VT_BSTR);
+        v.pbstrVal = nullptr;
+        return v;
+         }},
+        {"&Variant(null)",
+         [](Arena&) {
+        VARIANT v = V(VT_BYREF | VT_VARIANT);
+        v.pvarVal = nullptr;
+        return v;
+         }},
+        {"&Variant(Empty)",
+         [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_VARIANT);
+        v.pvarVal = a.VariantSlot();
+        return v;
+         }},
+        {"&Variant(I4)",
+         [](Arena& a) {
+        VARIANT* in = a.VariantSlot();
+        in->vt = VT_I4;
+        in->lVal = 9;
+        VARIANT v = V(VT_BYREF | VT_VARIANT);
+        v.pvarVal = in;
+        return v;
+         }},
+        {"&Variant(&Variant)",
+         [](Arena& a) {
+        VARIANT* in = a.VariantSlot();
+        in->vt = VT_BYREF | VT_VARIANT;
+        in->pvarVal = a.VariantSlot();
+        VARIANT v = V(VT_BYREF | VT_VARIANT);
+        v.pvarVal = in;
+        return v;
+         }},
+        {"Array(BSTR)['',null,null,null]",
+         [](Arena& a) {
+        std::wstring e;
+        VARIANT* v = a.VariantSlot();
+        v->vt = VT_ARRAY | VT_BSTR;
+        v->parray = Texts({&e, nullptr, nullptr, nullptr});
+        return *v;
+         }},
+        {"Array(BSTR)[]",
+         [](Arena& a) {
+        VARIANT* v = a.VariantSlot();
+        v->vt = VT_ARRAY | VT_BSTR;
+        v->parray = Vector(VT_BSTR, 0);
+        return *v;
+         }},
+        {"Array(UI1)[3] from 1",
+         [](Arena& a) {
+        VARIANT* v = a.VariantSlot();
+        v->vt = VT_ARRAY | VT_UI1;
+        v->parray = Vector(VT_UI1, 3, 1);
+        return *v;
+         }},
+        {"Array(UI1)[16]",
+         [](Arena& a) {
+        VARIANT* v = a.VariantSlot();
+        v->vt = VT_ARRAY | VT_UI1;
+        v->parray = Vector(VT_UI1, 16);
+        return *v;
+         }},
+        {"Array(I4)[2x2]",
+         [](Arena& a) {
+        SAFEARRAYBOUND b[2] = {{2, 0}, {2, 0}};
+        VARIANT* v = a.VariantSlot();
+        v->vt = VT_ARRAY | VT_I4;
+        v->parray = ::SafeArrayCreate(VT_I4, 2, b);
+        return *v;
+         }},
+        {"Array(null)",
+         [](Arena&) {
+        VARIANT v = V(VT_ARRAY | VT_BSTR);
+        v.parray = nullptr;
+        return v;
+         }},
+        {"Array(Variant)[mixed]",
+         [](Arena& a) {
+        VARIANT* v = a.VariantSlot();
+        v->vt = VT_ARRAY | VT_VARIANT;
+        v->parray = Vector(VT_VARIANT, 4);
+        auto* s = static_cast<VARIANT*>(v->parray->pvData);
+        s[0].vt = VT_BSTR;
+        s[0].bstrVal = ::SysAllocString(L"b");
+        s[1].vt = VT_I4;
+        s[1].lVal = 3;
+        s[2].vt = VT_NULL;
+        return *v;
+         }},
+        {"&Array(BSTR)",
+         [](Arena& a) {
+        std::wstring e;
+        VARIANT v = V(VT_BYREF | VT_ARRAY | VT_BSTR);
+        v.pparray = a.ArraySlot(Texts({&e, nullptr}));
+        return v;
+         }},
+        {"&Array(UI1)[8]",
+         [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_ARRAY | VT_UI1);
+        v.pparray = a.ArraySlot(Vector(VT_UI1, 8));
+        return v;
+         }},
+        {"&Array(null)",
+         [](Arena& a) {
+        VARIANT v = V(VT_BYREF | VT_ARRAY | VT_UI1);
+        v.pparray = a.ArraySlot(nullptr);
+        return v;
+         }},
+        {"&Variant(Array(Variant))",
+         [](Arena& a) {
+        VARIANT* in = a.VariantSlot();
+        in->vt = VT_ARRAY | VT_VARIANT;
+        in->parray = VariantTexts({L"c", L"a", L"b", L"a", L""});
+        VARIANT v = V(VT_BYREF | VT_VARIANT);
+        v.pvarVal = in;
+        return v;
+         }},
+        };
     return c;
 }
 
@@ -397,7 +583,8 @@ std::vector<Candidate> DriveTexts(bool refusedOnly) {
     std::vector<Candidate> c = {TextCandidate("'C<NUL>'", WithNul(L"C:")), TextCandidate("'1:'", L"1:"),
                                 TextCandidate("'CC:'", L"CC:"), TextCandidate("'C'", L"C")};
     if (!refusedOnly) {
-        for (const wchar_t* d : {L"C:", L"C:\\", L"Q:", L"0", L"7", L"\\\\.\\C:"}) c.push_back(TextCandidate(Narrow(d), d));
+        for (const wchar_t* d : {L"C:", L"C:\\", L"Q:", L"0", L"7", L"\\\\.\\C:"})
+            c.push_back(TextCandidate(Narrow(d), d));
     }
     return c;
 }
@@ -411,18 +598,64 @@ std::vector<Candidate> CandidatesFor(Role role, const Playground& p) {
         case Role::RefusedDrive: c = DriveTexts(true); break;
         case Role::Handle: {
             const std::wstring file = p.file();
-            c = {{"handle", [file](Arena& a) { VARIANT v = V(VT_I4); v.lVal = a.Handle(file); return v; }},
-                 {"&handle", [file](Arena& a) { VARIANT v = V(VT_BYREF | VT_I4); v.plVal = a.HandleVariable(a.Handle(file)); return v; }},
-                 {"&0", [](Arena& a) { VARIANT v = V(VT_BYREF | VT_I4); v.plVal = a.HandleVariable(0); return v; }},
-                 {"&Variant(I4 0)", [](Arena& a) { VARIANT* in = a.VariantSlot(); in->vt = VT_I4; VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = in; return v; }}};
+            c = {{"handle",
+                  [file](Arena& a) {
+                VARIANT v = V(VT_I4);
+                v.lVal = a.Handle(file);
+                return v;
+                  }},
+                 {"&handle",
+                  [file](Arena& a) {
+                VARIANT v = V(VT_BYREF | VT_I4);
+                v.plVal = a.HandleVariable(a.Handle(file));
+                return v;
+                  }},
+            {"&0",
+             [](Arena& a) {
+                VARIANT v = V(VT_BYREF | VT_I4);
+                v.plVal = a.HandleVariable(0);
+                return v;
+             }},
+                {"&Variant(I4 0)", [](Arena& a) {
+                     VARIANT* in = a.VariantSlot();
+                     in->vt = VT_I4;
+                     VARIANT v = V(VT_BYREF | VT_VARIANT);
+                     v.pvarVal = in;
+                     return v;
+                 }}};
             break;
         }
         case Role::List: {
             const std::wstring file = p.file(), folder = p.folder(), keptNul = WithNul(p.keptFile());
-            c = {{"[file, spare]", [file](Arena& a) { VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_BSTR; v->parray = Texts({&file, nullptr}); return *v; }},
-                 {"[folder, names]", [folder](Arena& a) { VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_VARIANT; v->parray = VariantTexts({folder, L"a.tmp", WithNul(L"b.txt"), L""}); return *v; }},
-                 {"[kept<NUL>, spare]", [keptNul](Arena& a) { VARIANT* v = a.VariantSlot(); v->vt = VT_ARRAY | VT_BSTR; v->parray = Texts({&keptNul, nullptr}); return *v; }},
-                 {"&Variant([folder])", [folder](Arena& a) { VARIANT* in = a.VariantSlot(); in->vt = VT_ARRAY | VT_VARIANT; in->parray = VariantTexts({folder, L""}); VARIANT v = V(VT_BYREF | VT_VARIANT); v.pvarVal = in; return v; }}};
+            c = {{"[file, spare]",
+                  [file](Arena& a) {
+                VARIANT* v = a.VariantSlot();
+                v->vt = VT_ARRAY | VT_BSTR;
+                v->parray = Texts({&file, nullptr});
+                return *v;
+                  }},
+                 {"[folder, names]",
+                  [folder](Arena& a) {
+                VARIANT* v = a.VariantSlot();
+                v->vt = VT_ARRAY | VT_VARIANT;
+                v->parray = VariantTexts({folder, L"a.tmp", WithNul(L"b.txt"), L""});
+                return *v;
+                  }},
+            {"[kept<NUL>, spare]",
+             [keptNul](Arena& a) {
+                VARIANT* v = a.VariantSlot();
+                v->vt = VT_ARRAY | VT_BSTR;
+                v->parray = Texts({&keptNul, nullptr});
+                return *v;
+             }},
+                {"&Variant([folder])", [folder](Arena& a) {
+                     VARIANT* in = a.VariantSlot();
+                     in->vt = VT_ARRAY | VT_VARIANT;
+                     in->parray = VariantTexts({folder, L""});
+                     VARIANT v = V(VT_BYREF | VT_VARIANT);
+                     v.pvarVal = in;
+                     return v;
+                 }}};
             break;
         }
         case Role::Any: c = FreeTexts(); break;
@@ -431,11 +664,34 @@ std::vector<Candidate> CandidatesFor(Role role, const Playground& p) {
     // Non-text values convert to texts like "0" or "True", which name no scratch entry, no drive
     // the free-space wipe takes and nothing a path member acts on outside the work folder.
     // Handles get no number that could be a real handle of the process.
-    static const char* const kHandleSafe[] = {
-        "Empty", "Null", "Omitted", "&Omitted", "&Variant(Omitted)", "Error(E_FAIL)", "I4(0)", "I4(-1)", "I4(min)",
-        "I2(-32768)", "R8(-1e308)", "R8(NaN)", "CY(max)", "CY(min)", "DECIMAL(big)", "Dispatch(null)", "Unknown(null)",
-        "BSTR(null)", "BSTR('')", "BSTR('-1e400')", "&I4(null)", "&BSTR*(null)", "&Variant(null)", "&Variant(Empty)",
-        "&Variant(&Variant)", "Array(BSTR)['',null,null,null]", "Array(null)", "&Array(UI1)[8]"};
+    static const char* const kHandleSafe[] = {"Empty",
+                                              "Null",
+                                              "Omitted",
+                                              "&Omitted",
+                                              "&Variant(Omitted)",
+                                              "Error(E_FAIL)",
+                                              "I4(0)",
+                                              "I4(-1)",
+                                              "I4(min)",
+                                              "I2(-32768)",
+                                              "R8(-1e308)",
+                                              "R8(NaN)",
+                                              "CY(max)",
+                                              "CY(min)",
+                                              "DECIMAL(big)",
+                                              "Dispatch(null)",
+                                              "Unknown(null)",
+                                              "BSTR(null)",
+                                              "BSTR('')",
+                                              "BSTR('-1e400')",
+                                              "&I4(null)",
+                                              "&BSTR*(null)",
+                                              "&Variant(null)",
+                                              "&Variant(Empty)",
+                                              "&Variant(&Variant)",
+                                              "Array(BSTR)['',null,null,null]",
+                                              "Array(null)",
+                                              "&Array(UI1)[8]"};
     for (Candidate& k : CommonCandidates()) {
         const bool textual = k.name.rfind("BSTR('", 0) == 0 || k.name.rfind("&BSTR('", 0) == 0;
         if (textual && (role == Role::Path || role == Role::RefusedDrive)) continue;
@@ -488,7 +744,7 @@ std::vector<FuzzMember> MembersOf(IDispatch* object, const Playground& p) {
         m.name = names[0] ? names[0] : L"?";
         m.id = f->memid;
         m.acts = f->invkind == INVOKE_FUNC;
-        m.flags = f->invkind == INVOKE_FUNC ? DISPATCH_METHOD
+        m.flags = f->invkind == INVOKE_FUNC          ? DISPATCH_METHOD
                   : f->invkind == INVOKE_PROPERTYGET ? DISPATCH_PROPERTYGET
                                                      : DISPATCH_PROPERTYPUT;
         if (m.flags == DISPATCH_PROPERTYPUT) m.name = L"put_" + m.name;
@@ -538,7 +794,8 @@ public:
         auto container = object.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
         rt::ComPtr<IConnectionPoint> point;
         DWORD cookie = 0;
-        if (container && SUCCEEDED(container->FindConnectionPoint(DIID___cWipe, point.put()))) point->Advise(&sink_, &cookie);
+        if (container && SUCCEEDED(container->FindConnectionPoint(DIID___cWipe, point.put())))
+            point->Advise(&sink_, &cookie);
         return object;
     }
 
@@ -546,8 +803,11 @@ public:
     // leave it anything.
     void Settle() {
         if (clsid_ != CLSID_cWipe) return;
-        struct { const wchar_t* name; LONG value; } settings[] = {
-            {L"Passes", 1}, {L"WipeMethod", 1}, {L"TypeTarget", 1}, {L"FloppyDrive", 0}, {L"USB_Drive", 0}, {L"LogData", -1}};
+        struct {
+            const wchar_t* name;
+            LONG value;
+        } settings[] = {{L"Passes", 1},      {L"WipeMethod", 1}, {L"TypeTarget", 1},
+                        {L"FloppyDrive", 0}, {L"USB_Drive", 0},  {L"LogData", -1}};
         for (const auto& s : settings) {
             DISPID id = 0;
             LPOLESTR name = const_cast<LPOLESTR>(s.name);
@@ -680,7 +940,8 @@ public:
             Settle();
             const auto sweep = Sweep(m);
             for (const Shape& s : sweep) Call(m, s, true);
-            for (int i = 0; i < 200; ++i) Call(m, i % 2 ? sweep[static_cast<size_t>(i) % sweep.size()] : Random(m), false);
+            for (int i = 0; i < 200; ++i)
+                Call(m, i % 2 ? sweep[static_cast<size_t>(i) % sweep.size()] : Random(m), false);
             // What a member stores (a property's text) is the same before and after the measure.
             Call(m, sweep.front(), false);
             const auto started = std::chrono::steady_clock::now();
@@ -693,7 +954,8 @@ public:
             }
             Call(m, sweep.front(), false);
             ASSERT_TRUE(heapwatch::HeapsValid()) << className_ << "." << Narrow(m.name);
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
             const int64_t heapGrowth = heapwatch::HeapBytesInUse() - heapBefore;
             const int64_t privateGrowth = heapwatch::PrivateBytes() - privateBefore;
             Report("  " + Narrow(m.name) + ": " + std::to_string(sweep.size()) + " shapes, heap " +

@@ -60,8 +60,8 @@ public:
         const UINT count = static_cast<UINT>(m.params.size() + (m.returns ? 1 : 0));
         VARIANT answer;
         ::VariantInit(&answer);
-        HRESULT hr = ::DispCallFunc(object, m.slot, m.convention, VT_ERROR, count, types_.data(), pointers.data(),
-                                    &answer);
+        HRESULT hr =
+            ::DispCallFunc(object, m.slot, m.convention, VT_ERROR, count, types_.data(), pointers.data(), &answer);
         returned = answer.scode;
         return hr;
     }

@@ -13,10 +13,25 @@ namespace {
 VARTYPE ValueType(ITypeInfo* info, const TYPEDESC& t, int depth = 0) {
     if (depth > 4) return VT_EMPTY;
     switch (t.vt) {
-        case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_I8: case VT_UI8:
-        case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BSTR: case VT_BOOL: case VT_ERROR:
-        case VT_DECIMAL: case VT_VARIANT: case VT_DISPATCH: case VT_UNKNOWN:
-            return t.vt;
+        case VT_I1:
+        case VT_UI1:
+        case VT_I2:
+        case VT_UI2:
+        case VT_I4:
+        case VT_UI4:
+        case VT_I8:
+        case VT_UI8:
+        case VT_R4:
+        case VT_R8:
+        case VT_CY:
+        case VT_DATE:
+        case VT_BSTR:
+        case VT_BOOL:
+        case VT_ERROR:
+        case VT_DECIMAL:
+        case VT_VARIANT:
+        case VT_DISPATCH:
+        case VT_UNKNOWN: return t.vt;
         case VT_INT: return VT_I4;
         case VT_UINT: return VT_UI4;
         case VT_HRESULT: return VT_ERROR;
@@ -36,8 +51,7 @@ VARTYPE ValueType(ITypeInfo* info, const TYPEDESC& t, int depth = 0) {
             named->ReleaseTypeAttr(attr);
             return type;
         }
-        default:
-            return VT_EMPTY;
+        default: return VT_EMPTY;
     }
 }
 

@@ -150,7 +150,8 @@ std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring
 
 bool IsUsableListedName(std::wstring_view name) {
     std::wstring n = rt::Trim(name);
-    if (n.empty() || HoldsNul(n) || n.find_first_of(L"/:*?\"<>|") != std::wstring::npos || n.front() == L'\\' || n.back() == L'\\')
+    if (n.empty() || HoldsNul(n) || n.find_first_of(L"/:*?\"<>|") != std::wstring::npos || n.front() == L'\\' ||
+        n.back() == L'\\')
         return false;
     size_t start = 0;
     while (start <= n.size()) {

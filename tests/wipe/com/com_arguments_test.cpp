@@ -32,24 +32,28 @@ struct OmittedShape {
     const char* name;
     VARIANT (*make)(VARIANT& holder, SCODE& code);
 };
-const OmittedShape kOmittedShapes[] = {
-    {"by value", [](VARIANT&, SCODE&) {
-         VARIANT v = OfType(VT_ERROR);
-         v.scode = DISP_E_PARAMNOTFOUND;
-         return v;
-     }},
-    {"by reference", [](VARIANT&, SCODE& code) {
-         code = DISP_E_PARAMNOTFOUND;
-         VARIANT v = OfType(VT_BYREF | VT_ERROR);
-         v.pscode = &code;
-         return v;
-     }},
-    {"inside a Variant reference", [](VARIANT& holder, SCODE&) {
-         holder = OfType(VT_ERROR);
-         holder.scode = DISP_E_PARAMNOTFOUND;
-         return Ref(&holder);
-     }},
-};
+const OmittedShape kOmittedShapes[] =
+    {
+        {"by value",
+         [](VARIANT&, SCODE&) {
+    VARIANT v = OfType(VT_ERROR);
+    v.scode = DISP_E_PARAMNOTFOUND;
+    return v;
+         }},
+        {"by reference",
+         [](VARIANT&, SCODE& code) {
+    code = DISP_E_PARAMNOTFOUND;
+    VARIANT v = OfType(VT_BYREF | VT_ERROR);
+    v.pscode = &code;
+    return v;
+         }},
+                   {"inside a Variant reference",
+                    [](VARIANT& holder, SCODE&) {
+    holder = OfType(VT_ERROR);
+    holder.scode = DISP_E_PARAMNOTFOUND;
+    return Ref(&holder);
+                    }},
+    };
 
 TEST_F(ArgumentsTest, TheOmittedMarkerMeansTheDefaultWhereverItArrives) {
     harness::ScratchFolder dir(L"omitted");
@@ -217,8 +221,8 @@ TEST_F(ArgumentsTest, CoercedInOutArgumentsCostNoMemory) {
     r1.pbstrVal = t1.put();
     r2.pbstrVal = t2.put();
     r3.pbstrVal = t3.put();
-    VARIANT values[7] = {Long(0), OfType(VT_R8), OfType(VT_CY), OfType(VT_DATE), Bool(true), OfType(VT_UI1),
-                         OfType(VT_DECIMAL)};
+    VARIANT values[7] = {Long(0),    OfType(VT_R8),  OfType(VT_CY),     OfType(VT_DATE),
+                         Bool(true), OfType(VT_UI1), OfType(VT_DECIMAL)};
     values[1].dblVal = 2.5;
     values[2].cyVal.int64 = 12345;
     values[3].date = 40000.5;
@@ -228,12 +232,25 @@ TEST_F(ArgumentsTest, CoercedInOutArgumentsCostNoMemory) {
     struct Case {
         const char* name;
         std::function<void(const VARIANT&, CallResult&)> call;
-    } cases[] = {
-        {"GetVolumeInfo", [&](const VARIANT& v, CallResult& r) { Call(disk.get(), L"GetVolumeInfo", {Text(drive.get()), v, r2, r3}, r); }},
-        {"GetMfrInfo", [&](const VARIANT& v, CallResult& r) { Call(disk.get(), L"GetMfrInfo", {r1, v, r3}, r); }},
-        {"GetSystemDateInfo", [&](const VARIANT& v, CallResult& r) { Call(dates.get(), L"GetSystemDateInfo", {v, r2}, r); }},
-        {"GetPathFileDateInfo", [&](const VARIANT& v, CallResult& r) { Call(dates.get(), L"GetPathFileDateInfo", {r1, v}, r); }},
-    };
+    } cases[] =
+        {
+            {"GetVolumeInfo",
+             [&](const VARIANT& v, CallResult& r) {
+        Call(disk.get(), L"GetVolumeInfo", {Text(drive.get()), v, r2, r3}, r);
+             }},
+            {"GetMfrInfo",
+             [&](const VARIANT& v, CallResult& r) {
+        Call(disk.get(), L"GetMfrInfo", {r1, v, r3}, r);
+             }},
+      {"GetSystemDateInfo",
+       [&](const VARIANT& v, CallResult& r) {
+        Call(dates.get(), L"GetSystemDateInfo", {v, r2}, r);
+       }},
+        {"GetPathFileDateInfo",
+         [&](const VARIANT& v, CallResult& r) {
+        Call(dates.get(), L"GetPathFileDateInfo", {r1, v}, r);
+         }},
+        };
     constexpr int kCalls = 1000;
     for (const Case& c : cases) {
         for (const VARIANT& value : values) {
@@ -304,18 +321,33 @@ TEST_F(ArgumentsTest, TextsHoldingANulNameNothing) {
         Refusal refusal;
         std::function<void(CallResult&)> call;
         std::function<void(const CallResult&)> check;
-    } cases[] = {
-        {L"OpenReadOnly", L"clsBigFiles", Box,
-         [&](CallResult& r) { Call(files.get(), L"OpenReadOnly", {Text(nulFile.get()), LongRef(&handle)}, r); },
-         [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); EXPECT_EQ(handle, 0); }},
-        {L"OpenReadWrite", L"clsBigFiles", Box,
-         [&](CallResult& r) { Call(files.get(), L"OpenReadWrite", {Text(nulFresh.get()), LongRef(&handle)}, r); },
-         [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); EXPECT_EQ(handle, 0); }},
-        {L"CalcFileSize", L"clsBigFiles", Box,
-         [&](CallResult& r) { Call(files.get(), L"CalcFileSize", {Text(nulFile.get()), CurrencyRef(&size)}, r); },
-         [&](const CallResult&) { EXPECT_EQ(size.int64, 0); }},
+    } cases[] =
+        {
+            {L"OpenReadOnly", L"clsBigFiles", Box,
+             [&](CallResult& r) {
+        Call(files.get(), L"OpenReadOnly", {Text(nulFile.get()), LongRef(&handle)}, r);
+             },
+             [&](const CallResult& r) {
+        EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
+        EXPECT_EQ(handle, 0);
+            }},
+      {L"OpenReadWrite", L"clsBigFiles", Box,
+       [&](CallResult& r) {
+        Call(files.get(), L"OpenReadWrite", {Text(nulFresh.get()), LongRef(&handle)}, r);
+       },
+       [&](const CallResult& r) {
+        EXPECT_EQ(r.value.boolVal, VARIANT_FALSE);
+        EXPECT_EQ(handle, 0);
+      }},
+      {L"CalcFileSize", L"clsBigFiles", Box,
+       [&](CallResult& r) {
+        Call(files.get(), L"CalcFileSize", {Text(nulFile.get()), CurrencyRef(&size)}, r);
+       },
+       [&](const CallResult&) { EXPECT_EQ(size.int64, 0); }},
         {L"CreateBigFile", L"clsBigFiles", Box,
-         [&](CallResult& r) { Call(files.get(), L"CreateBigFile", {Text(nulFile.get()), OfType(VT_CY)}, r); },
+         [&](CallResult& r) {
+        Call(files.get(), L"CreateBigFile", {Text(nulFile.get()), OfType(VT_CY)}, r);
+         },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"GetDriveInfo", L"clsDiskInfo", Box,
          [&](CallResult& r) { Call(disk.get(), L"GetDriveInfo", {Text(nulDrive.get())}, r); }, nullptr},
@@ -329,45 +361,60 @@ TEST_F(ArgumentsTest, TextsHoldingANulNameNothing) {
          [&](CallResult& r) { Call(disk.get(), L"GetClusterSize", {Text(nulDrive.get())}, r); },
          [&](const CallResult& r) { EXPECT_EQ(r.value.lVal, 0); }},
         {L"GetVolumeInfo", L"clsDiskInfo", Box,
-         [&](CallResult& r) { Call(disk.get(), L"GetVolumeInfo", {Text(nulDrive.get()), ra, rb, rc}, r); }, nullptr},
+         [&](CallResult& r) {
+        Call(disk.get(), L"GetVolumeInfo", {Text(nulDrive.get()), ra, rb, rc}, r);
+         },
+         nullptr},
         {L"SpecificTypeOfDrive", L"clsDiskInfo", Box,
-         [&](CallResult& r) { Call(disk.get(), L"SpecificTypeOfDrive", {Text(nulDrive.get()), Long(DRIVE_FIXED)}, r); },
+         [&](CallResult& r) {
+        Call(disk.get(), L"SpecificTypeOfDrive", {Text(nulDrive.get()), Long(DRIVE_FIXED)}, r);
+         },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"GetDiskSpaceInfo", L"clsDiskInfo", Box,
          [&](CallResult& r) { Call(disk.get(), L"GetDiskSpaceInfo", {Text(nulDrive.get())}, r); },
          [&](const CallResult& r) { EXPECT_EQ(r.value.cyVal.int64, 0); }},
         {L"GetMediaInfo", L"clsDiskInfo", Box,
-         [&](CallResult& r) { Call(disk.get(), L"GetMediaInfo", {Text(nulDrive.get()), LongRef(&handle)}, r); },
+         [&](CallResult& r) {
+        Call(disk.get(), L"GetMediaInfo", {Text(nulDrive.get()), LongRef(&handle)}, r);
+         },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"IsDeviceReady", L"clsDiskInfo", Box,
          [&](CallResult& r) { Call(disk.get(), L"IsDeviceReady", {Text(nulDrive.get())}, r); },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"DeviceLock", L"clsDiskInfo", Box,
-         [&](CallResult& r) { Call(disk.get(), L"DeviceLock", {Text(nulDrive.get()), Bool(false)}, r); }, nullptr},
+         [&](CallResult& r) {
+        Call(disk.get(), L"DeviceLock", {Text(nulDrive.get()), Bool(false)}, r);
+         },
+         nullptr},
         {L"CreateDirStructure", L"clsDiskInfo", Box,
          [&](CallResult& r) { Call(disk.get(), L"CreateDirStructure", {Text(nulFreshDir.get())}, r); },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"SetPathFileDate", L"clsFileDate", Box,
          [&](CallResult& r) {
-             CallById(dates.get(), IdOf(dates.get(), L"PathFileName"), DISPATCH_PROPERTYPUT, {Text(nulFile.get())}, r);
-             ASSERT_EQ(r.hr, S_OK);
-             Call(dates.get(), L"PathFileName", {}, r, DISPATCH_PROPERTYGET);
-             EXPECT_EQ(TextOfResult(r.value), L"") << "the path names nothing, so none is kept";
-             Call(dates.get(), L"SetPathFileDate", {}, r);
+        CallById(dates.get(), IdOf(dates.get(), L"PathFileName"), DISPATCH_PROPERTYPUT, {Text(nulFile.get())}, r);
+        ASSERT_EQ(r.hr, S_OK);
+        Call(dates.get(), L"PathFileName", {}, r, DISPATCH_PROPERTYGET);
+        EXPECT_EQ(TextOfResult(r.value), L"") << "the path names nothing, so none is kept";
+        Call(dates.get(), L"SetPathFileDate", {}, r);
          },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"BeginProcessing", nullptr, Question,
          [&](CallResult& r) {
-             CallById(wipe.get(), IdOf(wipe.get(), L"TypeTarget"), DISPATCH_PROPERTYPUT, {Long(1)}, r);
-             Call(wipe.get(), L"BeginProcessing", {list}, r);
+        CallById(wipe.get(), IdOf(wipe.get(), L"TypeTarget"), DISPATCH_PROPERTYPUT, {Long(1)}, r);
+        Call(wipe.get(), L"BeginProcessing", {list}, r);
          },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"WipeTheFreeSpace", nullptr, Question,
-         [&](CallResult& r) { Call(wipe.get(), L"WipeTheFreeSpace", {Text(nulDrive.get()), Bool(false)}, r); },
+         [&](CallResult& r) {
+        Call(wipe.get(), L"WipeTheFreeSpace", {Text(nulDrive.get()), Bool(false)}, r);
+         },
          [&](const CallResult& r) { EXPECT_EQ(r.value.boolVal, VARIANT_FALSE); }},
         {L"FolderCleanUp", nullptr, Nothing,
-         [&](CallResult& r) { Call(wipe.get(), L"FolderCleanUp", {Text(nulFolder.get()), Bool(true)}, r); }, nullptr},
-    };
+         [&](CallResult& r) {
+        Call(wipe.get(), L"FolderCleanUp", {Text(nulFolder.get()), Bool(true)}, r);
+         },
+         nullptr},
+        };
     const std::wstring fileBefore = Fingerprint(file), folderBefore = Fingerprint(folder);
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << std::string(k.member, k.member + wcslen(k.member)));
@@ -389,7 +436,8 @@ TEST_F(ArgumentsTest, TextsHoldingANulNameNothing) {
                 EXPECT_EQ(text.find(L"This application will not wipe"), 0u) << std::string(text.begin(), text.end());
             }
             // A file-date object keeps no such path, and says so when asked to use it.
-            if (!k.module || k.module != std::wstring(L"clsFileDate")) EXPECT_NE(text.find(L"NUL"), std::wstring::npos) << "the box says why";
+            if (!k.module || k.module != std::wstring(L"clsFileDate"))
+                EXPECT_NE(text.find(L"NUL"), std::wstring::npos) << "the box says why";
         }
         if (k.check) k.check(r);
         EXPECT_EQ(Fingerprint(file), fileBefore);

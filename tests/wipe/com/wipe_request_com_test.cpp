@@ -17,7 +17,8 @@ public:
     std::function<void(DISPID id)> onEvent;  // a handler's own calls, made from inside the event
     void OnEvent(DISPID id, const DISPPARAMS& p) override {
         std::wstring line = std::to_wstring(id);
-        if (p.cArgs > 0 && p.rgvarg[p.cArgs - 1].vt == VT_BSTR) line += L" " + std::wstring(p.rgvarg[p.cArgs - 1].bstrVal);
+        if (p.cArgs > 0 && p.rgvarg[p.cArgs - 1].vt == VT_BSTR)
+            line += L" " + std::wstring(p.rgvarg[p.cArgs - 1].bstrVal);
         lines.push_back(line);
         if (onEvent) onEvent(id);
     }
