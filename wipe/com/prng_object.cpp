@@ -38,16 +38,6 @@ void PutResult(const PrngData& data, VARIANT* out) {
     std::visit(Visitor{out}, data);
 }
 
-// A by-value 8-, 16- or 32-bit whole number, as scripts and late-bound callers pass them.
-bool PlainWholeNumber(const VARIANT& v, LONG& out) {
-    switch (v.vt) {
-        case VT_I4: out = v.lVal; return true;
-        case VT_I2: out = v.iVal; return true;
-        case VT_UI1: out = v.bVal; return true;
-        default: return false;
-    }
-}
-
 // Large requests in the byte formats are drawn straight into what the caller receives: the byte
 // array into its SAFEARRAY (cut to its N + 1 elements afterwards), the text into its BSTR.
 bool PutRandomBytes(Prng& prng, LONG length, VARIANT* out) {
@@ -99,23 +89,6 @@ public:
             else PutResult(prng_.BuildRndData(length, format), result);
             if (!made) throw std::bad_alloc();
         });
-    }
-    // A byte array or text handed back through the type library's dispatcher is copied once more
-    // on its way out; a late-bound BuildRndData with plain whole-number arguments is served here,
-    // its result drawn straight into the caller's Variant. Anything else takes the general way.
-    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                        EXCEPINFO* exception, UINT* argError) override {
-        constexpr DISPID kBuildRndData = 0x60030001;
-        LONG length = 0, format = PRNG_RET_BYTE_ARRAY;
-        if (id == kBuildRndData && riid == IID_NULL && (flags & DISPATCH_METHOD) && result && params &&
-            params->cNamedArgs == 0 && (params->cArgs == 1 || params->cArgs == 2) &&
-            PlainWholeNumber(params->rgvarg[params->cArgs - 1], length) &&
-            (params->cArgs == 1 || PlainWholeNumber(params->rgvarg[0], format))) {
-            ::SetErrorInfo(0, nullptr);
-            const HRESULT hr = BuildRndData(length, static_cast<enumReturnFormat>(format), result);
-            return FAILED(hr) ? ExceptionFromErrorInfo(hr, exception) : hr;
-        }
-        return DispatchObject::Invoke(id, riid, lcid, flags, params, result, exception, argError);
     }
     STDMETHODIMP BuildWithinRange(LONG length, LONG low, LONG high, enumReturnFormat format, VARIANT* result) override {
         if (!result) return E_POINTER;

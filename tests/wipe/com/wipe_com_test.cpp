@@ -225,8 +225,8 @@ TEST_F(ComTest, AStopQueuedBeforeACallIsSeenAtItsFirstPoll) {
     EXPECT_TRUE(wipe::StopRequested());
 }
 
-// Late-bound BuildRndData with plain whole numbers is answered without the type library's
-// dispatcher; with any other argument types it goes through it. Both ways answer alike.
+// Late-bound BuildRndData answers alike whether its arguments are whole numbers or texts that
+// convert to them.
 TEST_F(ComTest, BuildRndDataAnswersAlikeWhateverShapeItsArgumentsHave) {
     auto prng = CreateInProcess(CLSID_cPrng);
     ASSERT_TRUE(prng);
