@@ -35,7 +35,7 @@ public:
         // What the caller's Variant reference holds; a reference to another reference is no value.
         const VARIANT* inner = given && given->vt == (VT_BYREF | VT_VARIANT) ? given->pvarVal : given;
         if (inner && inner->vt == (VT_BYREF | VT_VARIANT)) return DISP_E_TYPEMISMATCH;
-        if (!inner || IsOmittedMarker(*inner)) return Default(at, p);
+        if (!inner || IsOmittedMarker(*inner)) return Default(at, p, given != nullptr);
         if (p.type == VT_VARIANT) return p.byRef ? VariantRef(at, *given) : Plain(at, VT_VARIANT, *inner);
         if (p.byRef) return TypedRef(at, p.type, *given, *inner);
         if (inner->vt == p.type) return Plain(at, p.type, *inner);
@@ -84,8 +84,10 @@ private:
         return S_OK;
     }
 
-    HRESULT Default(size_t at, const MemberParam& p) {
-        if (!p.optional || p.fallback.vt == VT_EMPTY) return DISP_E_PARAMNOTFOUND;
+    // A parameter left out: its default; one that cannot be left out was marked as left out
+    // (DISP_E_PARAMNOTFOUND) or is missing from too short a list (DISP_E_BADPARAMCOUNT).
+    HRESULT Default(size_t at, const MemberParam& p, bool marked) {
+        if (!p.optional || p.fallback.vt == VT_EMPTY) return marked ? DISP_E_PARAMNOTFOUND : DISP_E_BADPARAMCOUNT;
         if (!p.byRef) return Plain(at, p.type, p.fallback);
         rt::UniqueVariant& copy = Owned();
         HRESULT hr = ::VariantCopy(&copy, const_cast<rt::UniqueVariant*>(&p.fallback));

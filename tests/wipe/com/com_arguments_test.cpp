@@ -122,6 +122,12 @@ TEST_F(ArgumentsTest, TheOmittedMarkerMeansTheDefaultWhereverItArrives) {
         Call(files.get(), L"CalcFileSize", {Text(name.get()), omitted1(), omitted2()}, r);
         EXPECT_EQ(r.hr, DISP_E_PARAMNOTFOUND);
     }
+    // Too few arguments, and too many.
+    CallResult r;
+    Call(prng.get(), L"CreateHash", {}, r);
+    EXPECT_EQ(r.hr, DISP_E_BADPARAMCOUNT);
+    Call(prng.get(), L"CreateHash", {Text(abc.get()), Long(2), Bool(true), Long(0)}, r);
+    EXPECT_EQ(r.hr, DISP_E_BADPARAMCOUNT);
 }
 
 // A list of texts handed by value, as a compiled caller keeps and frees its own copy.
