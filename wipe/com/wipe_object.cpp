@@ -43,12 +43,13 @@ STDMETHODIMP WipeObject::get_Version(BSTR* version) { return PutText(WipeVersion
 STDMETHODIMP WipeObject::put_StopProcessing(VARIANT_BOOL stop) { return PutStopProperty(stop); }
 STDMETHODIMP WipeObject::get_StopProcessing(VARIANT_BOOL* stop) { return GetStopProperty(stop); }
 
-// The request's options: stored as written; the run reads them.
-STDMETHODIMP WipeObject::put_WipePath(BSTR v) { return Store(L"WipePath", [&] { opts().WipePath = TextOf(v); }); }
+// The request's options: stored as written; the run reads them. Texts are swapped in, so that a
+// short text written after a long one keeps no room for the long one.
+STDMETHODIMP WipeObject::put_WipePath(BSTR v) { return Store(L"WipePath", [&] { TextOf(v).swap(opts().WipePath); }); }
 STDMETHODIMP WipeObject::get_WipePath(BSTR* v) { return PutText(opts().WipePath, v); }
 STDMETHODIMP WipeObject::put_LogData(VARIANT_BOOL v) { return Flag(opts().LogData, v); }
 STDMETHODIMP WipeObject::put_CurrentPattern(BSTR v) {
-    return Store(L"CurrentPattern", [&] { opts().CurrentPattern = TextOf(v); });
+    return Store(L"CurrentPattern", [&] { TextOf(v).swap(opts().CurrentPattern); });
 }
 STDMETHODIMP WipeObject::put_VerifyData(VARIANT_BOOL v) { return Flag(opts().VerifyData, v); }
 STDMETHODIMP WipeObject::put_DisplayMsgs(VARIANT_BOOL v) { return Flag(opts().DisplayMsgs, v); }
