@@ -50,7 +50,9 @@ int EnvNumber(const char* name, int fallback) {
 // Heap bytes a member may gain over the growth pass: room for caches that settle, far below
 // even a few bytes lost per call.
 constexpr int64_t kHeapGrowthBound = 24 * 1024;
-constexpr int64_t kPrivateGrowthBound = 1024 * 1024;
+// The commit charge moves in whole sub-heaps (1 MiB) as large requests come and go; four of them
+// still catch a loss of a few hundred bytes a call.
+constexpr int64_t kPrivateGrowthBound = 4 * 1024 * 1024;
 // A call that runs longer is stopped through the library's stop flag, as a caller's Stop button
 // would: the walkers' one- and two-second pauses end there too.
 UINT CallBudgetMs() {
