@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "harness/harness.h"
 #include "harness/program_windows.h"
+#include "runtime/core/settings_store.h"
 #include "runtime/core/text.h"
 
 namespace launchertest {
@@ -54,6 +55,13 @@ RunningLauncher::RunningLauncher(const std::wstring& folder, const std::wstring&
 }
 
 HWND RunningLauncher::TopLevel(const std::wstring& title) const { return harness::TopLevelOf(program_.id(), title); }
+
+void RemoveStatusSources() {
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Corvane 2009\\Scan Statics", L"Last Scan Operation");
+    rt::DeleteSetting(L"quillmoor", L"LastScan");
+    rt::DeleteSetting(L"quillmoor", L"OptimizeServices");
+    rt::DeleteSetting(L"quillmoor", L"scLastScan");
+}
 
 void PointTo(HWND hwnd, int x, int y) {
     POINT p{x, y};

@@ -78,6 +78,9 @@ using harness::Settle;
 using harness::TextOf;
 using harness::WaitFor;
 
+// No maintenance date stored anywhere: every status source is missing.
+void RemoveStatusSources();
+
 // Puts the pointer at client point (x, y) of `hwnd` without clicking.
 void PointTo(HWND hwnd, int x, int y);
 

@@ -24,14 +24,6 @@ std::wstring Shipped(int id) {
 
 const wchar_t kRegistryScanKey[] = L"Software\\Quillmoor\\Corvane 2009\\Scan Statics";
 
-// No maintenance date stored anywhere: every status source is missing.
-void RemoveStatusSources() {
-    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kRegistryScanKey, L"Last Scan Operation");
-    rt::DeleteSetting(L"quillmoor", L"LastScan");
-    rt::DeleteSetting(L"quillmoor", L"OptimizeServices");
-    rt::DeleteSetting(L"quillmoor", L"scLastScan");
-}
-
 // The pixel centre of a twips rectangle of the Parts.
 POINT Centre(int left, int top, int width, int height) { return POINT{(left + width / 2) / 15, (top + height / 2) / 15}; }
 
