@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/common/bench_timer.h"
+#include "bench/common/window_census.h"
 
 namespace {
 
@@ -38,27 +39,10 @@ BOOL CALLBACK FindWindowOf(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
-BOOL CALLBACK FindUnpainted(HWND hwnd, LPARAM lp) {
-    if (::IsWindowVisible(hwnd) && ::GetUpdateRect(hwnd, nullptr, FALSE)) {
-        *reinterpret_cast<bool*>(lp) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Shown, nothing of it waiting to be painted, and its thread idle enough to answer.
-bool CompletelyPainted(HWND hwnd) {
-    if (!::IsWindowVisible(hwnd) || ::GetUpdateRect(hwnd, nullptr, FALSE)) return false;
-    bool unpainted = false;
-    ::EnumChildWindows(hwnd, &FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
-    if (unpainted) return false;
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
-}
-
 struct Times {
     double shown = -1;    // the window is visible
     double painted = -1;  // and completely painted
+    int windows = 0;      // the program's windows then
 };
 
 // Seconds from the start of `program` to its window's showing and first complete paint; -1 when
@@ -76,8 +60,9 @@ Times TimeToFirstPaint(const std::wstring& program, const std::wstring& folder, 
         Search s{pi.dwProcessId, title, nullptr};
         ::EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&s));
         if (s.found && times.shown < 0 && ::IsWindowVisible(s.found)) times.shown = bench::Seconds() - start;
-        if (s.found && CompletelyPainted(s.found)) {
+        if (s.found && bench::CompletelyPainted(s.found)) {
             times.painted = bench::Seconds() - start;
+            times.windows = bench::CountWindowsOf(pi.dwProcessId);
             break;
         }
         if (::WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;
@@ -100,6 +85,7 @@ int main() {
     const std::wstring bin = ThisFolder();
     const std::wstring suite = bin + L"\\..\\..\\suite";
     std::vector<double> launcherShown, launcher, bareShown, bare;
+    int launcherWindows = 0, bareWindows = 0;
     for (int run = 0; run < 7; ++run) {
         const Times b = TimeToFirstPaint(bin + L"\\bare_window.exe", bin, L"Bare Window");
         const Times l = TimeToFirstPaint(suite + L"\\Tidewell6.exe", suite, L"Quillmoor Tidewell 6");
@@ -107,6 +93,8 @@ int main() {
             std::printf("a program did not show a painted window\n");
             return 1;
         }
+        launcherWindows = l.windows;
+        bareWindows = b.windows;
         bareShown.push_back(b.shown);
         bare.push_back(b.painted);
         launcherShown.push_back(l.shown);
@@ -117,9 +105,9 @@ int main() {
     std::printf("%-36s %8.1f ms (%.1f ms)\n", "Tidewell6.exe", l * 1000, Median(launcherShown) * 1000);
     std::printf("%-36s %8.1f ms (%.1f ms)\n", "bare window of the same size (peer)", b * 1000, Median(bareShown) * 1000);
     std::printf("launcher / bare window = %.2f (goal: at most 2)\n", l / b);
-    // The launcher makes about two hundred child windows, each a few round trips to the window
-    // server, so a busy machine stretches its time far more than the peer's: the fastest runs
-    // show the cost with the least of that.
+    std::printf("windows at first paint (the last run): launcher %d, bare window %d\n", launcherWindows, bareWindows);
+    // Each window the launcher makes is a few round trips to the window server, so a busy machine
+    // stretches its time more than the peer's: the fastest runs show the cost with the least of that.
     const double lf = *std::min_element(launcher.begin(), launcher.end()), bf = *std::min_element(bare.begin(), bare.end());
     std::printf("fastest runs: %.1f ms / %.1f ms = %.2f\n", lf * 1000, bf * 1000, lf / bf);
     return 0;
