@@ -1,5 +1,6 @@
 // The peer of the launcher's start-up benchmark: a bare Win32 program that creates one borderless
-// window of the launcher's size, paints it with a gradient and waits for messages.
+// window of the launcher's size, paints it with a gradient and waits for messages. Given library
+// names on its command line, it loads them first.
 #include <windows.h>
 
 namespace {
@@ -27,7 +28,17 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
+    // Names separated by blanks (system library names have none).
+    for (wchar_t* name = arguments; name && *name;) {
+        wchar_t* end = name;
+        while (*end && *end != L' ') ++end;
+        const wchar_t kept = *end;
+        *end = L'\0';
+        if (end != name) ::LoadLibraryW(name);
+        *end = kept;
+        name = kept ? end + 1 : end;
+    }
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;
     wc.hInstance = instance;

@@ -1,20 +1,42 @@
-// What the launcher holds once its main window is first completely painted: its windows (top-level,
-// child and message-only), its GDI and USER objects and its committed private memory. The start
-// routine runs in this process, so the same figures taken before it are the peer: what the program
-// holds without the launcher's windows.
+// The launcher's start, step by step, and what it holds once its main window is first completely
+// painted. The start routine's steps run in this process, which carries the launcher's pictures and
+// finds its icon and language files beside it as the installed program does. Reported:
+//   - the time of each step: the process's start up to main (loading the system libraries), the
+//     caption table, the forms' control tables, the main window's load, its showing up to the first
+//     complete paint, and the rest of the start routine;
+//   - what making the load's windows alone costs: as many plain child windows made and stacked;
+//   - its windows (top-level, child and message-only), GDI and USER objects and committed private
+//     memory at the first complete paint, against the same figures of this program before the start.
 #include <windows.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "bench/common/bench_timer.h"
 #include "bench/common/gui_resources.h"
 #include "bench/common/window_census.h"
+#include "common/language.h"
 #include "launcher/main_window.h"
+#include "launcher/product.h"
+#include "launcher/sounds_and_starts.h"
 #include "launcher/start_up.h"
+#include "runtime/core/app_info.h"
 
 namespace {
 
-// Handles waiting messages until the main window is completely painted (at most 60 s).
+double SecondsOf(const FILETIME& t) {
+    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+}
+
+// Seconds from the process's creation to now.
+double SinceProcessStart() {
+    FILETIME created, exited, kernel, user, now;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    ::GetSystemTimePreciseAsFileTime(&now);
+    return SecondsOf(now) - SecondsOf(created);
+}
+
+// Handles waiting messages until the window is completely painted (at most 60 s).
 bool PaintCompletely(HWND hwnd) {
     const double end = bench::Seconds() + 60;
     while (bench::Seconds() < end) {
@@ -29,20 +51,72 @@ bool PaintCompletely(HWND hwnd) {
     return false;
 }
 
+// Seconds to make `count` plain child windows of a hidden window and stack them in their order.
+double PlainWindows(int count) {
+    HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 700, 543, nullptr, nullptr, nullptr, nullptr);
+    std::vector<HWND> made;
+    const double t = bench::Time([&] {
+        for (int i = 0; i < count; ++i)
+            made.push_back(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, i % 600,
+                                             i % 500, 60, 20, parent, nullptr, nullptr, nullptr));
+        for (HWND h : made)
+            ::SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        return true;
+    });
+    ::DestroyWindow(parent);
+    return t;
+}
+
 }  // namespace
 
 int main() {
+    const double toMain = SinceProcessStart();
     const DWORD self = ::GetCurrentProcessId();
     const int windowsBefore = bench::CountWindowsOf(self);
     const bench::Resources before = bench::TakeResources();
-    launcher::StartUp(false);
-    if (!PaintCompletely(launcher::MainWindow().Hwnd())) {
+
+    // The start routine's steps, as launcher::StartUp takes them.
+    common::ResetCaptionTable(common::kLauncherCaptionBound);
+    rt::SetProgramTitle(L"Tidewell 6");
+    const double language = bench::Time([] {
+        common::LoadStartupLanguage();
+        return true;
+    });
+    const double tables = bench::Time([] { return &launcher::Windows() != nullptr; });
+    launcher::LauncherForm& form = launcher::MainWindow();
+    const double load = bench::Time([&] {
+        form.Load();
+        return form.IsLoaded();
+    });
+    const int windowsLoaded = bench::CountWindowsOf(self) - windowsBefore;
+    const double shown = bench::Time([&] {
+        form.Show();
+        return PaintCompletely(form.Hwnd());
+    });
+    if (shown < 0) {
         std::printf("the main window was not painted\n");
         return 1;
     }
     const int windows = bench::CountWindowsOf(self);
     const bench::Resources after = bench::TakeResources();
-    std::printf("the launcher at its first complete paint, against this program before the start%s\n",
+    const double rest = bench::Time([] {
+        common::LoadStartupLanguage();
+        launcher::SetProductStrings();
+        launcher::InitSounds();
+        return true;
+    });
+    const double plain = PlainWindows(windowsLoaded);
+
+    std::printf("the launcher's start, step by step (ms)\n");
+    std::printf("%-52s %8.1f\n", "process start to main (system libraries)", toMain * 1000);
+    std::printf("%-52s %8.1f\n", "caption table", language * 1000);
+    std::printf("%-52s %8.1f\n", "forms' control tables", tables * 1000);
+    std::printf("%-52s %8.1f  (%d windows made)\n", "main window's load", load * 1000, windowsLoaded);
+    std::printf("%-52s %8.1f\n", "  of which as many plain windows made and stacked", plain * 1000);
+    std::printf("%-52s %8.1f\n", "showing up to the first complete paint", shown * 1000);
+    std::printf("%-52s %8.1f\n", "the rest of the start routine", rest * 1000);
+
+    std::printf("\nthe launcher at its first complete paint, against this program before the start%s\n",
                 after.probed ? " (no counts kept by the system: handle tables walked)" : "");
     std::printf("%-26s %10s %10s %10s\n", "", "before", "at paint", "launcher");
     std::printf("%-26s %10d %10d %10d\n", "windows", windowsBefore, windows, windows - windowsBefore);
