@@ -212,9 +212,8 @@ void LinkLabel::Paint() {
 }
 
 void LinkLabel::Redraw() {
-    if (!Sited() || !GetSurface().Dc()) return;
-    Paint();
-    GetSurface().Refresh();
+    // The container paints the text again at its next paint.
+    if (Sited()) GetSurface().Refresh();
 }
 
 // --- members ---

@@ -1,6 +1,8 @@
 // LinkLabel: a text that behaves like a hyperlink. While the pointer is over it the text takes its
 // hover styles (underline, bold, italic, a hover colour), polled every 5 ms only while a hover
 // lasts; when the pointer leaves, the designer styles come back and MouseOut is raised once.
+// It takes no focus and holds no window: its container paints it and hands it the mouse, so it
+// costs next to nothing to make and its transparent ground is its container's own paint.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -72,6 +74,10 @@ public:
     const std::shared_ptr<rt::Font>& DesignerFont() const { return designerFont_; }
     // The hover poll (the constituent timer "Timer1").
     rt::Timer* Poll() const { return timer_; }
+
+    bool Windowless() const override { return true; }
+    // A transparent link takes the mouse over its whole rectangle: every point is a hit.
+    bool HitTest(float, float) const override { return true; }
 
 protected:
     void Initialize() override;

@@ -22,9 +22,11 @@ int main() {
     HWND tab = form.FindControl(L"StyleButton1")->Hwnd();
     ::SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
     ::SendMessageW(tab, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
-    HWND row = form.FindControl(L"LinkLabel3")->Hwnd();
-    bench::PointerTo(row, 200, 20);
-    ::SendMessageW(row, WM_MOUSEMOVE, 0, MAKELPARAM(200, 20));
+    // The row's link has no window: its page takes the move at the link's place.
+    HWND page = form.FindControl(L"cleanb")->Hwnd();
+    const RECT row = form.FindControl(L"LinkLabel3")->PixelBounds();
+    bench::PointerTo(page, row.left + 200, row.top + 20);
+    ::SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 200, row.top + 20));
     const bench::LoopRates hover = meter.Run(3.0);
 
     bench::PointerTo(form.Hwnd(), -300, -300);

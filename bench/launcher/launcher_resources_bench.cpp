@@ -5,6 +5,7 @@
 //     caption table, the forms' control tables, the main window's load, its showing up to the first
 //     complete paint, and the rest of the start routine;
 //   - what making the load's windows alone costs: as many plain child windows made and stacked;
+//   - what decoding the pictures and icon files the first paint shows costs: all decoded once more;
 //   - its windows (top-level, child and message-only), GDI and USER objects and committed private
 //     memory at the first complete paint, against the same figures of this program before the start.
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include "bench/common/gui_resources.h"
 #include "bench/common/window_census.h"
 #include "common/language.h"
+#include "imaging/image32.h"
 #include "launcher/main_window.h"
 #include "launcher/product.h"
 #include "launcher/sounds_and_starts.h"
@@ -67,6 +69,24 @@ double PlainWindows(int count) {
     return t;
 }
 
+// Seconds to decode again the pictures and icon files the first paint of the main window shows.
+double DecodeShownPictures() {
+    static const wchar_t* const kPictures[] = {L"BACKGROUND",   L"TAB_CLEAN",    L"TAB_SPEED",     L"TAB_TWEAK",
+                                               L"TAB_PRIVACY",  L"TAB_HARDWARE", L"STATUS_HEADER", L"STATUS_ATTENTION",
+                                               L"ROW_REGISTRY", L"ROW_DISK",     L"ROW_SERVICES",  L"ROW_SHORTCUTS",
+                                               L"STATE_OVERDUE"};
+    static const wchar_t* const kIcons[] = {
+        L"1.png",  L"reload_256x256.png", L"Search Computer.png", L"Control Panel.png", L"package_games_sports.png",
+        L"up.png", L"xfce-man.png",       L"emblem-info.png"};
+    const std::wstring folder = rt::ProgramFolder();
+    return bench::Time([&] {
+        bool all = true;
+        for (const wchar_t* name : kPictures) all = cImage32().LoadPicture_Resource(name, L"PNG") && all;
+        for (const wchar_t* name : kIcons) all = cImage32().LoadPicture_File(folder + L"\\" + name, 256, 256) && all;
+        return all;
+    });
+}
+
 }  // namespace
 
 int main() {
@@ -106,6 +126,7 @@ int main() {
         return true;
     });
     const double plain = PlainWindows(windowsLoaded);
+    const double decoding = DecodeShownPictures();
 
     std::printf("the launcher's start, step by step (ms)\n");
     std::printf("%-52s %8.1f\n", "process start to main (system libraries)", toMain * 1000);
@@ -115,6 +136,7 @@ int main() {
     std::printf("%-52s %8.1f\n", "  of which as many plain windows made and stacked", plain * 1000);
     std::printf("%-52s %8.1f\n", "showing up to the first complete paint", shown * 1000);
     std::printf("%-52s %8.1f\n", "the rest of the start routine", rest * 1000);
+    std::printf("%-52s %8.1f\n", "the shown pictures and icon files decoded once more", decoding * 1000);
 
     std::printf("\nthe launcher at its first complete paint, against this program before the start%s\n",
                 after.probed ? " (no counts kept by the system: handle tables walked)" : "");

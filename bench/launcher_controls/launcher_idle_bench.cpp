@@ -36,9 +36,10 @@ int main() {
     const bench::LoopRates idle = meter.Run(2.0);
 
     // A hover over one link: its move starts the poll, which runs until the pointer leaves.
-    HWND link = form.Find<rt::UserControlHost>(L"lnkTool3")->Hwnd();
-    bench::PointerTo(link, 20, 8);
-    ::SendMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(20, 8));
+    // The link has no window: the form takes the move at the link's place.
+    const RECT link = form.FindControl(L"lnkTool3")->PixelBounds();
+    bench::PointerTo(form.Hwnd(), link.left + 20, link.top + 8);
+    ::SendMessageW(form.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(link.left + 20, link.top + 8));
     const bench::LoopRates hover = meter.Run(2.0);
 
     bench::PointerTo(form.Hwnd(), -200, -200);

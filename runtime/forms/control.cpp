@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "runtime/forms/form.h"
+#include "runtime/forms/lightweight_layer.h"
 
 namespace rt {
 namespace {
@@ -47,8 +48,10 @@ void Control::AddCommonProperties() {
 }
 
 void Control::SetVisible(bool visible) {
+    const bool changed = visible_ != visible;
     visible_ = visible;
     if (HWND h = Hwnd()) ::ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
+    else if (changed && AsLightweight()) LightweightLayer::Invalidate(*this);
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -57,8 +60,12 @@ void Control::SetEnabled(bool enabled) {
 }
 
 void Control::Move(const TwipsRect& bounds) {
+    // A lightweight control is painted again where it was and where it goes.
+    const bool lightweight = !Hwnd() && AsLightweight() && visible_;
+    if (lightweight) LightweightLayer::Invalidate(*this);
     bounds_ = bounds;
     if (HWND h = Hwnd()) PlaceWindow(h);
+    else if (lightweight) LightweightLayer::Invalidate(*this);
 }
 
 void Control::PlaceWindow(HWND hwnd) const {

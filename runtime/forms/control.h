@@ -18,6 +18,8 @@ namespace rt {
 
 class Control;
 class Form;
+class Lightweight;
+class LightweightLayer;
 struct ControlSpec;
 
 // A handler of a control's event; `sender` tells which control (and Index of a control array)
@@ -90,6 +92,18 @@ public:
 
     // The control whose window is `hwnd` (any control kind made by this runtime), or nullptr.
     static Control* FromHwnd(HWND hwnd);
+
+    // A control without a window of its own, which its container paints and hands the mouse
+    // (lightweight_layer.h); nullptr for the others.
+    virtual Lightweight* AsLightweight() const { return nullptr; }
+    // The layer of lightweight controls this control holds as their container (picture box, frame).
+    virtual LightweightLayer* ChildLayer() const { return nullptr; }
+    // Whether the control's window may be made later than the form's load, when its container is
+    // first shown: true for windows that run nothing of the program's at their making.
+    virtual bool WindowCanWait() const { return false; }
+    // Whether the control needs its container's window while the form loads (a control with a
+    // window of its own that runs code of its own at its making).
+    virtual bool NeedsWindowAtLoad() const { return false; }
 
 protected:
     // Properties of the object inside the control (a user control's own), reached by name before

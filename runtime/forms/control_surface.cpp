@@ -1,6 +1,7 @@
 #include "runtime/forms/user_control.h"
 
 #include <algorithm>
+#include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/twips.h"
 #include "runtime/forms/user_control_host.h"
 #include "runtime/core/values.h"
@@ -44,8 +45,31 @@ double Surface::ScaleY(double value, ScaleUnit from, ScaleUnit to) {
     return value * TwipsPerUnit(from, false) / TwipsPerUnit(to, false);
 }
 
-double Surface::ScaleWidth() const { return ScaleX(buffer_.Width(), ScaleUnit::Pixels, scaleMode_); }
-double Surface::ScaleHeight() const { return ScaleY(buffer_.Height(), ScaleUnit::Pixels, scaleMode_); }
+double Surface::ScaleWidth() const { return ScaleX(width_, ScaleUnit::Pixels, scaleMode_); }
+double Surface::ScaleHeight() const { return ScaleY(height_, ScaleUnit::Pixels, scaleMode_); }
+
+HDC Surface::Dc() const {
+    if (!windowless_) return buffer_.Dc();
+    return paintDc_ ? paintDc_ : MeasuringDc();
+}
+
+HDC Surface::MeasuringDc() const {
+    if (!scratch_) {
+        scratch_ = DibSurface::Create(1, 1);
+        if (!scratch_) return nullptr;
+        ::SetBkMode(scratch_.Dc(), TRANSPARENT);
+        scratchFont_ = ScopedSelect(scratch_.Dc(), font_ ? font_->Handle() : nullptr);
+    }
+    return scratch_.Dc();
+}
+
+void Surface::BeginPaintOn(HDC dc) {
+    // The container saves and restores the DC around the control's paint.
+    paintDc_ = dc;
+    if (font_) ::SelectObject(dc, font_->Handle());
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, TranslateOleColor(foreColor_));
+}
 
 int Surface::ToPixelX(double x) const { return CLngPinned(ScaleX(x, scaleMode_, ScaleUnit::Pixels)); }
 int Surface::ToPixelY(double y) const { return CLngPinned(ScaleY(y, scaleMode_, ScaleUnit::Pixels)); }
@@ -70,6 +94,12 @@ void Surface::SetHeight(double twips) {
 void Surface::Rebuild(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
+    // A windowless control paints on its container: it keeps only its size.
+    if (windowless_) {
+        width_ = width;
+        height_ = height;
+        return;
+    }
     if (buffer_ && width == buffer_.Width() && height == buffer_.Height()) return;
     DibSurface next = DibSurface::Create(width, height);
     if (!next) return;
@@ -82,6 +112,8 @@ void Surface::Rebuild(int width, int height) {
                  0, 0, SRCCOPY);
     Reset();
     buffer_ = std::move(next);
+    width_ = width;
+    height_ = height;
     ::SetBkMode(buffer_.Dc(), TRANSPARENT);
     ::SetTextColor(buffer_.Dc(), TranslateOleColor(foreColor_));
     fontSelection_ = ScopedSelect(buffer_.Dc(), font_ ? font_->Handle() : nullptr);
@@ -90,16 +122,24 @@ void Surface::Rebuild(int width, int height) {
 void Surface::Reset() {
     fontSelection_.Restore();
     buffer_.Reset();
+    scratchFont_.Restore();
+    scratch_.Reset();
+    paintDc_ = nullptr;
 }
 
 void Surface::Cls() {
-    if (!buffer_) return;
-    RECT all{0, 0, buffer_.Width(), buffer_.Height()};
+    HDC dc = windowless_ ? paintDc_ : buffer_.Dc();
+    if (!dc) return;
+    RECT all{0, 0, width_, height_};
     UniqueBrush back(::CreateSolidBrush(TranslateOleColor(backColor_)));
-    ::FillRect(buffer_.Dc(), &all, back.get());
+    ::FillRect(dc, &all, back.get());
 }
 
 void Surface::Refresh() {
+    if (windowless_) {
+        if (host_) LightweightLayer::Invalidate(*host_);
+        return;
+    }
     if (!hwnd_) return;
     refreshing_ = true;
     ::InvalidateRect(hwnd_, nullptr, FALSE);
@@ -108,51 +148,28 @@ void Surface::Refresh() {
 }
 
 void Surface::PaintContainerBackground() {
-    if (!buffer_ || !hwnd_) return;
-    HWND parent = ::GetParent(hwnd_);
-    if (!parent) return;
+    if (windowless_ || !buffer_ || !hwnd_ || !host_) return;
     groundFromContainer_ = true;
-    RECT self;
-    ::GetWindowRect(hwnd_, &self);
-    POINT origin{0, 0};
-    ::MapWindowPoints(hwnd_, parent, &origin, 1);
-    // The container paints in its own coordinates: shift the buffer so its area lands at (0, 0).
-    POINT old{};
-    ::SetViewportOrgEx(buffer_.Dc(), -origin.x, -origin.y, &old);
-    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
-    ::SetViewportOrgEx(buffer_.Dc(), old.x, old.y, nullptr);
-    // Siblings further down the z-order, painted from the lowest up. Each paints at its own origin
-    // on a scratch surface holding the ground gathered so far, and the part this control covers goes
-    // back: the system's controls clip their painting to their client rectangle taken as device
-    // points, so a shifted origin would cut their text away.
-    std::vector<HWND> below;
-    for (HWND h = ::GetWindow(hwnd_, GW_HWNDNEXT); h; h = ::GetWindow(h, GW_HWNDNEXT)) below.push_back(h);
-    for (auto it = below.rbegin(); it != below.rend(); ++it) {
-        RECT r, overlap;
-        if (!::IsWindowVisible(*it) || !::GetWindowRect(*it, &r) || !::IntersectRect(&overlap, &r, &self)) continue;
-        DibSurface scratch = DibSurface::Create(r.right - r.left, r.bottom - r.top);
-        if (!scratch) continue;
-        const int w = overlap.right - overlap.left, h = overlap.bottom - overlap.top;
-        const POINT inScratch{overlap.left - r.left, overlap.top - r.top}, inBuffer{overlap.left - self.left, overlap.top - self.top};
-        ::BitBlt(scratch.Dc(), inScratch.x, inScratch.y, w, h, buffer_.Dc(), inBuffer.x, inBuffer.y, SRCCOPY);
-        ::SendMessageW(*it, WM_PRINT, reinterpret_cast<WPARAM>(scratch.Dc()), PRF_CLIENT | PRF_NONCLIENT);
-        ::BitBlt(buffer_.Dc(), inBuffer.x, inBuffer.y, w, h, scratch.Dc(), inScratch.x, inScratch.y, SRCCOPY);
-    }
+    LightweightLayer::PaintGround(*host_, buffer_.Dc());
 }
 
 void Surface::SetForeColor(OleColor color) {
     foreColor_ = color;
-    if (buffer_) ::SetTextColor(buffer_.Dc(), TranslateOleColor(color));
+    if (HDC dc = windowless_ ? paintDc_ : buffer_.Dc()) ::SetTextColor(dc, TranslateOleColor(color));
 }
 
 void Surface::SetFont(std::shared_ptr<Font> font) {
     if (!font) return;
     font_ = std::move(font);
-    if (buffer_) fontSelection_.Select(font_->Handle());
     // A change of the object makes a new GDI font: select it before the old one is deleted.
-    fontWatch_ = font_->Watch([this](std::wstring_view) {
-        if (buffer_ && font_) fontSelection_.Select(font_->Handle());
-    });
+    auto select = [this] {
+        if (!font_) return;
+        if (buffer_) fontSelection_.Select(font_->Handle());
+        if (scratch_) scratchFont_.Select(font_->Handle());
+        if (paintDc_) ::SelectObject(paintDc_, font_->Handle());
+    };
+    select();
+    fontWatch_ = font_->Watch([select](std::wstring_view) { select(); });
 }
 
 void Surface::SetFontName(std::wstring name) {
@@ -164,49 +181,56 @@ bool Surface::Enabled() const { return hwnd_ ? ::IsWindowEnabled(hwnd_) != FALSE
 void Surface::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (hwnd_) ::EnableWindow(hwnd_, enabled);
+    // Without a window the container's Enabled is the same state.
+    else if (windowless_ && host_) host_->Control::SetEnabled(enabled);
 }
 
 double Surface::TextWidth(std::wstring_view text) const {
-    if (!buffer_) return 0;
+    HDC dc = Dc();
+    if (!dc) return 0;
     int widest = 0;
     for (auto line : Lines(text)) {
         SIZE sz{};
-        ::GetTextExtentPoint32W(buffer_.Dc(), line.data(), static_cast<int>(line.size()), &sz);
+        ::GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &sz);
         widest = std::max(widest, static_cast<int>(sz.cx));
     }
     return ScaleX(widest, ScaleUnit::Pixels, scaleMode_);
 }
 
 double Surface::TextHeight(std::wstring_view text) const {
-    if (!buffer_) return 0;
+    HDC dc = Dc();
+    if (!dc) return 0;
     TEXTMETRICW tm{};
-    ::GetTextMetricsW(buffer_.Dc(), &tm);
+    ::GetTextMetricsW(dc, &tm);
     double px = static_cast<double>(tm.tmHeight) * static_cast<double>(Lines(text).size());
     return ScaleY(px, ScaleUnit::Pixels, scaleMode_);
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, OleColor color) {
-    if (!buffer_) return;
+    HDC dc = Dc();
+    if (!dc) return;
     UniquePen pen(::CreatePen(PS_SOLID, 1, TranslateOleColor(color == kForeColor ? foreColor_ : color)));
-    ScopedSelect sel(buffer_.Dc(), pen.get());
-    ::MoveToEx(buffer_.Dc(), ToPixelX(x1), ToPixelY(y1), nullptr);
-    ::LineTo(buffer_.Dc(), ToPixelX(x2), ToPixelY(y2));
+    ScopedSelect sel(dc, pen.get());
+    ::MoveToEx(dc, ToPixelX(x1), ToPixelY(y1), nullptr);
+    ::LineTo(dc, ToPixelX(x2), ToPixelY(y2));
 }
 
 void Surface::Box(double x1, double y1, double x2, double y2, OleColor color, bool filled) {
-    if (!buffer_) return;
+    HDC dc = Dc();
+    if (!dc) return;
     COLORREF c = TranslateOleColor(color == kForeColor ? foreColor_ : color);
     // Both corners belong to the box.
     RECT r{std::min(ToPixelX(x1), ToPixelX(x2)), std::min(ToPixelY(y1), ToPixelY(y2)),
            std::max(ToPixelX(x1), ToPixelX(x2)) + 1, std::max(ToPixelY(y1), ToPixelY(y2)) + 1};
     UniqueBrush brush(::CreateSolidBrush(c));
-    if (filled) ::FillRect(buffer_.Dc(), &r, brush.get());
-    else ::FrameRect(buffer_.Dc(), &r, brush.get());
+    if (filled) ::FillRect(dc, &r, brush.get());
+    else ::FrameRect(dc, &r, brush.get());
 }
 
 void Surface::PSet(double x, double y, OleColor color) {
-    if (!buffer_) return;
-    ::SetPixelV(buffer_.Dc(), ToPixelX(x), ToPixelY(y), TranslateOleColor(color == kForeColor ? foreColor_ : color));
+    HDC dc = Dc();
+    if (!dc) return;
+    ::SetPixelV(dc, ToPixelX(x), ToPixelY(y), TranslateOleColor(color == kForeColor ? foreColor_ : color));
 }
 
 COLORREF Surface::Point(double x, double y) const { return Pixel(ToPixelX(x), ToPixelY(y)); }

@@ -1,6 +1,7 @@
 #include "runtime/forms/form.h"
 
 #include <algorithm>
+#include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/program_end.h"
@@ -80,7 +81,11 @@ struct Form::MouseState {
 };
 
 Form::Form(std::wstring name, StoredSettings design, std::vector<ControlSpec> controls)
-    : name_(std::move(name)), design_(std::move(design)), specs_(std::move(controls)) {
+    : name_(std::move(name)),
+      design_(std::move(design)),
+      specs_(std::move(controls)),
+      layer_(std::make_unique<LightweightLayer>(*this, nullptr,
+                                                [this](HDC dc, const RECT& client) { PaintBackground(dc, client); })) {
     Registry().push_back(this);
     ApplyDesign();
 }
@@ -92,6 +97,7 @@ Form::~Form() {
         ::RemovePropW(hwnd_.get(), kFormProp);
         ::SetWindowLongPtrW(hwnd_.get(), GWLP_USERDATA, 0);
         ::SetMenu(hwnd_.get(), nullptr);  // the menu bar is ours to destroy, not the window's
+        layer_->Attach(nullptr);
         hwnd_.reset();
     }
     Erase(LoadOrder(), this);
@@ -220,6 +226,7 @@ void Form::CreateFormWindow() {
                                   nullptr, ::GetModuleHandleW(nullptr), this);
     if (!hwnd) return;
     hwnd_.reset(hwnd);
+    layer_->Attach(hwnd);
     ::SetPropW(hwnd, kFormProp, this);
     backBrush_.reset(::CreateSolidBrush(TranslateOleColor(backColor_)));
     if (!initiallyEnabled_) ::EnableWindow(hwnd, FALSE);
@@ -242,6 +249,8 @@ void Form::ApplyIcon() {
 void Form::CreateControls() {
     controls_.clear();
     order_.clear();
+    waiting_.clear();
+    std::vector<Control*> made;
     for (auto& spec : specs_) {
         if (!spec.kind.create) continue;
         std::unique_ptr<Control> c = spec.kind.create(*this, spec);
@@ -250,16 +259,64 @@ void Form::CreateControls() {
         Control* raw = c.get();
         controls_.push_back(std::move(c));
         order_.push_back(raw);
+        if (raw->NeedsWindowAtLoad()) {
+            // Its containers' windows cannot wait: they are made now.
+            const Control* outermost = nullptr;
+            for (const Control* k = raw->Container(); k; k = k->Container())
+                if (std::find(waiting_.begin(), waiting_.end(), k) != waiting_.end()) outermost = k;
+            if (outermost) MakeWaitingWindows(*outermost);
+        }
+        if (WindowWaits(*raw)) {
+            waiting_.push_back(raw);
+            continue;
+        }
         raw->CreateWindows(ContainerHwnd(spec.container));
+        made.push_back(raw);
     }
-    StackControls();
+    StackControls(made);
     AfterControlsCreated();
 }
 
-void Form::StackControls() {
-    for (Control* c : order_) {
-        if (HWND h = c->Hwnd())
-            ::SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+bool Form::WindowWaits(const Control& c) const {
+    if (!c.WindowCanWait()) return false;
+    if (std::find(waiting_.begin(), waiting_.end(), c.Container()) != waiting_.end()) return true;
+    // A container not shown at load.
+    return !c.Visible() && c.ChildLayer();
+}
+
+void Form::MakeWaitingWindows(const Control& container) {
+    std::vector<Control*> made;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        Control* c = *it;
+        bool inside = c == &container;
+        for (const Control* k = c->Container(); k && !inside; k = k->Container()) inside = k == &container;
+        if (!inside) {
+            ++it;
+            continue;
+        }
+        it = waiting_.erase(it);
+        const Control* holder = c->Container();
+        c->CreateWindows(holder ? holder->ChildHostHwnd() : hwnd_.get());
+        made.push_back(c);
+    }
+    StackControls(made);
+}
+
+void Form::StackControls(const std::vector<Control*>& made) const {
+    // From the last up: each window goes just below the nearest later window of the same parent.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        HWND h = (*it)->Hwnd();
+        if (!h) continue;
+        const HWND parent = ::GetParent(h);
+        HWND above = HWND_TOP;
+        for (auto later = std::find(order_.begin(), order_.end(), *it) + 1; later != order_.end(); ++later) {
+            HWND l = (*later)->Hwnd();
+            if (l && ::GetParent(l) == parent) {
+                above = l;
+                break;
+            }
+        }
+        ::SetWindowPos(h, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
 }
 
@@ -356,6 +413,7 @@ bool Form::Unload(int16_t unloadMode) {
     for (auto* c : order_) c->DestroyWindows();
     ::RemovePropW(hwnd_.get(), kFormProp);
     ::SetMenu(hwnd_.get(), nullptr);  // the menu bar is ours to destroy, not the window's
+    layer_->Attach(nullptr);
     hwnd_.reset();
     menuBar_.reset();
     mouse_.reset();
@@ -364,6 +422,7 @@ bool Form::Unload(int16_t unloadMode) {
     for (auto& c : controls_) retired_.push_back(std::move(c));
     controls_.clear();
     order_.clear();
+    waiting_.clear();
     default_ = nullptr;
     everShown_ = false;
     unloading_ = false;
@@ -632,15 +691,22 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (dis->CtlType != ODT_MENU && RouteToChild(dis->hwndItem, message, wParam, lParam, result)) return result;
             break;
         }
-        case WM_ERASEBKGND:
+        case WM_ERASEBKGND: return 1;  // the paint covers it all
+        case WM_PAINT: {
+            // The form's surface and its lightweight controls, in one paint.
+            PaintScope ps(hwnd);
+            layer_->Paint(ps.dc(), ps.rect());
+            return 0;
+        }
         case WM_PRINTCLIENT: {
             RECT rc;
             ::GetClientRect(hwnd, &rc);
-            auto dc = reinterpret_cast<HDC>(wParam);
-            ::FillRect(dc, &rc, backBrush_ ? backBrush_.get() : ::GetSysColorBrush(COLOR_BTNFACE));
-            if (picture_) picture_->Render(dc, 0, 0, picture_->WidthPixels(), picture_->HeightPixels());
-            return 1;
+            layer_->Paint(reinterpret_cast<HDC>(wParam), rc);
+            return 0;
         }
+        case WM_SETCURSOR:
+            if (layer_->SetCursor(wParam, lParam)) return TRUE;
+            break;
         case WM_SIZE: {
             OnResize();
             EventArgs none;
@@ -655,10 +721,16 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         default:
+            if (layer_->RouteMouse(message, wParam, lParam)) return 0;
             if (mouse_ && mouse_->tracker.Handle(hwnd, message, wParam, lParam)) return 0;
             break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Form::PaintBackground(HDC dc, const RECT& client) const {
+    ::FillRect(dc, &client, backBrush_ ? backBrush_.get() : ::GetSysColorBrush(COLOR_BTNFACE));
+    if (picture_) picture_->Render(dc, 0, 0, picture_->WidthPixels(), picture_->HeightPixels());
 }
 
 // --- program's forms ---

@@ -41,6 +41,7 @@
 namespace rt {
 
 class Form;
+class LightweightLayer;
 class Menu;
 struct ControlSpec;
 
@@ -208,6 +209,12 @@ public:
 
     // The window that a control with container name `container` goes into.
     HWND ContainerHwnd(const std::wstring& container) const;
+    // The lightweight controls the form's own window holds (lightweight_layer.h).
+    LightweightLayer& Layer() const { return *layer_; }
+    // Makes the windows that wait for `container` to be shown: its own and those of what it holds,
+    // in table order (a hidden picture box or frame holding no windowed user control gets them when
+    // first shown, not at load).
+    void MakeWaitingWindows(const Control& container);
     // The form whose window is `hwnd` (or holds it as a descendant), or nullptr.
     static Form* FromHwnd(HWND hwnd);
     // Routes a parent notification to the control whose window sent it (used by container windows).
@@ -249,9 +256,14 @@ private:
     // The client area in pixels: the window's once loaded, the designed size before.
     SIZE ClientPixels() const;
     void CreateControls();
-    // Stacks the controls' windows in table order, the last on top.
-    void StackControls();
+    // Whether `c` gets its window when its container is first shown rather than now.
+    bool WindowWaits(const Control& c) const;
+    // Stacks the windows just made of `made` (in table order) among their containers' windows in
+    // table order, the last on top.
+    void StackControls(const std::vector<Control*>& made) const;
     void ApplyIcon();
+    // The form's own surface: BackColor and Picture.
+    void PaintBackground(HDC dc, const RECT& client) const;
     // Menus: the command ids of the form's menu controls and the menu bar of visible top-level menus.
     void AfterControlsCreated();
     void MenuCommand(UINT id);
@@ -266,6 +278,7 @@ private:
     std::vector<ControlSpec> specs_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> order_;
+    std::vector<Control*> waiting_;  // controls whose windows wait for their container's showing
     std::vector<std::unique_ptr<Control>> retired_;
     struct HandlerEntry {
         std::wstring control;
@@ -303,6 +316,7 @@ private:
     std::vector<Form*> modalOwners_;  // the forms this form's modal showing disabled
     bool everShown_ = false;
     std::unique_ptr<MouseState> mouse_;
+    std::unique_ptr<LightweightLayer> layer_;
     UniqueMenu menuBar_;
 };
 

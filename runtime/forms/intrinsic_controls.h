@@ -1,7 +1,9 @@
 // The runtime's own controls, as real child windows where Windows has them: label (STATIC), text
 // box (EDIT), check box, option button and command button (BUTTON), combo box (COMBOBOX), file list
-// (LISTBOX), image (STATIC), picture box and frame (container windows of this runtime), shape (a
-// window shaped to its outline), and the windowless timer and menu. Each answers its properties by
+// (LISTBOX), picture box and frame (container windows of this runtime); image and shape without a
+// window, painted by their container (lightweight_layer.h); and the timer and menu, which show
+// nothing. The labels keep their windows: their texts are what accessibility tools and tests that
+// look at a running program read. Each answers its properties by
 // name and raises Change and Click exactly where the original runtime does:
 //   Label       Change when Caption gets a different text (synchronously, inside the set); Click.
 //   TextBox     Change when Text differs after a change by code or by the user.
@@ -24,6 +26,8 @@
 #include "runtime/forms/control_values.h"
 #include "runtime/forms/font_object.h"
 #include "runtime/forms/form.h"
+#include "runtime/forms/lightweight_layer.h"
+#include "runtime/forms/mouse_events.h"
 #include "runtime/core/handles.h"
 #include "runtime/forms/ole_color.h"
 #include "runtime/forms/picture_object.h"
@@ -31,7 +35,17 @@
 
 namespace rt {
 
-class MouseTracker;
+// A control's mouse events from the mouse messages of its window or its container, in the form's
+// ScaleMode.
+class ControlMouseSink : public NamedMouseSink {
+public:
+    explicit ControlMouseSink(Control& c) : control_(c) {}
+
+private:
+    void OnPlainEvent(const wchar_t* event) override;
+    void OnPointerEvent(const wchar_t* event, int16_t button, int16_t shift, POINT at) override;
+    Control& control_;
+};
 
 // A control with a window of its own: colours, font, mouse events (MouseDown, MouseMove,
 // MouseUp, Click, DblClick for the kinds that raise them) and the parent notifications.
@@ -42,6 +56,7 @@ public:
 
     HWND Hwnd() const override { return window_.get(); }
     void DestroyWindows() override;
+    bool WindowCanWait() const override { return true; }
     bool OnParentNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void OnAmbientChanged(std::wstring_view name) override;
 
@@ -207,33 +222,79 @@ protected:
     void OnUserClick() override { Raise(L"Click"); }
 };
 
-// A control that shows a picture or paints itself (image, picture box, frame, shape) in a window
-// class of this runtime.
+// A container window of this runtime that paints itself (picture box, frame) and the lightweight
+// controls it holds.
 class PaintedControl : public WindowedControl {
 public:
-    using WindowedControl::WindowedControl;
+    PaintedControl(Form& form, const ControlSpec& spec);
+    ~PaintedControl() override;
     const std::shared_ptr<Picture>& GetPicture() const { return picture_; }
     void SetPicture(std::shared_ptr<Picture> picture);
+    HWND ChildHostHwnd() const override { return Hwnd(); }
+    LightweightLayer* ChildLayer() const override { return layer_.get(); }
+    void DestroyWindows() override;
+    // A container not shown at load gets its window, and the windows of what it holds, when it is
+    // first shown.
+    void SetVisible(bool visible) override;
 
 protected:
     HWND MakePaintedWindow(HWND parent, DWORD style, bool mouseEvents);
     virtual void PaintContent(HDC dc, const RECT& client) = 0;
     bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     std::shared_ptr<Picture> picture_;
-};
-
-class Image : public PaintedControl {
-public:
-    Image(Form& form, const ControlSpec& spec);
-    bool Stretch() const { return stretch_; }
-    void SetStretch(bool on);
-    void CreateWindows(HWND parent) override;
-
-protected:
-    void PaintContent(HDC dc, const RECT& client) override;
-    bool Transparent() const override { return true; }
 
 private:
+    std::unique_ptr<LightweightLayer> layer_;
+};
+
+// A control without a window of its own (image, shape): its container paints it and hands it the
+// mouse, and it raises the mouse events a window of its own would.
+class GraphicalControl : public Control, public Lightweight {
+public:
+    GraphicalControl(Form& form, const ControlSpec& spec);
+    ~GraphicalControl() override;
+    Lightweight* AsLightweight() const override { return const_cast<GraphicalControl*>(this); }
+    void DestroyWindows() override;
+
+    // 0 default, 99 custom (MouseIcon), others as the system pointer shapes.
+    PointerShape MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int16_t pointer) { mousePointer_ = static_cast<PointerShape>(pointer); }
+    const std::shared_ptr<Picture>& MouseIcon() const { return mouseIcon_; }
+    void SetMouseIcon(std::shared_ptr<Picture> icon) { mouseIcon_ = std::move(icon); }
+
+protected:
+    // Asks the container to paint the control again.
+    void Repaint() const { LightweightLayer::Invalidate(*this); }
+    // Registers MousePointer and MouseIcon by name.
+    void AddPointerProperties();
+    bool TakesMouseAt(POINT) const override { return true; }
+    void OnMouse(HWND container, UINT message, WPARAM wParam, POINT at) override;
+    void OnCaptureLost() override;
+    bool ApplyCursor() const override { return ApplyPointerShape(mousePointer_, mouseIcon_); }
+
+private:
+    struct MouseState;
+    std::unique_ptr<MouseState> mouse_;  // made at the first mouse message
+    PointerShape mousePointer_ = kPointerDefault;
+    std::shared_ptr<Picture> mouseIcon_;
+};
+
+class Image : public GraphicalControl {
+public:
+    Image(Form& form, const ControlSpec& spec);
+    const std::shared_ptr<Picture>& GetPicture() const { return picture_; }
+    void SetPicture(std::shared_ptr<Picture> picture);
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool on);
+    void SetBorderStyle(const PropertyValue& style);
+
+protected:
+    void PaintOn(HDC dc) override;
+    // Only the container shows through a picture's transparent parts.
+    Beneath WhatLiesBeneath() const override { return Beneath::Hidden; }
+
+private:
+    std::shared_ptr<Picture> picture_;
     bool stretch_ = false;
     BorderStyle borderStyle_ = kBorderNone;
 };
@@ -241,7 +302,6 @@ private:
 class PictureBox : public PaintedControl {
 public:
     PictureBox(Form& form, const ControlSpec& spec);
-    HWND ChildHostHwnd() const override { return Hwnd(); }
     void CreateWindows(HWND parent) override;
 
 protected:
@@ -257,7 +317,6 @@ public:
     Frame(Form& form, const ControlSpec& spec);
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(std::wstring caption);
-    HWND ChildHostHwnd() const override { return Hwnd(); }
     void CreateWindows(HWND parent) override;
 
 protected:
@@ -269,20 +328,20 @@ private:
     BorderStyle borderStyle_ = kBorderFixedSingle;
 };
 
-class Shape : public PaintedControl {
+// An outline, never taking the mouse: what lies beneath it does.
+class Shape : public GraphicalControl {
 public:
     Shape(Form& form, const ControlSpec& spec);
-    void CreateWindows(HWND parent) override;
-    void Move(const TwipsRect& bounds) override;
 
 protected:
-    void PaintContent(HDC dc, const RECT& client) override;
-    // A shape never takes the mouse: the window behind it does.
-    bool OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void PaintOn(HDC dc) override;
+    bool TakesMouseAt(POINT) const override { return false; }
+    // It paints all of its outline: what lies beneath shows beside it.
+    Beneath WhatLiesBeneath() const override { return Beneath::Covered; }
 
 private:
-    void UpdateRegion();
     ShapeKind shape_ = kShapeRectangle;
+    OleColor backColor_ = SystemColor(COLOR_WINDOW);
     OleColor borderColor_ = SystemColor(COLOR_WINDOWTEXT);
     int16_t borderWidth_ = 1;
     BorderLine borderStyle_ = kLineSolid;  // the dashed line styles are drawn solid

@@ -66,7 +66,8 @@ void Label::SetAutoSize(bool on) {
 }
 
 void Label::FitToText() {
-    if (!autoSize_ || !Hwnd()) return;
+    // Without a window yet (a page not shown), the screen measures the text the same way.
+    if (!autoSize_) return;
     RECT r = PixelBounds();
     RECT calc{0, 0, wordWrap_ ? r.right - r.left : 0, 0};
     {

@@ -36,17 +36,24 @@ int16_t CurrentShiftState() {
 }
 
 bool MouseTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CAPTURECHANGED) {
+        // Capture taken away (a menu, another window): the press is over without a click.
+        if (reinterpret_cast<HWND>(lParam) != hwnd) Reset();
+        return false;
+    }
+    return Route(hwnd, nullptr, message, wParam, PointOf(lParam));
+}
+
+bool MouseTracker::Route(HWND hwnd, const RECT* area, UINT message, WPARAM wParam, POINT at) {
     switch (message) {
-        case WM_MOUSEMOVE:
-            sink_.OnMouseMove(HeldButtons(wParam), ShiftOf(wParam), PointOf(lParam));
-            return true;
+        case WM_MOUSEMOVE: sink_.OnMouseMove(HeldButtons(wParam), ShiftOf(wParam), at); return true;
         case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
         case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: {
             int16_t b = ButtonOf(message);
             if (held_ == 0) ::SetCapture(hwnd);
             held_ |= b;
             if (b == kLeftButton) clickArmed_ = true;
-            sink_.OnMouseDown(b, ShiftOf(wParam), PointOf(lParam));
+            sink_.OnMouseDown(b, ShiftOf(wParam), at);
             return true;
         }
         case WM_LBUTTONDBLCLK:
@@ -62,19 +69,15 @@ bool MouseTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (b == kLeftButton) clickArmed_ = false;
             held_ &= static_cast<int16_t>(~b);
             if (held_ == 0 && ::GetCapture() == hwnd) ::ReleaseCapture();
-            POINT at = PointOf(lParam);
             sink_.OnMouseUp(b, ShiftOf(wParam), at);
             if (click && ::IsWindow(hwnd)) {
-                RECT rc;
-                ::GetClientRect(hwnd, &rc);
-                if (::PtInRect(&rc, at)) sink_.OnClick();
+                RECT inside{};
+                if (area) inside = *area;
+                else ::GetClientRect(hwnd, &inside);
+                if (::PtInRect(&inside, at)) sink_.OnClick();
             }
             return true;
         }
-        case WM_CAPTURECHANGED:
-            // Capture taken away (a menu, another window): the press is over without a click.
-            if (reinterpret_cast<HWND>(lParam) != hwnd) Reset();
-            return false;
         default:
             return false;
     }

@@ -40,10 +40,18 @@ public:
     explicit MouseTracker(MouseSink& sink) : sink_(sink) {}
     // Handles one message of `hwnd`; true when it was a mouse message turned into events.
     bool Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The same for a control without a window of its own: `capture` is the window that holds the
+    // mouse during a press (its container's), `area` the control's own rectangle and `at` the
+    // message's point, both relative to the control.
+    bool Handle(HWND capture, const RECT& area, UINT message, WPARAM wParam, POINT at) {
+        return Route(capture, &area, message, wParam, at);
+    }
     // Forgets held buttons (the window went away).
     void Reset() { held_ = 0; clickArmed_ = false; }
 
 private:
+    // `area` nullptr: the window's client area when the release came.
+    bool Route(HWND hwnd, const RECT* area, UINT message, WPARAM wParam, POINT at);
     MouseSink& sink_;
     int16_t held_ = 0;
     bool clickArmed_ = false;

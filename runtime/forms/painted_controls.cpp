@@ -32,10 +32,29 @@ void FillColor(HDC dc, const RECT& r, OleColor color) {
 
 // --- painted windows ---
 
+PaintedControl::PaintedControl(Form& form, const ControlSpec& spec)
+    : WindowedControl(form, spec),
+      layer_(std::make_unique<LightweightLayer>(form, this,
+                                                [this](HDC dc, const RECT& client) { PaintContent(dc, client); })) {}
+
+PaintedControl::~PaintedControl() { DestroyWindows(); }
+
 HWND PaintedControl::MakePaintedWindow(HWND parent, DWORD style, bool mouseEvents) {
     static const bool registered = RegisterRuntimeClass(kPaintedClass, &::DefWindowProcW, CS_DBLCLKS);
     (void)registered;
-    return MakeWindow(parent, kPaintedClass, style, 0, L"", mouseEvents);
+    HWND h = MakeWindow(parent, kPaintedClass, style, 0, L"", mouseEvents);
+    layer_->Attach(h);
+    return h;
+}
+
+void PaintedControl::DestroyWindows() {
+    layer_->Attach(nullptr);
+    WindowedControl::DestroyWindows();
+}
+
+void PaintedControl::SetVisible(bool visible) {
+    if (visible && !Hwnd()) ParentForm().MakeWaitingWindows(*this);
+    WindowedControl::SetVisible(visible);
 }
 
 void PaintedControl::SetPicture(std::shared_ptr<Picture> picture) {
@@ -51,45 +70,106 @@ bool PaintedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         case WM_PRINTCLIENT: {
             RECT client;
             ::GetClientRect(Hwnd(), &client);
-            PaintContent(reinterpret_cast<HDC>(wParam), client);
+            layer_->Paint(reinterpret_cast<HDC>(wParam), client);
             result = 0;
             return true;
         }
         case WM_PAINT: {
+            // Its own content and its lightweight controls, in one paint.
             PaintScope ps(Hwnd());
-            RECT client;
-            ::GetClientRect(Hwnd(), &client);
-            PaintContent(ps.dc(), client);
+            layer_->Paint(ps.dc(), ps.rect());
             result = 0;
             return true;
         }
+        case WM_SETCURSOR:
+            if (layer_->SetCursor(wParam, lParam)) {
+                result = TRUE;
+                return true;
+            }
+            break;
         default:
-            return WindowedControl::OnOwnMessage(message, wParam, lParam, result);
+            if (layer_->RouteMouse(message, wParam, lParam)) {
+                result = 0;
+                return true;
+            }
+            break;
     }
+    return WindowedControl::OnOwnMessage(message, wParam, lParam, result);
+}
+
+// --- controls without a window ---
+
+struct GraphicalControl::MouseState {
+    explicit MouseState(Control& c) : sink(c), tracker(sink) {}
+    ControlMouseSink sink;
+    MouseTracker tracker;
+};
+
+GraphicalControl::GraphicalControl(Form& form, const ControlSpec& spec) : Control(form, spec) {}
+
+GraphicalControl::~GraphicalControl() = default;
+
+void GraphicalControl::DestroyWindows() { mouse_.reset(); }
+
+void GraphicalControl::AddPointerProperties() {
+    auto& p = Properties();
+    p.Add(
+        L"MousePointer", [this] { return PropertyValue(mousePointer_); },
+        [this](const PropertyValue& v) { SetMousePointer(v.AsInteger()); });
+    p.Add(
+        L"MouseIcon", [this] { return PropertyValue(mouseIcon_); },
+        [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
+}
+
+void GraphicalControl::OnMouse(HWND container, UINT message, WPARAM wParam, POINT at) {
+    if (!mouse_) mouse_ = std::make_unique<MouseState>(*this);
+    const RECT bounds = PixelBounds();
+    const RECT area{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    mouse_->tracker.Handle(container, area, message, wParam, at);
+}
+
+void GraphicalControl::OnCaptureLost() {
+    if (mouse_) mouse_->tracker.Reset();
 }
 
 // --- image ---
 
-Image::Image(Form& form, const ControlSpec& spec) : PaintedControl(form, spec) {
+Image::Image(Form& form, const ControlSpec& spec) : GraphicalControl(form, spec) {
     auto& p = Properties();
     p.Add(L"Picture", [this] { return PropertyValue(picture_); }, [this](const PropertyValue& v) { SetPicture(v.AsPicture()); });
     p.Add(L"Stretch", [this] { return PropertyValue(stretch_); }, [this](const PropertyValue& v) { SetStretch(v.AsBool()); });
-    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = ValueAs<BorderStyle>(v); });
-    p.Add(L"MousePointer", [this] { return PropertyValue(MousePointer()); }, [this](const PropertyValue& v) { SetMousePointer(v.AsInteger()); });
-    p.Add(L"MouseIcon", [this] { return PropertyValue(MouseIcon()); }, [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });
+    p.Add(
+        L"BorderStyle", [this] { return PropertyValue(borderStyle_); },
+        [this](const PropertyValue& v) { SetBorderStyle(v); });
+    AddPointerProperties();
 }
 
-void Image::CreateWindows(HWND parent) { MakePaintedWindow(parent, borderStyle_ == kBorderFixedSingle ? WS_BORDER : 0, true); }
+void Image::SetPicture(std::shared_ptr<Picture> picture) {
+    picture_ = std::move(picture);
+    Repaint();
+}
+
+void Image::SetBorderStyle(const PropertyValue& style) {
+    borderStyle_ = ValueAs<BorderStyle>(style);
+    Repaint();
+}
 
 void Image::SetStretch(bool on) {
     stretch_ = on;
     Repaint();
 }
 
-void Image::PaintContent(HDC dc, const RECT& client) {
+void Image::PaintOn(HDC dc) {
+    const RECT r = PixelBounds();
+    RECT inside{0, 0, r.right - r.left, r.bottom - r.top};
+    if (borderStyle_ == kBorderFixedSingle) {
+        // The thin border a window of its own had, with the picture inside it.
+        ::FrameRect(dc, &inside, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+        ::InflateRect(&inside, -1, -1);
+    }
     if (!picture_) return;
-    if (stretch_) picture_->Render(dc, 0, 0, client.right, client.bottom);
-    else picture_->Render(dc, 0, 0, picture_->WidthPixels(), picture_->HeightPixels());
+    if (stretch_) picture_->Render(dc, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
+    else picture_->Render(dc, inside.left, inside.top, picture_->WidthPixels(), picture_->HeightPixels());
 }
 
 // --- picture box ---
@@ -164,41 +244,32 @@ bool Frame::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 
 // --- shape ---
 
-Shape::Shape(Form& form, const ControlSpec& spec) : PaintedControl(form, spec) {
-    SetBackColor(SystemColor(COLOR_WINDOW));
+Shape::Shape(Form& form, const ControlSpec& spec) : GraphicalControl(form, spec) {
     auto& p = Properties();
     auto number = [this, &p](const wchar_t* name, auto* field) {
-        p.Add(name, [field] { return PropertyValue(*field); }, [this, field](const PropertyValue& v) {
+        p.Add(
+            name, [field] { return PropertyValue(*field); },
+            [this, field](const PropertyValue& v) {
             *field = ValueAs<std::remove_pointer_t<decltype(field)>>(v);
-            UpdateRegion();
             Repaint();
-        });
+            });
     };
     number(L"Shape", &shape_);
     number(L"BorderWidth", &borderWidth_);
     number(L"BorderStyle", &borderStyle_);
     number(L"FillStyle", &fillStyle_);
     number(L"BackStyle", &backStyle_);
-    p.Add(L"BorderColor", [this] { return PropertyValue(borderColor_); }, [this](const PropertyValue& v) { borderColor_ = v.AsColor(); Repaint(); });
-    p.Add(L"FillColor", [this] { return PropertyValue(fillColor_); }, [this](const PropertyValue& v) { fillColor_ = v.AsColor(); Repaint(); });
-    p.Add(L"BackColor", [this] { return PropertyValue(BackColor()); }, [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
-}
-
-void Shape::CreateWindows(HWND parent) {
-    if (MakePaintedWindow(parent, 0, false)) UpdateRegion();
-}
-
-bool Shape::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message == WM_NCHITTEST) {
-        result = HTTRANSPARENT;
-        return true;
-    }
-    return PaintedControl::OnOwnMessage(message, wParam, lParam, result);
-}
-
-void Shape::Move(const TwipsRect& bounds) {
-    PaintedControl::Move(bounds);
-    UpdateRegion();
+    auto colour = [this, &p](const wchar_t* name, OleColor* field) {
+        p.Add(
+            name, [field] { return PropertyValue(*field); },
+            [this, field](const PropertyValue& v) {
+            *field = v.AsColor();
+            Repaint();
+            });
+    };
+    colour(L"BorderColor", &borderColor_);
+    colour(L"FillColor", &fillColor_);
+    colour(L"BackColor", &backColor_);
 }
 
 namespace {
@@ -224,31 +295,25 @@ UniqueRegion ShapeRegion(ShapeKind kind, int w, int h, int inset) {
 
 }  // namespace
 
-void Shape::UpdateRegion() {
-    if (!Hwnd()) return;
-    RECT c;
-    ::GetClientRect(Hwnd(), &c);
-    UniqueRegion outer = ShapeRegion(shape_, c.right, c.bottom, 0);
-    // With nothing drawn inside, only the outline is part of the window, so what lies behind shows.
-    if (fillStyle_ == kFillTransparent && backStyle_ == kBackTransparent) {
-        UniqueRegion inner = ShapeRegion(shape_, c.right, c.bottom, borderStyle_ == kLineTransparent ? 0 : std::max<int>(borderWidth_, 1));
-        ::CombineRgn(outer.get(), outer.get(), inner.get(), RGN_DIFF);
-    }
-    // The window owns the region from here on.
-    ::SetWindowRgn(Hwnd(), outer.release(), TRUE);
-}
-
-void Shape::PaintContent(HDC dc, const RECT& client) {
-    if (backStyle_ == kBackOpaque) FillColor(dc, client, BackColor());
-    if (fillStyle_ == kFillSolid) {
-        UniqueRegion fill = ShapeRegion(shape_, client.right, client.bottom, 0);
-        UniqueBrush b(::CreateSolidBrush(TranslateOleColor(fillColor_)));
-        ::FillRgn(dc, fill.get(), b.get());
+void Shape::PaintOn(HDC dc) {
+    // Everything is drawn within the outline (regions are in the DC's logical units).
+    const RECT r = PixelBounds();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (backStyle_ == kBackOpaque || fillStyle_ == kFillSolid) {
+        UniqueRegion outline = ShapeRegion(shape_, w, h, 0);
+        if (backStyle_ == kBackOpaque) {
+            UniqueBrush back(::CreateSolidBrush(TranslateOleColor(backColor_)));
+            ::FillRgn(dc, outline.get(), back.get());
+        }
+        if (fillStyle_ == kFillSolid) {
+            UniqueBrush fill(::CreateSolidBrush(TranslateOleColor(fillColor_)));
+            ::FillRgn(dc, outline.get(), fill.get());
+        }
     }
     if (borderStyle_ == kLineTransparent) return;
     // The border is the band between the outline and the outline shrunk by the border width.
-    UniqueRegion band = ShapeRegion(shape_, client.right, client.bottom, 0);
-    UniqueRegion inner = ShapeRegion(shape_, client.right, client.bottom, std::max<int>(borderWidth_, 1));
+    UniqueRegion band = ShapeRegion(shape_, w, h, 0);
+    UniqueRegion inner = ShapeRegion(shape_, w, h, std::max<int>(borderWidth_, 1));
     ::CombineRgn(band.get(), band.get(), inner.get(), RGN_DIFF);
     UniqueBrush b(::CreateSolidBrush(TranslateOleColor(borderColor_)));
     ::FillRgn(dc, band.get(), b.get());

@@ -12,12 +12,16 @@ int g_manualScopes = 0;
 
 }  // namespace
 
-Timer::Timer(std::function<void()> onTick) : onTick_(std::move(onTick)) {
+Timer::Timer(std::function<void()> onTick) : onTick_(std::move(onTick)) {}
+
+bool Timer::MakeWindow() {
+    if (window_) return true;
     static const bool registered = RegisterRuntimeClass(kTimerClass, &Timer::WindowProc);
     (void)registered;
     window_.reset(::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                     ::GetModuleHandleW(nullptr), nullptr));
     if (window_) ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return static_cast<bool>(window_);
 }
 
 Timer::~Timer() {
@@ -38,13 +42,12 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Restart() {
-    if (!window_) return;
-    ::KillTimer(window_.get(), kTimerId);
-    if (Running() && g_manualScopes == 0) ::SetTimer(window_.get(), kTimerId, interval_, nullptr);
+    if (window_) ::KillTimer(window_.get(), kTimerId);
+    if (Running() && g_manualScopes == 0 && MakeWindow()) ::SetTimer(window_.get(), kTimerId, interval_, nullptr);
 }
 
 bool Timer::Fire() {
-    if (!Running() || !window_) return false;
+    if (!Running() || !MakeWindow()) return false;
     ::SendMessageW(window_.get(), WM_TIMER, kTimerId, 0);
     return true;
 }

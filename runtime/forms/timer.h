@@ -1,6 +1,7 @@
 // A window timer with the runtime's semantics: it ticks every Interval milliseconds while Enabled
 // and Interval > 0; setting either starts the count again. Each timer has its own message-only
-// window, so a tick is a real WM_TIMER and Fire() lets a test deliver one without waiting.
+// window, made when it first runs (many timers never do), so a tick is a real WM_TIMER and Fire()
+// lets a test deliver one without waiting.
 #pragma once
 #ifdef _WIN32
 #include <windows.h>
@@ -31,10 +32,12 @@ public:
     // Number of ticks handled so far.
     uint64_t TickCount() const { return ticks_; }
 
+    // The timer's window; nullptr until the timer first runs.
     HWND Hwnd() const { return window_.get(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    bool MakeWindow();
     void Restart();
     void Tick();
 

@@ -42,12 +42,19 @@ class UserControlHost;
 // window shows it on every WM_PAINT. Draw into Dc() at any time, then Refresh() to put it on
 // screen. Coordinates of the drawing methods and of the mouse notifications are in ScaleMode
 // units (twips for a new surface, as in the original runtime; switch to pixels with SetScaleMode).
+//
+// A windowless control (UserControl::Windowless) has no window and no back buffer: during Paint,
+// Dc() is its container's paint, its origin at the control's top-left corner, clipped to the
+// control, with what lies beneath it already drawn; outside Paint, Dc() only measures (what is
+// drawn there shows nowhere). Refresh() asks the container to paint the control again, and Pixel()
+// has nothing to read.
 class Surface {
 public:
-    HWND Hwnd() const { return hwnd_; }
-    HDC Dc() const { return buffer_.Dc(); }
-    int PixelWidth() const { return buffer_.Width(); }
-    int PixelHeight() const { return buffer_.Height(); }
+    HWND Hwnd() const { return hwnd_; }  // nullptr for a windowless control
+    HDC Dc() const;
+    int PixelWidth() const { return width_; }
+    int PixelHeight() const { return height_; }
+    bool Windowless() const { return windowless_; }
 
     ScaleUnit ScaleMode() const { return scaleMode_; }
     void SetScaleMode(ScaleUnit unit) { scaleMode_ = unit; }
@@ -72,7 +79,8 @@ public:
     // Paints what lies behind the control into the back buffer: its container's background and
     // picture, then the visible sibling controls below it that it overlaps, lowest first. This is
     // the ground of a transparent control; a control that paints it is painted again whenever its
-    // window needs painting, so the ground follows changes beneath it.
+    // window needs painting, so the ground follows changes beneath it. A windowless control's
+    // ground is already on its container's paint: nothing to do.
     void PaintContainerBackground();
 
     OleColor BackColor() const { return backColor_; }
@@ -125,11 +133,21 @@ private:
     void Reset();
     int ToPixelX(double x) const;
     int ToPixelY(double y) const;
+    // A windowless control's paint on its container's `dc`, and its end.
+    void BeginPaintOn(HDC dc);
+    void EndPaintOn() { paintDc_ = nullptr; }
+    // A windowless control's DC outside its paint, made when first asked for.
+    HDC MeasuringDc() const;
 
     UserControlHost* host_ = nullptr;
     HWND hwnd_ = nullptr;
+    bool windowless_ = false;
+    int width_ = 0, height_ = 0;
     DibSurface buffer_;
     ScopedSelect fontSelection_;  // ends before the buffer's DC
+    HDC paintDc_ = nullptr;
+    mutable DibSurface scratch_;
+    mutable ScopedSelect scratchFont_;
     ScaleUnit scaleMode_ = ScaleUnit::Twips;
     OleColor backColor_ = SystemColor(COLOR_BTNFACE);
     OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
@@ -235,6 +253,16 @@ public:
     // The window class of the control's window; distinct builds of one control can ask for
     // their own. Null: the class all user controls share.
     virtual const wchar_t* WindowClassName() const { return nullptr; }
+    // True for a control that needs no focus, no keyboard and no child windows: it then has no
+    // window of its own; its container paints it (Paint draws on the container's paint) and
+    // hands it the mouse over the points where HitTest answers a hit.
+    virtual bool Windowless() const { return false; }
+    // A windowless control: whether the point (x, y), in ScaleMode units, takes the mouse.
+    virtual bool HitTest(float x, float y) const {
+        (void)x;
+        (void)y;
+        return true;
+    }
 
     // --- late binding ---
     // Properties the control lists with ExposeProperty; the host answers extender names itself.

@@ -1,7 +1,10 @@
 #include "runtime/forms/user_control_host.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
+#include <algorithm>
 #include "runtime/forms/intrinsic_controls.h"
+#include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/window_class.h"
@@ -14,25 +17,6 @@ const wchar_t kHostClass[] = L"RtUserControl";
 // Stored keys that belong to the container's extender rather than to the control's bag.
 bool IsExtenderSetting(std::wstring_view key) {
     return NamesEqual(key, L"Visible") || NamesEqual(key, L"ToolTipText") || NamesEqual(key, L"Default");
-}
-
-LPCWSTR SystemCursorFor(PointerShape pointer) {
-    switch (pointer) {
-        case kPointerArrow: return IDC_ARROW;
-        case kPointerCross: return IDC_CROSS;
-        case kPointerIBeam: return IDC_IBEAM;
-        case kPointerSize: case kPointerSizeAll: return IDC_SIZEALL;
-        case kPointerSizeNeSw: return IDC_SIZENESW;
-        case kPointerSizeNS: return IDC_SIZENS;
-        case kPointerSizeNwSe: return IDC_SIZENWSE;
-        case kPointerSizeWE: return IDC_SIZEWE;
-        case kPointerUpArrow: return IDC_UPARROW;
-        case kPointerHourglass: return IDC_WAIT;
-        case kPointerNoDrop: return IDC_NO;
-        case kPointerArrowHourglass: return IDC_APPSTARTING;
-        case kPointerArrowQuestion: return IDC_HELP;
-        default: return nullptr;
-    }
 }
 
 // The shift state of a key message; a system key message held with Alt (bit 29) adds Alt.
@@ -72,8 +56,9 @@ struct UserControlHost::MouseState {
 };
 
 UserControlHost::UserControlHost(Form& form, const ControlSpec& spec, std::unique_ptr<UserControl> control)
-    : Control(form, spec), control_(std::move(control)) {
+    : Control(form, spec), control_(std::move(control)), windowless_(control_->Windowless()) {
     surface_.host_ = this;
+    surface_.windowless_ = windowless_;
     Properties().Add(L"ToolTipText", [this] { return PropertyValue(toolTip_); },
                      [this](const PropertyValue& v) { SetToolTipText(v.AsString()); });
     Properties().Add(L"Object", nullptr, nullptr);
@@ -99,6 +84,15 @@ void UserControlHost::ApplyStoredSettings(const ControlSpec& spec) {
 }
 
 void UserControlHost::CreateWindows(HWND parent) {
+    if (windowless_) {
+        // Nothing to make: the container paints the control and hands it the mouse.
+        placed_ = true;
+        const RECT r = PixelBounds();
+        surface_.SetFont(ParentForm().GetFont()->Clone());
+        surface_.Rebuild(r.right - r.left, r.bottom - r.top);
+        StartControl();
+        return;
+    }
     const wchar_t* windowClass = control_->WindowClassName() ? control_->WindowClassName() : kHostClass;
     RegisterRuntimeClass(windowClass, &UserControlHost::WindowProc, CS_DBLCLKS);
     RECT r = PixelBounds();
@@ -114,23 +108,28 @@ void UserControlHost::CreateWindows(HWND parent) {
     ::GetClientRect(hwnd, &client);
     surface_.SetFont(ParentForm().GetFont()->Clone());
     surface_.Rebuild(client.right, client.bottom);
+    StartControl();
+    if (window_ && Visible()) ::ShowWindow(window_.get(), SW_SHOWNA);
+}
+
+void UserControlHost::StartControl() {
     control_->site_ = this;
     terminated_ = false;
     control_->Initialize();
     if (newInstance_) control_->InitProperties();
     else control_->ReadProperties(bag_);
     initialized_ = true;
-    if (window_) {
+    if (window_ || placed_) {
         needsPaint_ = true;
         control_->Resize();
     }
     if (makeDefault_) ParentForm().SetDefaultControl(this);
     UpdateToolTip();
-    if (window_ && Visible()) ::ShowWindow(window_.get(), SW_SHOWNA);
+    if (placed_ && Visible()) LightweightLayer::Invalidate(*this);
 }
 
 void UserControlHost::DestroyWindows() {
-    if (!window_) return;
+    if (!window_ && !placed_) return;
     if (shownNotified_) {
         shownNotified_ = false;
         control_->Hide();
@@ -145,9 +144,11 @@ void UserControlHost::DestroyWindows() {
     initialized_ = false;
     // The member is empty while the window goes, so its last messages find no control.
     UniqueWindow window = std::move(window_);
+    placed_ = false;
     surface_.hwnd_ = nullptr;
     surface_.Reset();
     if (mouse_) mouse_->tracker.Reset();
+    if (!window) return;
     ::RemovePropW(window.get(), L"RtControl");
     ::SetWindowLongPtrW(window.get(), GWLP_USERDATA, 0);
 }
@@ -157,9 +158,56 @@ void UserControlHost::SetVisible(bool visible) {
     UpdateShown();
 }
 
-void UserControlHost::SetEnabled(bool enabled) { Control::SetEnabled(enabled); }
+void UserControlHost::SetEnabled(bool enabled) {
+    Control::SetEnabled(enabled);
+    if (windowless_) surface_.enabled_ = enabled;
+}
 
-void UserControlHost::Move(const TwipsRect& bounds) { Control::Move(bounds); }
+void UserControlHost::Move(const TwipsRect& bounds) {
+    Control::Move(bounds);
+    // A window hears its new size from the system; a windowless control from here.
+    if (windowless_ && initialized_) Resized();
+}
+
+Lightweight* UserControlHost::AsLightweight() const {
+    return windowless_ ? const_cast<Lightweight*>(static_cast<const Lightweight*>(this)) : nullptr;
+}
+
+// --- without a window ---
+
+void UserControlHost::PaintOn(HDC dc) {
+    if (!initialized_) return;
+    needsPaint_ = false;
+    surface_.BeginPaintOn(dc);
+    control_->Paint();
+    surface_.EndPaintOn();
+}
+
+bool UserControlHost::TakesMouseAt(POINT at) const {
+    if (!initialized_ || !surface_.Enabled()) return false;
+    const ScaleUnit unit = surface_.ScaleMode();
+    return control_->HitTest(static_cast<float>(Surface::ScaleX(at.x, ScaleUnit::Pixels, unit)),
+                             static_cast<float>(Surface::ScaleY(at.y, ScaleUnit::Pixels, unit)));
+}
+
+void UserControlHost::OnMouse(HWND container, UINT message, WPARAM wParam, POINT at) {
+    if (!initialized_) return;
+    if (!mouse_) mouse_ = std::make_unique<MouseState>(*this);
+    const RECT area{0, 0, surface_.PixelWidth(), surface_.PixelHeight()};
+    mouse_->tracker.Handle(container, area, message, wParam, at);
+}
+
+void UserControlHost::OnCaptureLost() {
+    if (mouse_) mouse_->tracker.Reset();
+}
+
+bool UserControlHost::ApplyCursor() const { return ApplyPointerShape(surface_.MousePointer(), surface_.MouseIcon()); }
+
+HWND UserControlHost::InputWindow() const {
+    if (window_) return window_.get();
+    const LightweightLayer* layer = windowless_ ? LightweightLayer::Of(*this) : nullptr;
+    return layer ? layer->Hwnd() : nullptr;
+}
 
 void UserControlHost::OnAmbientChanged(std::wstring_view name) {
     if (initialized_) control_->AmbientChanged(name);
@@ -194,13 +242,13 @@ Timer* UserControlHost::FindTimer(std::wstring_view name) const {
 }
 
 void UserControlHost::EnsurePainted() {
-    if (!initialized_ || !needsPaint_) return;
+    if (!initialized_ || !needsPaint_ || windowless_) return;
     needsPaint_ = false;
     control_->Paint();
 }
 
 void UserControlHost::SendAccessKey(int16_t keyAscii) {
-    if (!initialized_ || !window_ || !::IsWindowEnabled(window_.get())) return;
+    if (!initialized_ || !(window_ || placed_) || !surface_.Enabled()) return;
     control_->AccessKeyPress(keyAscii);
 }
 
@@ -237,7 +285,13 @@ Timer& UserControlHost::CreateTimer(std::wstring_view name) {
 void UserControlHost::PopupMenu(Menu& menu, uint32_t flags, double x, double y, Menu* defaultItem) {
     POINT p{static_cast<LONG>(Surface::ScaleX(x, surface_.ScaleMode(), ScaleUnit::Pixels)),
             static_cast<LONG>(Surface::ScaleY(y, surface_.ScaleMode(), ScaleUnit::Pixels))};
-    if (window_) ::ClientToScreen(window_.get(), &p);
+    if (!window_) {
+        // Relative to the control's place in its container's window.
+        const RECT r = PixelBounds();
+        p.x += r.left;
+        p.y += r.top;
+    }
+    if (HWND h = InputWindow()) ::ClientToScreen(h, &p);
     ShowPopupMenuAt(ParentForm(), menu, flags, p, defaultItem);
 }
 
@@ -247,33 +301,31 @@ void UserControlHost::SetToolTipText(std::wstring text) {
 }
 
 void UserControlHost::UpdateToolTip() {
-    if (!window_) return;
+    HWND owner = InputWindow();
+    if (!owner) return;
     if (toolTip_.empty()) {
         toolTipWindow_.reset();
         return;
     }
-    if (!toolTipWindow_) {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-        ::InitCommonControlsEx(&icc);
-        toolTipWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(),
-                                               nullptr, ::GetModuleHandleW(nullptr), nullptr));
-        if (!toolTipWindow_) return;
-        TTTOOLINFOW ti{};
-        ti.cbSize = sizeof(ti);
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = window_.get();
-        ti.uId = reinterpret_cast<UINT_PTR>(window_.get());
-        ti.lpszText = const_cast<wchar_t*>(toolTip_.c_str());
-        ::SendMessageW(toolTipWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        return;
-    }
+    // A window is its own tool; a windowless control is its rectangle of its container's window.
     TTTOOLINFOW ti{};
     ti.cbSize = sizeof(ti);
-    ti.hwnd = window_.get();
-    ti.uId = reinterpret_cast<UINT_PTR>(window_.get());
+    ti.hwnd = owner;
+    ti.uId = window_ ? reinterpret_cast<UINT_PTR>(owner) : reinterpret_cast<UINT_PTR>(this);
     ti.lpszText = const_cast<wchar_t*>(toolTip_.c_str());
-    ::SendMessageW(toolTipWindow_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+    if (toolTipWindow_) {
+        ::SendMessageW(toolTipWindow_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+        return;
+    }
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    toolTipWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                           ::GetModuleHandleW(nullptr), nullptr));
+    if (!toolTipWindow_) return;
+    ti.uFlags = TTF_SUBCLASS | (window_ ? TTF_IDISHWND : 0);
+    if (!window_) ti.rect = PixelBounds();
+    ::SendMessageW(toolTipWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 // --- window ---
@@ -290,7 +342,12 @@ LRESULT CALLBACK UserControlHost::WindowProc(HWND hwnd, UINT message, WPARAM wPa
 
 void UserControlHost::Resized() {
     RECT client;
-    ::GetClientRect(window_.get(), &client);
+    if (window_) {
+        ::GetClientRect(window_.get(), &client);
+    } else {
+        const RECT r = PixelBounds();
+        client = RECT{0, 0, std::max<LONG>(r.right - r.left, 1), std::max<LONG>(r.bottom - r.top, 1)};
+    }
     if (client.right == surface_.PixelWidth() && client.bottom == surface_.PixelHeight()) return;
     surface_.Rebuild(client.right, client.bottom);
     needsPaint_ = true;
@@ -362,17 +419,12 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             if (PreTranslateFormMessage(MSG{hwnd, message, wParam, lParam, 0, {}})) return 0;
             break;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT) {
-                const PointerShape pointer = surface_.MousePointer();
-                if (pointer == kPointerCustom && surface_.MouseIcon() && surface_.MouseIcon()->Icon()) {
-                    ::SetCursor(surface_.MouseIcon()->Icon());
-                    return TRUE;
-                }
-                if (LPCWSTR id = SystemCursorFor(pointer)) {
-                    ::SetCursor(::LoadCursorW(nullptr, id));
-                    return TRUE;
-                }
-            }
+            if (LOWORD(lParam) == HTCLIENT && ApplyCursor()) return TRUE;
+            break;
+        case WM_NCHITTEST:
+            // Where a lightweight control above this one takes the mouse, the mouse goes through.
+            if (LightweightLayer::CoveredAt(*this, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+                return HTTRANSPARENT;
             break;
         default:
             if (initialized_ && mouse_ && mouse_->tracker.Handle(hwnd, message, wParam, lParam)) return 0;

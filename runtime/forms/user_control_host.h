@@ -22,11 +22,14 @@
 #include <vector>
 #include "runtime/forms/control.h"
 #include "runtime/forms/form.h"
+#include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/user_control.h"
 
 namespace rt {
 
-class UserControlHost : public Control, private UserControlSite {
+// A windowless control (UserControl::Windowless) gets no window: the host is then a lightweight
+// control of its container (lightweight_layer.h), which paints it and hands it the mouse.
+class UserControlHost : public Control, private UserControlSite, private Lightweight {
 public:
     UserControlHost(Form& form, const ControlSpec& spec, std::unique_ptr<UserControl> control);
     ~UserControlHost() override;
@@ -46,7 +49,8 @@ public:
     void ClearChangedProperties() { changed_.clear(); }
     // A constituent timer by the name the control gave it; nullptr when there is none.
     Timer* FindTimer(std::wstring_view name) const;
-    // Runs Paint now when the back buffer has no content yet (a hidden window gets no WM_PAINT).
+    // Runs Paint now when the back buffer has no content yet (a hidden window gets no WM_PAINT);
+    // nothing for a windowless control, which keeps no buffer.
     void EnsurePainted();
     // Routes an access key (Alt+key, or Enter/Esc for a default or cancel button) to the control.
     void SendAccessKey(int16_t keyAscii);
@@ -60,6 +64,9 @@ public:
     void ApplyStoredSettings(const ControlSpec& spec) override;
     void OnAmbientChanged(std::wstring_view name) override;
     void OnFormShown(bool shown) override;
+    Lightweight* AsLightweight() const override;
+    // Its notifications run when its window is made: a windowed control is made with its form.
+    bool NeedsWindowAtLoad() const override { return !windowless_; }
 
 private:
     // --- UserControlSite ---
@@ -82,6 +89,19 @@ private:
     Timer& CreateTimer(std::wstring_view name) override;
     void PopupMenu(Menu& menu, uint32_t flags, double x, double y, Menu* defaultItem) override;
 
+    // --- Lightweight (a windowless control) ---
+    void PaintOn(HDC dc) override;
+    bool TakesMouseAt(POINT at) const override;
+    // Its ground is what lies beneath it.
+    Beneath WhatLiesBeneath() const override { return Beneath::Shown; }
+    void OnMouse(HWND container, UINT message, WPARAM wParam, POINT at) override;
+    void OnCaptureLost() override;
+    bool ApplyCursor() const override;
+
+    // The control's notifications from its container, with or without a window of its own.
+    void StartControl();
+    // Its window, or its container's for a windowless control.
+    HWND InputWindow() const;
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Resized();
@@ -91,6 +111,8 @@ private:
     struct MouseState;
 
     std::unique_ptr<UserControl> control_;
+    const bool windowless_;
+    bool placed_ = false;  // a windowless control is in its container (it has no window to tell)
     UniqueWindow window_;
     Surface surface_;
     PropertyBag bag_;

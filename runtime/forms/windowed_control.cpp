@@ -1,25 +1,19 @@
 #include "runtime/forms/intrinsic_controls.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 #include "runtime/forms/mouse_events.h"
 
 namespace rt {
 
-// The control's mouse messages become its mouse events, in the form's ScaleMode.
-class ControlMouseSink : public NamedMouseSink {
-public:
-    explicit ControlMouseSink(WindowedControl& c) : control_(c) {}
+void ControlMouseSink::OnPlainEvent(const wchar_t* event) { control_.Raise(event); }
 
-private:
-    void OnPlainEvent(const wchar_t* event) override { control_.Raise(event); }
-    void OnPointerEvent(const wchar_t* event, int16_t b, int16_t s, POINT p) override {
-        Form& f = control_.ParentForm();
-        EventArgs args{PropertyValue(b), PropertyValue(s), PropertyValue(f.PixelsToScaleX(p.x)),
-                       PropertyValue(f.PixelsToScaleY(p.y))};
-        control_.Raise(event, args);
-    }
-    WindowedControl& control_;
-};
+void ControlMouseSink::OnPointerEvent(const wchar_t* event, int16_t b, int16_t s, POINT p) {
+    Form& f = control_.ParentForm();
+    EventArgs args{PropertyValue(b), PropertyValue(s), PropertyValue(f.PixelsToScaleX(p.x)),
+                   PropertyValue(f.PixelsToScaleY(p.y))};
+    control_.Raise(event, args);
+}
 
 struct WindowedControl::MouseState {
     explicit MouseState(WindowedControl& c) : sink(c), tracker(sink) {}
@@ -71,6 +65,13 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
 }
 
 bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // Where a lightweight control above this one takes the mouse, the mouse goes through the window
+    // to their container.
+    if (message == WM_NCHITTEST &&
+        LightweightLayer::CoveredAt(*this, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+        result = HTTRANSPARENT;
+        return true;
+    }
     if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && mousePointer_ == kPointerCustom && mouseIcon_ && mouseIcon_->Icon()) {
         ::SetCursor(mouseIcon_->Icon());
         result = TRUE;

@@ -148,16 +148,20 @@ TEST_F(CatalogueTest, ModeAndStartPageLinksStartTheirVariantsAndShowNoFrame) {
 }
 
 TEST_F(CatalogueTest, WhereALinkOverlapsTheOtherTheUpperOneTakesTheClick) {
+    // Which of the row's two links a click at client point `p` of the page reaches.
+    auto clicked = [&](const Entry& e, POINT p) {
+        formtest::EventNames description(*form_.FindControl(e.description), {L"Click"});
+        formtest::EventNames row(*form_.FindControl(e.rowLink), {L"Click"});
+        formtest::Click(form_.FindControl(e.page)->Hwnd(), p.x, p.y);
+        return (description.log().empty() ? std::string() : "description") + (row.log().empty() ? "" : "row");
+    };
     for (const Entry& e : Entries()) {
         rt::Control* page = form_.FindControl(e.page);
         page->SetVisible(true);
-        rt::Control* description = form_.FindControl(e.description);
         // A point inside the description link, which the row link covers too.
-        const RECT d = description->PixelBounds();
-        const POINT inside{d.left + 5, d.top + 5};
-        HWND top = ::ChildWindowFromPointEx(page->Hwnd(), inside, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        HWND expected = form_.FindControl(e.rowLinkOnTop ? e.rowLink : e.description)->Hwnd();
-        EXPECT_EQ(top, expected) << rt::ToUtf8(e.frame);
+        const RECT d = form_.FindControl(e.description)->PixelBounds();
+        EXPECT_EQ(clicked(e, POINT{d.left + 5, d.top + 5}), e.rowLinkOnTop ? "row" : "description")
+            << rt::ToUtf8(e.frame);
         page->SetVisible(false);
     }
     // On the registry cleaner's row only the strip of the description below the row link is its own.
@@ -166,8 +170,7 @@ TEST_F(CatalogueTest, WhereALinkOverlapsTheOtherTheUpperOneTakesTheClick) {
     const RECT d = form_.FindControl(L"LinkLabel2")->PixelBounds();
     const RECT row = form_.FindControl(L"LinkLabel4")->PixelBounds();
     ASSERT_GT(d.bottom, row.bottom);
-    EXPECT_EQ(::ChildWindowFromPointEx(page->Hwnd(), POINT{d.left + 5, row.bottom + 2}, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT),
-              form_.FindControl(L"LinkLabel2")->Hwnd());
+    EXPECT_EQ(clicked(Entries()[1], POINT{d.left + 5, row.bottom + 2}), "description");
 }
 
 }  // namespace

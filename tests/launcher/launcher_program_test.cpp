@@ -68,9 +68,7 @@ TEST_F(LauncherProgram, EachTabShowsExactlyOnePageAndSetsThePageNumberAndTheHotS
     HWND w = launcher.window();
     ASSERT_TRUE(w);
     HWND pageNumber = ChildAt(w, Px(4440, 480, 855, 375), L"Edit");
-    HWND hotSpot = ChildAt(w, Px(4200, 7800, 4695, 855));
     ASSERT_TRUE(pageNumber);
-    ASSERT_TRUE(hotSpot);
     EXPECT_TRUE(VisibleChildrenAt(w, 209, 80).empty()) << "the start page shows until the first tab click";
     struct Case {
         int tab;
@@ -85,6 +83,7 @@ TEST_F(LauncherProgram, EachTabShowsExactlyOnePageAndSetsThePageNumberAndTheHotS
     };
     std::vector<HWND> pagesSeen;
     HWND previous = nullptr;
+    size_t starts = 0;
     for (const Case& c : cases) {
         launcher.Click(Centre(120, c.top, 3000, c.height));
         // The click is handled after it is sent: wait for the page number and a new page.
@@ -95,7 +94,13 @@ TEST_F(LauncherProgram, EachTabShowsExactlyOnePageAndSetsThePageNumberAndTheHotS
         });
         ASSERT_TRUE(switched) << "tab " << c.tab;
         ASSERT_EQ(shown.size(), 1u) << "tab " << c.tab;
-        EXPECT_EQ(::IsWindowVisible(hotSpot) != FALSE, c.hotSpot) << "tab " << c.tab;
+        if (c.hotSpot) {
+            // The hot spot shows: a click on its strip starts the page's tool.
+            launcher.Click(436, 530);
+            ASSERT_TRUE(install_.WaitForToolStarts(++starts)) << "tab " << c.tab;
+            const std::wstring line = install_.ToolStarts().back();
+            EXPECT_EQ(line.substr(0, line.find(L'|')), c.tab == 2 ? L"Brackwater.exe" : L"Nimbrel.exe");
+        }
         pagesSeen.push_back(shown[0]);
         previous = shown[0];
     }
@@ -121,9 +126,9 @@ TEST_F(LauncherProgram, ACatalogueRowStartsItsToolWithItsArgument) {
     launcher.Click(209 + 3000 / 15, 80 + 2715 / 15);
     ASSERT_TRUE(install_.WaitForToolStarts(2));
     // The hot spot of page 2 starts the start-up manager.
-    HWND hotSpot = ChildAt(w, Px(4200, 7800, 4695, 855));
+    HWND pageNumber = ChildAt(w, Px(4440, 480, 855, 375), L"Edit");
     launcher.Click(Centre(120, 2720, 3000, 790));
-    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(hotSpot) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(pageNumber) == L"2"; }));
     launcher.Click(436, 530);
     ASSERT_TRUE(install_.WaitForToolStarts(3));
     const std::vector<std::wstring> starts = install_.ToolStarts();

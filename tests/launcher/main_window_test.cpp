@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, TheHotSpotStartsThePagesToolWithTheLaunchSound) {
     rt::ScopedSounds soundScope(sounds);
     controls::RecordingShellOpener shell;
     controls::ScopedShellOpener shellScope(shell);
-    HWND hotSpot = form_.FindControl(L"Image6")->Hwnd();
+    const rt::Control& hotSpot = *form_.FindControl(L"Image6");
     ClickTab(2);
     formtest::Click(hotSpot, 100, 10);
     ClickTab(3);

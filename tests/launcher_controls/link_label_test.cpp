@@ -139,9 +139,8 @@ protected:
     LinkLabel& Get(const wchar_t* name) { return f_.Get(name); }
     // Pointer to client point (x, y) of the link and a move there (coordinates in twips).
     void MoveTo(const wchar_t* name, int x, int y) {
-        HWND h = Host(name).Hwnd();
-        formtest::PointerTo(h, x, y);
-        formtest::MoveMouse(h, x, y);
+        formtest::PointerTo(Host(name), x, y);
+        formtest::MoveMouse(Host(name), x, y);
     }
     void PointerAway() { formtest::PointerTo(f_.form.Hwnd(), 290, 190); }
     LinkForm f_;
@@ -189,11 +188,10 @@ TEST_F(Hover, EdgesCountAsInsideAndTheDesignerUnderlineStays) {
     l.SetFont(font);
     MoveTo(L"Underlined", 0, 0);
     // The rectangle's far edges (origin + width, origin + height) are still inside.
-    HWND h = Host(L"Underlined").Hwnd();
-    formtest::PointerTo(h, 100, 20);
+    formtest::PointerTo(Host(L"Underlined"), 100, 20);
     ASSERT_TRUE(l.Poll()->Fire());
     EXPECT_TRUE(l.Poll()->Running());
-    formtest::PointerTo(h, 101, 20);
+    formtest::PointerTo(Host(L"Underlined"), 101, 20);
     ASSERT_TRUE(l.Poll()->Fire());
     EXPECT_FALSE(l.Poll()->Running());
     EXPECT_TRUE(l.Text().font->Underline()) << "an underlined designer font keeps its underline";

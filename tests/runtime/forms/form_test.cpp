@@ -5,6 +5,7 @@
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/program_end.h"
+#include "runtime/forms/user_control_host.h"
 #include "runtime/core/text.h"
 #include "runtime/core/handles.h"
 
@@ -127,6 +128,52 @@ TEST(Form, ShowsUnderTheDisplayWithItsVisibleControls) {
     form.Hide();
     EXPECT_FALSE(::IsWindowVisible(form.Hwnd()));
     EXPECT_TRUE(form.IsLoaded());
+}
+
+// A control with a window of its own whose making runs the control's own code.
+class Windowed : public rt::UserControl {
+public:
+    static constexpr const wchar_t* kEvents = L"";
+};
+inline const rt::ControlKind kWindowed = rt::UserControlKind<Windowed>(L"Windowed");
+
+TEST(Form, AHiddenContainerGetsItsWindowsWhenFirstShown) {
+    rt::Form form(L"Pages", {{L"ClientWidth", 3000}, {L"ClientHeight", 2400}},
+                  std::vector<rt::ControlSpec>{
+                      {rt::kLabel, L"Before", {0, 0, 3000, 1500}, L"", {{L"Caption", L""}}},
+                      {rt::kPictureBox, L"Page", {0, 0, 1500, 1500}, L"", {{L"Visible", false}}},
+                      {rt::kLabel, L"Title", {60, 60, 900, 255}, L"", {{L"Caption", L"Design"}}, L"Page"},
+                      {rt::kPictureBox, L"Other", {1500, 0, 1500, 1500}, L"", {{L"Visible", false}}},
+                      {kWindowed, L"Held", {60, 60, 900, 255}, L"", {}, L"Other"},
+                      {rt::kLabel, L"After", {0, 0, 3000, 1500}, L"", {{L"Caption", L""}}},
+                  });
+    form.Load();
+    rt::Control& page = *form.FindControl(L"Page");
+    auto& title = *form.Find<rt::Label>(L"Title");
+    EXPECT_EQ(page.Hwnd(), nullptr);
+    EXPECT_EQ(title.Hwnd(), nullptr);
+    EXPECT_NE(form.FindControl(L"Other")->Hwnd(), nullptr) << "a control that needs its container at load gets it";
+    EXPECT_NE(form.FindControl(L"Held")->Hwnd(), nullptr);
+    // Meanwhile its controls answer and raise their events as ever.
+    EventLog log;
+    log.Listen(title, {L"Change"});
+    title.SetCaption(L"Shown");
+    EXPECT_EQ(log.Joined(), L"Title.Change");
+    page.SetVisible(true);
+    ASSERT_NE(page.Hwnd(), nullptr);
+    EXPECT_TRUE(::GetWindowLongPtrW(page.Hwnd(), GWL_STYLE) & WS_VISIBLE);
+    ASSERT_NE(title.Hwnd(), nullptr);
+    EXPECT_EQ(::GetParent(title.Hwnd()), page.Hwnd());
+    wchar_t text[32] = L"";
+    ::GetWindowTextW(title.Hwnd(), text, 32);
+    EXPECT_STREQ(text, L"Shown");
+    // In its place among the form's windows: above the earlier ones, below the later ones.
+    std::vector<HWND> topFirst;
+    for (HWND h = ::GetWindow(form.Hwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) topFirst.push_back(h);
+    const std::vector<HWND> expected = {form.FindControl(L"After")->Hwnd(), form.FindControl(L"Other")->Hwnd(),
+                                        page.Hwnd(), form.FindControl(L"Before")->Hwnd()};
+    EXPECT_EQ(topFirst, expected);
+    form.Unload();
 }
 
 TEST(Form, LoadRunsItsHandlerOncePerLoad) {

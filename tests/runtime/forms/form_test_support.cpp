@@ -1,6 +1,7 @@
 #include "runtime/forms/form_test_support.h"
 
 #include "runtime/core/text.h"
+#include "runtime/forms/lightweight_layer.h"
 
 namespace formtest {
 namespace {
@@ -38,6 +39,43 @@ void PointerTo(HWND hwnd, int x, int y) {
     POINT p{x, y};
     ::ClientToScreen(hwnd, &p);
     ::SetCursorPos(p.x, p.y);
+}
+
+MousePoint PointOf(const rt::Control& control, int x, int y) {
+    if (HWND h = control.Hwnd()) return MousePoint{h, POINT{x, y}};
+    const rt::LightweightLayer* layer = rt::LightweightLayer::Of(control);
+    const RECT r = control.PixelBounds();
+    return MousePoint{layer ? layer->Hwnd() : nullptr, POINT{r.left + x, r.top + y}};
+}
+
+void Press(const rt::Control& control, int x, int y, int16_t button) {
+    const MousePoint p = PointOf(control, x, y);
+    Press(p.hwnd, p.at.x, p.at.y, button);
+}
+
+void Release(const rt::Control& control, int x, int y, int16_t button) {
+    const MousePoint p = PointOf(control, x, y);
+    Release(p.hwnd, p.at.x, p.at.y, button);
+}
+
+void Click(const rt::Control& control, int x, int y) {
+    const MousePoint p = PointOf(control, x, y);
+    Click(p.hwnd, p.at.x, p.at.y);
+}
+
+void DoubleClick(const rt::Control& control, int x, int y) {
+    const MousePoint p = PointOf(control, x, y);
+    DoubleClick(p.hwnd, p.at.x, p.at.y);
+}
+
+void MoveMouse(const rt::Control& control, int x, int y, WPARAM keys) {
+    const MousePoint p = PointOf(control, x, y);
+    MoveMouse(p.hwnd, p.at.x, p.at.y, keys);
+}
+
+void PointerTo(const rt::Control& control, int x, int y) {
+    const MousePoint p = PointOf(control, x, y);
+    PointerTo(p.hwnd, p.at.x, p.at.y);
 }
 
 void KeyDown(HWND hwnd, WPARAM key, bool alt) {

@@ -22,6 +22,20 @@ void MoveMouse(HWND hwnd, int x, int y, WPARAM keys = 0);
 // Puts the real pointer over client point (x, y) of `hwnd` (for code that asks where it is).
 void PointerTo(HWND hwnd, int x, int y);
 
+// The same at point (x, y) of a control, pixels from its top-left corner: into its own window, or
+// for a control without one (a lightweight control) into its container's window at that point.
+struct MousePoint {
+    HWND hwnd;
+    POINT at;
+};
+MousePoint PointOf(const rt::Control& control, int x, int y);
+void Press(const rt::Control& control, int x, int y, int16_t button = 1);
+void Release(const rt::Control& control, int x, int y, int16_t button = 1);
+void Click(const rt::Control& control, int x, int y);
+void DoubleClick(const rt::Control& control, int x, int y);
+void MoveMouse(const rt::Control& control, int x, int y, WPARAM keys = 0);
+void PointerTo(const rt::Control& control, int x, int y);
+
 // Keyboard input to `hwnd`: WM_KEYDOWN / WM_KEYUP / WM_CHAR; `alt` sends the WM_SYS* form.
 void KeyDown(HWND hwnd, WPARAM key, bool alt = false);
 void KeyUp(HWND hwnd, WPARAM key, bool alt = false);

@@ -154,13 +154,16 @@ TEST_F(ControlsTest, WindowlessLookingControlsRaiseMouseEventsInTheOriginalOrder
     EXPECT_EQ(seen[0].AsLong(), 2);        // right button held
     EXPECT_EQ(seen[2].AsDouble(), 60.0);   // twips, the form's scale
     EXPECT_EQ(seen[3].AsDouble(), 30.0);
-    formtest::Click(image.Hwnd(), 10, 10);
+    formtest::Click(image, 10, 10);
     EXPECT_EQ(log_.Joined(), L"Image6.Click");
 }
 
 TEST_F(ControlsTest, ShapesLetTheMouseThroughAndHaveNoCaption) {
     auto& shape = Get<rt::Shape>(L"Shape1");
-    EXPECT_EQ(::SendMessageW(shape.Hwnd(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+    int formPresses = 0;
+    form_.On(L"MouseDown", [&](rt::Form&, rt::EventArgs&) { ++formPresses; });
+    formtest::Click(shape, 10, 10);
+    EXPECT_EQ(formPresses, 1) << "the form beneath takes the press";
     EXPECT_FALSE(shape.SetProperty(L"Caption", L"x"));
     EXPECT_TRUE(shape.SetProperty(L"BorderWidth", 3));
 }
