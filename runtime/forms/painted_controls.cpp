@@ -245,31 +245,23 @@ bool Frame::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 // --- shape ---
 
 Shape::Shape(Form& form, const ControlSpec& spec) : GraphicalControl(form, spec) {
-    auto& p = Properties();
-    auto number = [this, &p](const wchar_t* name, auto* field) {
-        p.Add(
-            name, [field] { return PropertyValue(*field); },
-            [this, field](const PropertyValue& v) {
+    // Each setting is stored, then the outline is painted again.
+    auto setting = [this](const wchar_t* name, auto* field) {
+        auto get = [field] { return PropertyValue(*field); };
+        auto set = [this, field](const PropertyValue& v) {
             *field = ValueAs<std::remove_pointer_t<decltype(field)>>(v);
             Repaint();
-            });
+        };
+        Properties().Add(name, get, set);
     };
-    number(L"Shape", &shape_);
-    number(L"BorderWidth", &borderWidth_);
-    number(L"BorderStyle", &borderStyle_);
-    number(L"FillStyle", &fillStyle_);
-    number(L"BackStyle", &backStyle_);
-    auto colour = [this, &p](const wchar_t* name, OleColor* field) {
-        p.Add(
-            name, [field] { return PropertyValue(*field); },
-            [this, field](const PropertyValue& v) {
-            *field = v.AsColor();
-            Repaint();
-            });
-    };
-    colour(L"BorderColor", &borderColor_);
-    colour(L"FillColor", &fillColor_);
-    colour(L"BackColor", &backColor_);
+    setting(L"Shape", &shape_);
+    setting(L"BorderWidth", &borderWidth_);
+    setting(L"BorderStyle", &borderStyle_);
+    setting(L"FillStyle", &fillStyle_);
+    setting(L"BackStyle", &backStyle_);
+    setting(L"BorderColor", &borderColor_);
+    setting(L"FillColor", &fillColor_);
+    setting(L"BackColor", &backColor_);
 }
 
 namespace {

@@ -48,24 +48,9 @@ MousePoint PointOf(const rt::Control& control, int x, int y) {
     return MousePoint{layer ? layer->Hwnd() : nullptr, POINT{r.left + x, r.top + y}};
 }
 
-void Press(const rt::Control& control, int x, int y, int16_t button) {
-    const MousePoint p = PointOf(control, x, y);
-    Press(p.hwnd, p.at.x, p.at.y, button);
-}
-
-void Release(const rt::Control& control, int x, int y, int16_t button) {
-    const MousePoint p = PointOf(control, x, y);
-    Release(p.hwnd, p.at.x, p.at.y, button);
-}
-
 void Click(const rt::Control& control, int x, int y) {
     const MousePoint p = PointOf(control, x, y);
     Click(p.hwnd, p.at.x, p.at.y);
-}
-
-void DoubleClick(const rt::Control& control, int x, int y) {
-    const MousePoint p = PointOf(control, x, y);
-    DoubleClick(p.hwnd, p.at.x, p.at.y);
 }
 
 void MoveMouse(const rt::Control& control, int x, int y, WPARAM keys) {

@@ -29,10 +29,7 @@ struct MousePoint {
     POINT at;
 };
 MousePoint PointOf(const rt::Control& control, int x, int y);
-void Press(const rt::Control& control, int x, int y, int16_t button = 1);
-void Release(const rt::Control& control, int x, int y, int16_t button = 1);
 void Click(const rt::Control& control, int x, int y);
-void DoubleClick(const rt::Control& control, int x, int y);
 void MoveMouse(const rt::Control& control, int x, int y, WPARAM keys = 0);
 void PointerTo(const rt::Control& control, int x, int y);
 
