@@ -296,7 +296,8 @@ void Form::MakeWaitingWindows(const Control& container) {
         }
         it = waiting_.erase(it);
         const Control* holder = c->Container();
-        c->CreateWindows(holder ? holder->ChildHostHwnd() : hwnd_.get());
+        HWND parent = holder ? holder->ChildHostHwnd() : nullptr;
+        c->CreateWindows(parent ? parent : hwnd_.get());
         made.push_back(c);
     }
     StackControls(made);

@@ -127,16 +127,20 @@ bool ApplyPointerShape(PointerShape shape, const std::shared_ptr<Picture>& icon)
 LightweightLayer::LightweightLayer(Form& form, const Control* container, std::function<void(HDC, const RECT&)> paintOwn)
     : form_(form), container_(container), paintOwn_(std::move(paintOwn)) {}
 
-void LightweightLayer::Attach(HWND hwnd) {
-    hwnd_ = hwnd;
-    pressed_ = lastDown_ = nullptr;
-    ownPress_ = false;
-}
-
 template <typename F>
 void LightweightLayer::ForEachControl(F f) const {
     for (Control* c : form_.Controls())
         if (c->Container() == container_) f(*c);
+}
+
+void LightweightLayer::Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    pressed_ = lastDown_ = nullptr;
+    ownPress_ = false;
+    if (hwnd)
+        ForEachControl([](Control& c) {
+            if (Lightweight* l = c.AsLightweight()) l->OnContainerWindow();
+        });
 }
 
 void LightweightLayer::Paint(HDC dc, const RECT& area) const {

@@ -47,6 +47,8 @@ public:
     virtual void OnCaptureLost() = 0;
     // Sets the pointer shape over the control; false leaves it to the container.
     virtual bool ApplyCursor() const = 0;
+    // The container got its window (it had none when the control was made).
+    virtual void OnContainerWindow() {}
 };
 
 // Sets the pointer to `shape` (kPointerCustom: the icon); false for the default shape, or a custom

@@ -165,8 +165,18 @@ void UserControlHost::SetEnabled(bool enabled) {
 
 void UserControlHost::Move(const TwipsRect& bounds) {
     Control::Move(bounds);
-    // A window hears its new size from the system; a windowless control from here.
-    if (windowless_ && initialized_) Resized();
+    if (!windowless_ || !initialized_) return;
+    // A window hears its new size from the system; a windowless control from here, and its tip
+    // follows its rectangle.
+    Resized();
+    if (toolTipWindow_) {
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = InputWindow();
+        ti.uId = reinterpret_cast<UINT_PTR>(this);
+        ti.rect = PixelBounds();
+        ::SendMessageW(toolTipWindow_.get(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
 }
 
 Lightweight* UserControlHost::AsLightweight() const {

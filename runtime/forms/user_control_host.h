@@ -97,6 +97,7 @@ private:
     void OnMouse(HWND container, UINT message, WPARAM wParam, POINT at) override;
     void OnCaptureLost() override;
     bool ApplyCursor() const override;
+    void OnContainerWindow() override { UpdateToolTip(); }
 
     // The control's notifications from its container, with or without a window of its own.
     void StartControl();
