@@ -281,10 +281,11 @@ void BuildDefaultPalette(PngPixelFormat& f) {
 namespace {
 
 // The image made from the rows: the holder first, then every row reconstructed into it.
-Refusal MakeImage(const PngPixelFormat& format, FilteredRows& rows, PixelHolder& holder, bool& touched) {
+Refusal MakeImage(const PngPixelFormat& format, FilteredRows& rows, PixelHolder& holder, Premultiplication rule,
+                  bool& touched) {
     touched = true;
     if (!holder.InitializeDIB(format.width, format.height)) return Refusal::ImageNotCreated;
-    return ReconstructImage(format, rows, holder.BitsPointer());
+    return ReconstructImage(format, rows, holder.BitsPointer(), rule);
 }
 
 Refusal Finished(const PngPixelFormat& format, PixelHolder& holder) {
@@ -340,7 +341,7 @@ Refusal Decode(PngSource& source, PixelHolder& holder, const PngDecodeOptions& o
         size_t produced = 0;
         if (options.zlib->Uncompress(data.get(), size_t(expected), idat, size_t(idatSize), &produced)) {
             BufferedRows rows(data.get(), size_t(expected), produced);
-            const Refusal made = MakeImage(format, rows, holder, touched);
+            const Refusal made = MakeImage(format, rows, holder, options.premultiplication, touched);
             return made != Refusal::None ? made : Finished(format, holder);
         }
     }
@@ -349,7 +350,7 @@ Refusal Decode(PngSource& source, PixelHolder& holder, const PngDecodeOptions& o
     InflateInput& from = idat ? static_cast<InflateInput&>(joinedInput) : input;
     Inflater inflater(from, idatSize, expected, true);
     InflatedRows rows(inflater, expected, longestRow);
-    Refusal made = MakeImage(format, rows, holder, touched);
+    Refusal made = MakeImage(format, rows, holder, options.premultiplication, touched);
     const Refusal data = rows.Drain();
     input.TestRest();
     if (input.crcFailed()) return Refusal::BadChecksum;

@@ -2,6 +2,7 @@
 // and conversion to premultiplied bottom-up BGRA in a PixelHolder.
 #pragma once
 #include "imaging/pixel_holder.h"
+#include "imaging/png_pixels.h"
 #include "imaging/refusal.h"
 
 #include <cstddef>
@@ -58,6 +59,7 @@ public:
 struct PngDecodeOptions {
     const ZlibCalls* zlib = nullptr;  // none: no CRC tests, the own inflater decompresses
     uint64_t maxPixels = kMaxDecodedPixels;
+    Premultiplication premultiplication = Premultiplication::Truncated;
 };
 
 constexpr uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};

@@ -72,10 +72,14 @@ uint64_t ExpectedDataSize(const PngPixelFormat& f) {
 
 namespace {
 
-// c * a / 255, truncated, for c and a from 0 to 255.
-inline uint8_t Premultiply(unsigned c, unsigned a) { return uint8_t((c * a * 0x8081u) >> 23); }
+// c * a / 255, truncated or rounded, for c and a from 0 to 255.
+inline uint8_t Premultiply(unsigned c, unsigned a, bool rounded) {
+    if (!rounded) return uint8_t((c * a * 0x8081u) >> 23);
+    const unsigned t = c * a + 128;
+    return uint8_t((t + (t >> 8)) >> 8);
+}
 
-inline void PutPixel(uint8_t* dst, unsigned r, unsigned g, unsigned b, unsigned a) {
+inline void PutPixel(uint8_t* dst, unsigned r, unsigned g, unsigned b, unsigned a, bool rounded) {
     if (a == 255) {
         dst[0] = uint8_t(b);
         dst[1] = uint8_t(g);
@@ -84,9 +88,9 @@ inline void PutPixel(uint8_t* dst, unsigned r, unsigned g, unsigned b, unsigned 
     } else if (a == 0) {
         std::memset(dst, 0, 4);
     } else {
-        dst[0] = Premultiply(b, a);
-        dst[1] = Premultiply(g, a);
-        dst[2] = Premultiply(r, a);
+        dst[0] = Premultiply(b, a, rounded);
+        dst[1] = Premultiply(g, a, rounded);
+        dst[2] = Premultiply(r, a, rounded);
         dst[3] = uint8_t(a);
     }
 }
@@ -119,39 +123,46 @@ void ForEachSample(const uint8_t* src, uint32_t count, unsigned depth, Emit emit
 #ifdef IMAGING_SSE2
 
 // Four BGRA pixels premultiplied.
-inline __m128i PremultiplyBgra(__m128i bgra) {
+inline __m128i PremultiplyBgra(__m128i bgra, bool rounded) {
     // Opaque pixels keep their colours: a common case worth a test.
     const __m128i colours = _mm_set1_epi32(0x00ffffff);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bgra, colours), _mm_set1_epi8(-1))) == 0xffff) return bgra;
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i divide = _mm_set1_epi16(short(0x8081));
     __m128i lo = _mm_unpacklo_epi8(bgra, zero);
     __m128i hi = _mm_unpackhi_epi8(bgra, zero);
     const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff);
     const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff);
-    // c * a / 255 truncated as (c * a * 0x8081) >> 23, exact for c and a up to 255.
-    const __m128i plo = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(lo, alo), divide), 7);
-    const __m128i phi = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(hi, ahi), divide), 7);
+    const auto divide = [rounded](__m128i product) {
+        if (rounded) {
+            // t = c * a + 128; (t + t / 256) / 256 is c * a / 255 rounded, and t stays below 65536.
+            const __m128i t = _mm_add_epi16(product, _mm_set1_epi16(128));
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        }
+        // c * a / 255 truncated as (c * a * 0x8081) >> 23, exact for c and a up to 255.
+        return _mm_srli_epi16(_mm_mulhi_epu16(product, _mm_set1_epi16(short(0x8081))), 7);
+    };
+    const __m128i plo = divide(_mm_mullo_epi16(lo, alo));
+    const __m128i phi = divide(_mm_mullo_epi16(hi, ahi));
     lo = _mm_or_si128(_mm_andnot_si128(alphaLanes, plo), _mm_and_si128(alphaLanes, lo));
     hi = _mm_or_si128(_mm_andnot_si128(alphaLanes, phi), _mm_and_si128(alphaLanes, hi));
     return _mm_packus_epi16(lo, hi);
 }
 
 // Four RGBA pixels as premultiplied BGRA.
-inline __m128i RgbaToBgra(__m128i px) {
+inline __m128i RgbaToBgra(__m128i px, bool rounded) {
     const __m128i greenAlpha = _mm_and_si128(px, _mm_set1_epi32(int(0xff00ff00u)));
     const __m128i redBlue = _mm_and_si128(px, _mm_set1_epi32(0x00ff00ff));
     const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
-    return PremultiplyBgra(_mm_or_si128(greenAlpha, swapped));
+    return PremultiplyBgra(_mm_or_si128(greenAlpha, swapped), rounded);
 }
 
 // Four grey-alpha pixels, one per 32-bit lane as grey | alpha << 8, as premultiplied BGRA.
-inline __m128i GreyAlphaToBgra(__m128i ga) {
+inline __m128i GreyAlphaToBgra(__m128i ga, bool rounded) {
     const __m128i grey = _mm_and_si128(ga, _mm_set1_epi32(0xff));
     const __m128i alpha = _mm_slli_epi32(_mm_and_si128(ga, _mm_set1_epi32(0xff00)), 16);
     const __m128i bgr = _mm_or_si128(_mm_or_si128(grey, _mm_slli_epi32(grey, 8)), _mm_slli_epi32(grey, 16));
-    return PremultiplyBgra(_mm_or_si128(bgr, alpha));
+    return PremultiplyBgra(_mm_or_si128(bgr, alpha), rounded);
 }
 
 inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
@@ -159,15 +170,15 @@ inline __m128i Load16(const uint8_t* src) { return _mm_loadu_si128(reinterpret_c
 
 #endif
 
-void ConvertRgba8(const uint8_t* src, uint32_t count, uint8_t* dst) {
+void ConvertRgba8(const uint8_t* src, uint32_t count, uint8_t* dst, bool rounded) {
     uint32_t x = 0;
 #ifdef IMAGING_SSE2
-    for (; x + 4 <= count; x += 4, src += 16, dst += 16) Store16(dst, RgbaToBgra(Load16(src)));
+    for (; x + 4 <= count; x += 4, src += 16, dst += 16) Store16(dst, RgbaToBgra(Load16(src), rounded));
 #endif
-    for (; x < count; ++x, src += 4, dst += 4) PutPixel(dst, src[0], src[1], src[2], src[3]);
+    for (; x < count; ++x, src += 4, dst += 4) PutPixel(dst, src[0], src[1], src[2], src[3], rounded);
 }
 
-void ConvertRgba16(const uint8_t* src, uint32_t count, uint8_t* dst) {
+void ConvertRgba16(const uint8_t* src, uint32_t count, uint8_t* dst, bool rounded) {
     uint32_t x = 0;
 #ifdef IMAGING_SSE2
     // The first byte of each big-endian sample is the low byte of a 16-bit lane.
@@ -175,13 +186,13 @@ void ConvertRgba16(const uint8_t* src, uint32_t count, uint8_t* dst) {
     for (; x + 4 <= count; x += 4, src += 32, dst += 16) {
         const __m128i a = _mm_and_si128(Load16(src), high);
         const __m128i b = _mm_and_si128(Load16(src + 16), high);
-        Store16(dst, RgbaToBgra(_mm_packus_epi16(a, b)));
+        Store16(dst, RgbaToBgra(_mm_packus_epi16(a, b), rounded));
     }
 #endif
-    for (; x < count; ++x, src += 8, dst += 4) PutPixel(dst, src[0], src[2], src[4], src[6]);
+    for (; x < count; ++x, src += 8, dst += 4) PutPixel(dst, src[0], src[2], src[4], src[6], rounded);
 }
 
-void ConvertGreyAlpha(const uint8_t* src, uint32_t count, uint8_t* dst, unsigned depth) {
+void ConvertGreyAlpha(const uint8_t* src, uint32_t count, uint8_t* dst, unsigned depth, bool rounded) {
     const unsigned step = depth / 4;  // 2 or 4 bytes per pixel
     uint32_t x = 0;
 #ifdef IMAGING_SSE2
@@ -191,11 +202,11 @@ void ConvertGreyAlpha(const uint8_t* src, uint32_t count, uint8_t* dst, unsigned
         __m128i ga = Load16(src);  // eight pixels of grey and alpha bytes
         if (depth == 16)
             ga = _mm_packus_epi16(_mm_and_si128(ga, high), _mm_and_si128(Load16(src + 16), high));
-        Store16(dst, GreyAlphaToBgra(_mm_unpacklo_epi16(ga, zero)));
-        Store16(dst + 16, GreyAlphaToBgra(_mm_unpackhi_epi16(ga, zero)));
+        Store16(dst, GreyAlphaToBgra(_mm_unpacklo_epi16(ga, zero), rounded));
+        Store16(dst + 16, GreyAlphaToBgra(_mm_unpackhi_epi16(ga, zero), rounded));
     }
 #endif
-    for (; x < count; ++x, src += step, dst += 4) PutPixel(dst, src[0], src[0], src[0], src[step / 2]);
+    for (; x < count; ++x, src += step, dst += 4) PutPixel(dst, src[0], src[0], src[0], src[step / 2], rounded);
 }
 
 // Three bytes read as the low bytes of a word: the fourth byte read lies in the next pixel or in
@@ -233,7 +244,8 @@ void ConvertGrey8(const uint8_t* src, uint32_t count, uint8_t* dst) {
 
 }  // namespace
 
-PixelConverter::PixelConverter(const PngPixelFormat& f) : f_(f), keyed_(f.transparencyKey != -1) {
+PixelConverter::PixelConverter(const PngPixelFormat& f, Premultiplication rule)
+    : f_(f), keyed_(f.transparencyKey != -1), rounded_(rule == Premultiplication::Rounded) {
     // Grey at 8 bits without a key converts without the table.
     const bool indexed = f.colourType == kPalette || (f.colourType == kGrey && f.bitDepth < 8) ||
                          (f.colourType == kGrey && f.bitDepth == 8 && keyed_);
@@ -259,7 +271,7 @@ PixelConverter::PixelConverter(const PngPixelFormat& f) : f_(f), keyed_(f.transp
             if (!(keyed_ && int32_t(i) == f.transparencyKey)) PutWord(d, Opaque(grey, grey, grey));
         } else {
             const uint8_t* rgb = f.palette.data() + 3 * i;
-            if (keyed_) PutPixel(d, rgb[0], rgb[1], rgb[2], f.transparency[i]);
+            if (keyed_) PutPixel(d, rgb[0], rgb[1], rgb[2], f.transparency[i], rounded_);
             else PutWord(d, Opaque(rgb[0], rgb[1], rgb[2]));
         }
         std::memcpy(&pixel_[i], d, 4);
@@ -299,10 +311,10 @@ bool PixelConverter::Convert(const uint8_t* src, uint32_t count, uint8_t* dst) c
     const PngPixelFormat& f = f_;
     switch (f.colourType) {
     case kRgbAlpha:
-        if (f.bitDepth == 8) ConvertRgba8(src, count, dst);
-        else ConvertRgba16(src, count, dst);
+        if (f.bitDepth == 8) ConvertRgba8(src, count, dst, rounded_);
+        else ConvertRgba16(src, count, dst, rounded_);
         return true;
-    case kGreyAlpha: ConvertGreyAlpha(src, count, dst, f.bitDepth); return true;
+    case kGreyAlpha: ConvertGreyAlpha(src, count, dst, f.bitDepth, rounded_); return true;
     case kRgb:
         if (!keyed_) {
             if (f.bitDepth == 8) ConvertRgb8(src, count, dst);

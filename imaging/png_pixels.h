@@ -45,11 +45,15 @@ uint32_t PassRows(int pass, uint32_t height);
 // Length of the filtered image data the header calls for; 0 when it cannot be represented.
 uint64_t ExpectedDataSize(const PngPixelFormat& f);
 
+// How colours are scaled by their alpha: c * a / 255 truncated, or rounded to the nearest (as the
+// system's picture decoder does, for pictures that must look the same whichever decoded them).
+enum class Premultiplication : uint8_t { Truncated, Rounded };
+
 // Turns unfiltered rows of one format into consecutive premultiplied BGRA pixels. Built once per
 // image: palettes and grey levels become a table of finished pixels.
 class PixelConverter {
 public:
-    explicit PixelConverter(const PngPixelFormat& f);
+    explicit PixelConverter(const PngPixelFormat& f, Premultiplication rule = Premultiplication::Truncated);
     // Converts `count` pixels of `src`, which must have kRowSlack readable bytes past the row.
     // False when a sample names a palette entry that is missing, or a transparency entry that is
     // missing while transparency is given.
@@ -60,6 +64,7 @@ private:
 
     const PngPixelFormat& f_;
     bool keyed_;
+    bool rounded_;
     // Indexed formats: the sample values below `usable_` name an entry; pixel_ holds their finished
     // BGRA pixels (and zeros after them).
     unsigned usable_ = 0;

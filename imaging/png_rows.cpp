@@ -83,8 +83,8 @@ Refusal InflatedRows::Drain() {
     return refusal_;
 }
 
-Refusal ReconstructImage(const PngPixelFormat& f, FilteredRows& rows, uint8_t* bits) {
-    const PixelConverter converter(f);
+Refusal ReconstructImage(const PngPixelFormat& f, FilteredRows& rows, uint8_t* bits, Premultiplication rule) {
+    const PixelConverter converter(f, rule);
     const unsigned bpp = FilterDistance(f);
     const uint32_t width = uint32_t(f.width);
     const uint32_t height = uint32_t(f.height);

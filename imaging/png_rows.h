@@ -67,6 +67,7 @@ private:
 // Unfilters every row of every pass from `rows` and writes the pixels into `bits`, the image's
 // Width x Height bottom-up BGRA rows, all zero before. Refused: the rows' own failure, a filter type
 // above 4 in an interlaced image, a colour index outside its table.
-Refusal ReconstructImage(const PngPixelFormat& f, FilteredRows& rows, uint8_t* bits);
+Refusal ReconstructImage(const PngPixelFormat& f, FilteredRows& rows, uint8_t* bits,
+                         Premultiplication rule = Premultiplication::Truncated);
 
 }  // namespace imaging

@@ -4,11 +4,13 @@
 #include <iterator>
 #include <map>
 #include <vector>
-#include "imaging/image32.h"
+#include "imaging/memory_image.h"
+#include "imaging/optional_libraries.h"
+#include "imaging/png_decoder.h"
 
 namespace launcher {
 
-std::shared_ptr<rt::Picture> PictureFromImage(const cImage32& image) {
+std::shared_ptr<rt::Picture> PictureFromImage(const imaging::PixelHolder& image) {
     const int w = image.Width(), h = image.Height();
     if (w <= 0 || h <= 0 || !image.BitsPointer()) return nullptr;
     // The image is bottom-up; pictures are made from rows top first.
@@ -40,12 +42,25 @@ SIZE PngResourceSize(const std::wstring& name) {
     return {w, h};
 }
 
-std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
-    cImage32 image;
-    return image.LoadPicture_Resource(name.c_str(), L"PNG") ? PictureFromImage(image) : nullptr;
-}
-
 }  // namespace
+
+// The program's own pictures are decoded here rather than through the picture library's chain, which
+// starts the system's picture decoder for every PNG: they are known PNGs, and the own decoder reads them
+// in a fraction of the time. Colours are premultiplied rounded, as the system decoder leaves them, so
+// they look the same whichever decoded them.
+std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
+    HRSRC found = ::FindResourceW(nullptr, name.c_str(), L"PNG");
+    HGLOBAL data = found ? ::LoadResource(nullptr, found) : nullptr;
+    const auto* bytes = data ? static_cast<const uint8_t*>(::LockResource(data)) : nullptr;
+    if (!bytes) return nullptr;
+    imaging::MemorySource source(bytes, ::SizeofResource(nullptr, found));
+    imaging::PngDecodeOptions options;
+    options.zlib = imaging::Zlib();
+    options.premultiplication = imaging::Premultiplication::Rounded;
+    imaging::MemoryImage image;
+    if (imaging::DecodePngChunks(source, image, options) != imaging::Refusal::None) return nullptr;
+    return PictureFromImage(image);
+}
 
 std::shared_ptr<rt::Picture> DesignPicture(const std::wstring& name) {
     static std::map<std::wstring, std::shared_ptr<rt::Picture>> loaded;

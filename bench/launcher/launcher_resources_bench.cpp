@@ -18,6 +18,7 @@
 #include "bench/common/window_census.h"
 #include "common/language.h"
 #include "imaging/image32.h"
+#include "launcher/design_pictures.h"
 #include "launcher/main_window.h"
 #include "launcher/product.h"
 #include "launcher/sounds_and_starts.h"
@@ -70,7 +71,11 @@ double PlainWindows(int count) {
 }
 
 // Seconds to decode again the pictures and icon files the first paint of the main window shows.
-double DecodeShownPictures() {
+struct Decoding {
+    double pictures, icons;
+};
+
+Decoding DecodeShownPictures() {
     static const wchar_t* const kPictures[] = {L"BACKGROUND",   L"TAB_CLEAN",    L"TAB_SPEED",     L"TAB_TWEAK",
                                                L"TAB_PRIVACY",  L"TAB_HARDWARE", L"STATUS_HEADER", L"STATUS_ATTENTION",
                                                L"ROW_REGISTRY", L"ROW_DISK",     L"ROW_SERVICES",  L"ROW_SHORTCUTS",
@@ -79,12 +84,17 @@ double DecodeShownPictures() {
         L"1.png",  L"reload_256x256.png", L"Search Computer.png", L"Control Panel.png", L"package_games_sports.png",
         L"up.png", L"xfce-man.png",       L"emblem-info.png"};
     const std::wstring folder = rt::ProgramFolder();
-    return bench::Time([&] {
+    const double pictures = bench::Time([&] {
         bool all = true;
-        for (const wchar_t* name : kPictures) all = cImage32().LoadPicture_Resource(name, L"PNG") && all;
+        for (const wchar_t* name : kPictures) all = launcher::DecodeDesignPicture(name) && all;
+        return all;
+    });
+    const double icons = bench::Time([&] {
+        bool all = true;
         for (const wchar_t* name : kIcons) all = cImage32().LoadPicture_File(folder + L"\\" + name, 256, 256) && all;
         return all;
     });
+    return {pictures, icons};
 }
 
 }  // namespace
@@ -126,7 +136,7 @@ int main() {
         return true;
     });
     const double plain = PlainWindows(windowsLoaded);
-    const double decoding = DecodeShownPictures();
+    const Decoding decoding = DecodeShownPictures();
 
     std::printf("the launcher's start, step by step (ms)\n");
     std::printf("%-52s %8.1f\n", "process start to main (system libraries)", toMain * 1000);
@@ -136,7 +146,8 @@ int main() {
     std::printf("%-52s %8.1f\n", "  of which as many plain windows made and stacked", plain * 1000);
     std::printf("%-52s %8.1f\n", "showing up to the first complete paint", shown * 1000);
     std::printf("%-52s %8.1f\n", "the rest of the start routine", rest * 1000);
-    std::printf("%-52s %8.1f\n", "the shown pictures and icon files decoded once more", decoding * 1000);
+    std::printf("%-52s %8.1f\n", "the shown pictures decoded once more", decoding.pictures * 1000);
+    std::printf("%-52s %8.1f\n", "the icon files decoded once more", decoding.icons * 1000);
 
     std::printf("\nthe launcher at its first complete paint, against this program before the start%s\n",
                 after.probed ? " (no counts kept by the system: handle tables walked)" : "");

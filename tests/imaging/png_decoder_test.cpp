@@ -462,3 +462,51 @@ TEST(PngDecoder, SplitImageDataAndCallerBytesUntouched) {
     EXPECT_EQ(HolderBytes(a), HolderBytes(b));
     EXPECT_EQ(split, before);
 }
+
+// Every colour against every alpha, through the four-pixel path and the single-pixel tail, for the
+// formats with an alpha sample: truncated by default, rounded when asked (the system decoder's way).
+TEST(PngDecoder, PremultiplicationTruncatesOrRounds) {
+    struct Format {
+        const char* what;
+        uint8_t colour, depth, bytesPerSample, samples;
+    } formats[] = {{"RGBA 8-bit", 6, 8, 1, 4}, {"RGBA 16-bit", 6, 16, 2, 4}, {"grey-alpha 8-bit", 4, 8, 1, 2}};
+    const uint32_t width = 259, height = 256;  // colour x % 256 at alpha y; 259 leaves a tail of three
+    for (const Format& f : formats) {
+        Bytes filtered;
+        for (uint32_t a = 0; a < height; ++a) {
+            filtered.push_back(0);
+            for (uint32_t x = 0; x < width; ++x) {
+                for (uint8_t s = 0; s < f.samples; ++s) {
+                    const uint8_t value = s + 1 == f.samples ? uint8_t(a) : uint8_t(x % 256);
+                    filtered.push_back(value);
+                    if (f.bytesPerSample == 2) filtered.push_back(0x5A);  // the low byte is ignored
+                }
+            }
+        }
+        PngBuilder b;
+        b.Header(width, height, f.depth, f.colour);
+        const Bytes png = b.ImageData(filtered).End().bytes();
+        for (const auto rule : {imaging::Premultiplication::Truncated, imaging::Premultiplication::Rounded}) {
+            const bool rounded = rule == imaging::Premultiplication::Rounded;
+            SCOPED_TRACE(std::string(f.what) + (rounded ? ", rounded" : ", truncated"));
+            MemorySource source(png.data(), png.size());
+            PngDecodeOptions options;
+            options.premultiplication = rule;
+            MemoryImage image;
+            ASSERT_EQ(imaging::DecodePngChunks(source, image, options), Refusal::None);
+            int wrong = 0;
+            for (uint32_t a = 0; a < height && wrong < 5; ++a) {
+                const uint8_t* row = image.BitsPointer() + size_t(height - 1 - a) * width * 4;
+                for (uint32_t x = 0; x < width && wrong < 5; ++x) {
+                    const unsigned c = x % 256;
+                    const unsigned want = rounded ? (c * a + 127) / 255 : c * a / 255;
+                    if (row[4 * x] != want || row[4 * x + 3] != a) {
+                        ADD_FAILURE() << "colour " << c << " alpha " << a << ": " << int(row[4 * x]) << " alpha "
+                                      << int(row[4 * x + 3]) << ", want " << want;
+                        ++wrong;
+                    }
+                }
+            }
+        }
+    }
+}
