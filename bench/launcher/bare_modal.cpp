@@ -2,6 +2,8 @@
 // system's own modal dialog box, of the about box's size with an OK button in its place, on a click.
 #include <windows.h>
 
+#include "bench/common/bare_window.h"
+
 #include <vector>
 
 namespace {
@@ -68,22 +70,5 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = L"BareModalOwner";
-    ::RegisterClassW(&wc);
-    const int w = 700, h = 543;
-    HWND hwnd =
-        ::CreateWindowExW(0, wc.lpszClassName, L"Bare Modal Owner", WS_POPUP, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                          (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
-    ::ShowWindow(hwnd, SW_SHOW);
-    MSG msg;
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-    return 0;
+    return bench::RunBareWindow(instance, Proc, L"BareModalOwner", L"Bare Modal Owner", reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 }

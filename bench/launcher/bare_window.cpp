@@ -3,6 +3,8 @@
 // names on its command line, it loads them first.
 #include <windows.h>
 
+#include "bench/common/bare_window.h"
+
 namespace {
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -39,20 +41,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
         *end = kept;
         name = kept ? end + 1 : end;
     }
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"BareWindow";
-    ::RegisterClassW(&wc);
-    const int w = 700, h = 543;
-    HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Bare Window", WS_POPUP, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                                  (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
-    ::ShowWindow(hwnd, SW_SHOW);
-    MSG msg;
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-    return 0;
+    return bench::RunBareWindow(instance, Proc, L"BareWindow", L"Bare Window", nullptr);
 }

@@ -14,34 +14,10 @@
 #include <vector>
 
 #include "bench/common/bench_timer.h"
+#include "bench/common/program_windows.h"
 #include "bench/common/window_census.h"
 
 namespace {
-
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = L"";
-    std::wstring self(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return self.substr(0, self.find_last_of(L'\\'));
-}
-
-struct Search {
-    DWORD pid;
-    const wchar_t* title;
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND hwnd, LPARAM lp) {
-    auto* s = reinterpret_cast<Search*>(lp);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t text[128] = L"";
-    ::GetWindowTextW(hwnd, text, 128);
-    if (pid == s->pid && ::lstrcmpW(text, s->title) == 0) {
-        s->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 struct Times {
     double shown = -1;    // the window is visible
@@ -82,10 +58,9 @@ Times TimeToFirstPaint(const std::wstring& program, const std::wstring& folder, 
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return times;
     for (int i = 0; i < 30000; ++i) {
-        Search s{pi.dwProcessId, title, nullptr};
-        ::EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&s));
-        if (s.found && times.shown < 0 && ::IsWindowVisible(s.found)) times.shown = bench::Seconds() - start;
-        if (s.found && bench::CompletelyPainted(s.found)) {
+        const HWND found = bench::FindWindowOf(pi.dwProcessId, title, false);
+        if (found && times.shown < 0 && ::IsWindowVisible(found)) times.shown = bench::Seconds() - start;
+        if (found && bench::CompletelyPainted(found)) {
             times.painted = bench::Seconds() - start;
             times.windows = bench::CountWindowsOf(pi.dwProcessId);
             if (libraries) *libraries = SystemLibrariesOf(pi.hProcess);
@@ -108,7 +83,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    const std::wstring bin = ThisFolder();
+    const std::wstring bin = bench::ThisFolder();
     const std::wstring suite = bin + L"\\..\\..\\suite";
     const std::wstring bare = bin + L"\\bare_window.exe", tidewell = suite + L"\\Tidewell6.exe";
     const wchar_t* const kBare = L"Bare Window";

@@ -11,33 +11,9 @@
 #include <vector>
 
 #include "bench/common/bench_timer.h"
+#include "bench/common/program_windows.h"
 
 namespace {
-
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = L"";
-    std::wstring self(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return self.substr(0, self.find_last_of(L'\\'));
-}
-
-struct Search {
-    DWORD pid;
-    const wchar_t* title;
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND hwnd, LPARAM lp) {
-    auto* s = reinterpret_cast<Search*>(lp);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t text[128] = L"";
-    ::GetWindowTextW(hwnd, text, 128);
-    if (pid == s->pid && ::lstrcmpW(text, s->title) == 0 && ::IsWindowVisible(hwnd)) {
-        s->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 bool Answers(HWND hwnd, UINT ms) {
     DWORD_PTR result = 0;
@@ -48,9 +24,8 @@ bool Answers(HWND hwnd, UINT ms) {
 HWND WaitForWindow(DWORD pid, const wchar_t* title) {
     const double end = bench::Seconds() + 30;
     while (bench::Seconds() < end) {
-        Search s{pid, title, nullptr};
-        ::EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&s));
-        if (s.found && Answers(s.found, 5000)) return s.found;
+        const HWND found = bench::FindWindowOf(pid, title, true);
+        if (found && Answers(found, 5000)) return found;
         ::Sleep(1);
     }
     return nullptr;
@@ -134,7 +109,7 @@ double Median(const std::vector<Close>& closes, double Close::*field) {
 }  // namespace
 
 int main() {
-    const std::wstring bin = ThisFolder();
+    const std::wstring bin = bench::ThisFolder();
     const std::wstring suite = bin + L"\\..\\..\\suite";
     // The about button's and the OK button's centres (the launcher's twips divided by 15).
     const Program launcher{suite + L"\\Tidewell6.exe", suite, L"Quillmoor Tidewell 6", {643, 58}, L"About", {340, 20}};
