@@ -64,16 +64,12 @@ bool ShowsBeneath(const Control& c) {
     return l && l->WhatLiesBeneath() == Lightweight::Beneath::Shown;
 }
 
-// Takes out of the clip of `dc` the part of controls[j] (higher in the table than the control being
-// painted, within `part`) that hides what lies beneath it: a window's shape, or an image's rectangle,
-// less what the controls above it that show what lies beneath them cover. `device` is where logical
-// (0, 0) lies on the device.
-void ExcludeCovering(HDC dc, const std::vector<Control*>& controls, size_t j, const RECT& part, POINT device) {
+// The part of controls[j] that hides what lies beneath it (a window's shape, or an image's rectangle),
+// less what the controls above it that show what lies beneath them cover; null when it hides nothing.
+UniqueRegion Hiding(const std::vector<Control*>& controls, size_t j) {
     const Control& above = *controls[j];
-    if (!above.Visible()) return;
+    if (!above.Visible()) return {};
     const RECT r = above.PixelBounds();
-    RECT overlap;
-    if (!::IntersectRect(&overlap, &r, &part)) return;
     UniqueRegion hiding;
     if (HWND h = above.Hwnd()) {
         // A window hides its own shape (its window region where it has one).
@@ -84,8 +80,9 @@ void ExcludeCovering(HDC dc, const std::vector<Control*>& controls, size_t j, co
                l && l->WhatLiesBeneath() == Lightweight::Beneath::Hidden) {
         hiding.reset(::CreateRectRgn(r.left, r.top, r.right, r.bottom));
     } else {
-        return;
+        return {};
     }
+    RECT overlap;
     for (size_t k = j + 1; k < controls.size(); ++k) {
         const Control& glass = *controls[k];
         if (!glass.Visible() || !ShowsBeneath(glass)) continue;
@@ -94,8 +91,26 @@ void ExcludeCovering(HDC dc, const std::vector<Control*>& controls, size_t j, co
         UniqueRegion shown(::CreateRectRgn(g.left, g.top, g.right, g.bottom));
         ::CombineRgn(hiding.get(), hiding.get(), shown.get(), RGN_DIFF);
     }
-    ::OffsetRgn(hiding.get(), device.x, device.y);
-    ::ExtSelectClipRgn(dc, hiding.get(), RGN_DIFF);
+    return hiding;
+}
+
+// For each place i in the table, what the controls from i on hide, in device points (`device` is
+// where logical (0, 0) lies on the device). Gathered once for a whole paint: asking a window for its
+// shape is a round trip to the system, and every control below it would ask again.
+std::vector<UniqueRegion> HiddenFrom(const std::vector<Control*>& controls, POINT device) {
+    std::vector<UniqueRegion> from(controls.size() + 1);
+    from[controls.size()].reset(::CreateRectRgn(0, 0, 0, 0));
+    for (size_t j = controls.size(); j-- > 0;) {
+        from[j].reset(::CreateRectRgn(0, 0, 0, 0));
+        UniqueRegion hiding = Hiding(controls, j);
+        if (hiding) {
+            ::OffsetRgn(hiding.get(), device.x, device.y);
+            ::CombineRgn(from[j].get(), from[j + 1].get(), hiding.get(), RGN_OR);
+        } else {
+            ::CombineRgn(from[j].get(), from[j + 1].get(), nullptr, RGN_COPY);
+        }
+    }
+    return from;
 }
 
 // Paints `l` (placed at `r`) within `part` of `dc`, whose logical coordinates are its container's;
@@ -152,6 +167,7 @@ void LightweightLayer::Paint(HDC dc, const RECT& area) const {
     ForEachControl([&](Control& c) { mine.push_back(&c); });
     POINT device{0, 0};
     ::LPtoDP(dc, &device, 1);
+    std::vector<UniqueRegion> hidden;
     for (size_t i = 0; i < mine.size(); ++i) {
         Control& c = *mine[i];
         Lightweight* l = c.AsLightweight();
@@ -159,9 +175,9 @@ void LightweightLayer::Paint(HDC dc, const RECT& area) const {
         const RECT r = c.PixelBounds();
         RECT part;
         if (!::IntersectRect(&part, &r, &area)) continue;
-        PaintAt(dc, *l, r, part, [&](HDC clipped) {
-            for (size_t j = i + 1; j < mine.size(); ++j) ExcludeCovering(clipped, mine, j, part, device);
-        });
+        if (hidden.empty()) hidden = HiddenFrom(mine, device);
+        // What the controls above it hide is not painted over.
+        PaintAt(dc, *l, r, part, [&](HDC clipped) { ::ExtSelectClipRgn(clipped, hidden[i + 1].get(), RGN_DIFF); });
     }
 }
 
