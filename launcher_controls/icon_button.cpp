@@ -190,6 +190,10 @@ void IconButton::Paint() {
     Redraw();
 }
 
+void IconButton::Show() {
+    if (iconOwed_) Redraw();
+}
+
 // --- properties ---
 
 void IconButton::Changed(const wchar_t* name) {
@@ -316,7 +320,9 @@ void IconButton::ApplyRegion(int w, int h, int r) {
 }
 
 void IconButton::DrawIcon(HDC dc, int w, int h) {
-    if (!settings_.icon) return;
+    // A hidden button's buffer is not seen: its icon file is read and drawn when it shows.
+    iconOwed_ = settings_.icon && !Site().Extender().Visible();
+    if (!settings_.icon || iconOwed_) return;
     cImage32* image = icons_.Get(settings_.iconSource);
     if (!image) return;
     SIZE fitted{};

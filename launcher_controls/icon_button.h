@@ -99,6 +99,8 @@ protected:
     void ReadProperties(const rt::PropertyBag& bag) override;
     void WriteProperties(rt::PropertyBag& bag) override;
     void Paint() override;
+    // Draws the icon a redraw left out while the button was hidden.
+    void Show() override;
     void Terminate() override;
     void GotFocus() override;
     void LostFocus() override;
@@ -132,6 +134,7 @@ private:
     bool hover_ = false;
     bool focused_ = false;
     bool loading_ = false;
+    bool iconOwed_ = false;  // the last redraw left the icon out: the button was hidden
     icon_button::IconCache icons_;
     rt::Timer* poll_ = nullptr;
     POINT cursor_{};

@@ -380,6 +380,28 @@ TEST_F(Icons, ANewFileIsDecodedAgainAndAMissingOneDrawsNoIcon) {
     EXPECT_EQ(Rgb(f.Pixel(L"B", 50, 14)), Rgb(kNormal));
 }
 
+TEST_F(Icons, AHiddenButtonDecodesItsIconWhenShownWithTheFileAsItIsThen) {
+    IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}, {L"IconSource", path_}, {L"Icon", true}, {L"Visible", false}})},
+               true);
+    IconButton& b = f.Get(L"B");
+    rt::UserControlHost& host = f.Host(L"B");
+    EXPECT_EQ(b.IconDecodes(), 0u) << "nothing of a hidden button is seen";
+    host.SetVisible(true);
+    EXPECT_EQ(b.IconDecodes(), 1u);
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 6, 6)), Rgb(RGB(200, 30, 40)));
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 50, 14)), Rgb(kNormal));
+    // Hidden again, the file changes and the button redraws: the new file is read once it shows.
+    host.SetVisible(false);
+    ASSERT_TRUE(icontest::WriteSolidPng(path_, 24, 24, RGB(10, 120, 250)));
+    b.SetCaption(L"");
+    EXPECT_EQ(b.IconDecodes(), 1u);
+    host.SetVisible(true);
+    EXPECT_EQ(b.IconDecodes(), 2u);
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 6, 6)), Rgb(RGB(10, 120, 250)));
+    formtest::PumpMessages();
+    EXPECT_EQ(b.IconDecodes(), 2u) << "showing paints from the icon already read";
+}
+
 // --- keys and focus, sent to the window as the system delivers them ---
 
 class Keys : public ::testing::Test {
