@@ -6,10 +6,13 @@
 //     complete paint, and the rest of the start routine;
 //   - what making the load's windows alone costs: as many plain child windows made and stacked;
 //   - what decoding the pictures and icon files the first paint shows costs: all decoded once more;
+//   - how many icon files the icon buttons decoded up to the first paint, and what one icon file
+//     costs the image library (each decoded once more);
 //   - its windows (top-level, child and message-only), GDI and USER objects and committed private
 //     memory at the first complete paint, against the same figures of this program before the start.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "launcher/product.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/start_up.h"
+#include "launcher_controls/icon_button.h"
 #include "runtime/core/app_info.h"
 
 namespace {
@@ -70,6 +74,11 @@ double PlainWindows(int count) {
     return t;
 }
 
+// The icon files of the main window's icon buttons.
+const wchar_t* const kIcons[] = {
+    L"1.png",  L"reload_256x256.png", L"Search Computer.png", L"Control Panel.png", L"package_games_sports.png",
+    L"up.png", L"xfce-man.png",       L"emblem-info.png"};
+
 // Seconds to decode again the pictures and icon files the first paint of the main window shows.
 struct Decoding {
     double pictures, icons;
@@ -80,9 +89,6 @@ Decoding DecodeShownPictures() {
                                                L"TAB_PRIVACY",  L"TAB_HARDWARE", L"STATUS_HEADER", L"STATUS_ATTENTION",
                                                L"ROW_REGISTRY", L"ROW_DISK",     L"ROW_SERVICES",  L"ROW_SHORTCUTS",
                                                L"STATE_OVERDUE"};
-    static const wchar_t* const kIcons[] = {
-        L"1.png",  L"reload_256x256.png", L"Search Computer.png", L"Control Panel.png", L"package_games_sports.png",
-        L"up.png", L"xfce-man.png",       L"emblem-info.png"};
     const std::wstring folder = rt::ProgramFolder();
     const double pictures = bench::Time([&] {
         bool all = true;
@@ -95,6 +101,29 @@ Decoding DecodeShownPictures() {
         return all;
     });
     return {pictures, icons};
+}
+
+// The icon files decoded so far by the main window's icon buttons.
+uint64_t IconFilesDecoded(launcher::LauncherForm& form) {
+    uint64_t decodes = 0;
+    for (const wchar_t* name :
+         {L"Image3", L"Image2", L"Image1", L"Image9", L"SettingsLCB", L"IconButton1", L"HelpLCB", L"AboutLCB"})
+        if (auto* host = form.Find<rt::UserControlHost>(name))
+            decodes += host->Object<launcher_controls::IconButton>().IconDecodes();
+    return decodes;
+}
+
+// The median milliseconds of one icon file's decode, each file decoded once more; -1 when one fails.
+double IconFileMilliseconds() {
+    const std::wstring folder = rt::ProgramFolder();
+    std::vector<double> times;
+    for (const wchar_t* name : kIcons) {
+        const double t = bench::Time([&] { return cImage32().LoadPicture_File(folder + L"\\" + name, 256, 256); });
+        if (t < 0) return -1;
+        times.push_back(t * 1000);
+    }
+    std::sort(times.begin(), times.end());
+    return (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -128,6 +157,7 @@ int main() {
         return 1;
     }
     const int windows = bench::CountWindowsOf(self);
+    const uint64_t iconDecodes = IconFilesDecoded(form);
     const bench::Resources after = bench::TakeResources();
     const double rest = bench::Time([] {
         common::LoadStartupLanguage();
@@ -137,6 +167,7 @@ int main() {
     });
     const double plain = PlainWindows(windowsLoaded);
     const Decoding decoding = DecodeShownPictures();
+    const double perIcon = IconFileMilliseconds();
 
     std::printf("the launcher's start, step by step (ms)\n");
     std::printf("%-52s %8.1f\n", "process start to main (system libraries)", toMain * 1000);
@@ -148,6 +179,8 @@ int main() {
     std::printf("%-52s %8.1f\n", "the rest of the start routine", rest * 1000);
     std::printf("%-52s %8.1f\n", "the shown pictures decoded once more", decoding.pictures * 1000);
     std::printf("%-52s %8.1f\n", "the icon files decoded once more", decoding.icons * 1000);
+    std::printf("%-52s %8d\n", "icon files the icon buttons decoded up to the paint", int(iconDecodes));
+    std::printf("%-52s %8.2f\n", "  one icon file decoded once more (median)", perIcon);
 
     std::printf("\nthe launcher at its first complete paint, against this program before the start%s\n",
                 after.probed ? " (no counts kept by the system: handle tables walked)" : "");
