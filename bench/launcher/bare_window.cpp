@@ -1,6 +1,7 @@
 // The peer of the launcher's start-up benchmark: a bare Win32 program that creates one borderless
 // window of the launcher's size, paints it with a gradient and waits for messages. Given library
-// names on its command line, it loads them first.
+// names on its command line, it loads them first; given "picture:<file>", it has the system's picture
+// decoder read that file once before its window, as the launcher's first icon does.
 #include <windows.h>
 
 #include "bench/common/bare_window.h"
@@ -28,6 +29,32 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// Starts the system's picture decoder, reads `file` with it and shuts it down again.
+void DecodeOnce(const wchar_t* file) {
+    HMODULE gdiplus = ::LoadLibraryW(L"gdiplus.dll");
+    if (!gdiplus) return;
+    struct StartupInput {
+        UINT32 version;
+        void* debugCallback;
+        BOOL suppressBackgroundThread;
+        BOOL suppressExternalCodecs;
+    };
+    using Startup = int(WINAPI*)(ULONG_PTR*, const StartupInput*, void*);
+    using Shutdown = void(WINAPI*)(ULONG_PTR);
+    using LoadFromFile = int(WINAPI*)(const wchar_t*, void**);
+    using Dispose = int(WINAPI*)(void*);
+    auto startup = reinterpret_cast<Startup>(::GetProcAddress(gdiplus, "GdiplusStartup"));
+    auto shutdown = reinterpret_cast<Shutdown>(::GetProcAddress(gdiplus, "GdiplusShutdown"));
+    auto load = reinterpret_cast<LoadFromFile>(::GetProcAddress(gdiplus, "GdipLoadImageFromFile"));
+    auto dispose = reinterpret_cast<Dispose>(::GetProcAddress(gdiplus, "GdipDisposeImage"));
+    const StartupInput input{1, nullptr, FALSE, FALSE};
+    ULONG_PTR token = 0;
+    if (!startup || !shutdown || !load || !dispose || startup(&token, &input, nullptr) != 0) return;
+    void* image = nullptr;
+    if (load(file, &image) == 0 && image) dispose(image);
+    shutdown(token);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
@@ -37,7 +64,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
         while (*end && *end != L' ') ++end;
         const wchar_t kept = *end;
         *end = L'\0';
-        if (end != name) ::LoadLibraryW(name);
+        if (::wcsncmp(name, L"picture:", 8) == 0) DecodeOnce(name + 8);
+        else if (end != name) ::LoadLibraryW(name);
         *end = kept;
         name = kept ? end + 1 : end;
     }
