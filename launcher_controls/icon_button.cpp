@@ -171,9 +171,11 @@ void IconButton::InitProperties() {
 }
 
 void IconButton::ReadProperties(const rt::PropertyBag& bag) {
+    // Each row's redraw would be painted over by the next: the face is drawn once, from all of them.
     loading_ = true;
     Table().Read(*this, bag);
     loading_ = false;
+    Redraw();
     StartPollInRunMode();
 }
 
@@ -197,7 +199,8 @@ void IconButton::Show() {
 // --- properties ---
 
 void IconButton::Changed(const wchar_t* name) {
-    if (!loading_) PropertyChanged(name);
+    if (loading_) return;
+    PropertyChanged(name);
     Redraw();
 }
 

@@ -115,7 +115,7 @@ protected:
 
 private:
     static const rt::StoredProperties<IconButton>& Table();
-    // Report (except while the stored settings load) and redraw: the tail of every assignment.
+    // Report and redraw: the tail of every assignment (neither while the stored settings load).
     void Changed(const wchar_t* name);
     // A plain member's assignment: store, report, redraw.
     template <typename T>
