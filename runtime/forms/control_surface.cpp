@@ -141,6 +141,11 @@ void Surface::Refresh() {
         return;
     }
     if (!hwnd_) return;
+    if (painting_) {
+        // The paint under way puts the whole buffer on screen once Paint is done: no paint of its own.
+        refreshedInPaint_ = true;
+        return;
+    }
     refreshing_ = true;
     ::InvalidateRect(hwnd_, nullptr, FALSE);
     ::UpdateWindow(hwnd_);

@@ -159,6 +159,8 @@ private:
     std::wstring accessKeys_;
     bool groundFromContainer_ = false;  // the last Paint took its ground from the container
     bool refreshing_ = false;           // Refresh is putting a fresh buffer on screen
+    bool painting_ = false;             // the host's paint is running Paint: it puts the buffer on screen after
+    bool refreshedInPaint_ = false;     // Refresh was asked for meanwhile
 };
 
 // The container's side as a user control sees it: the host's event interface. A control reaches

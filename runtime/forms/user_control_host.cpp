@@ -350,6 +350,22 @@ LRESULT CALLBACK UserControlHost::WindowProc(HWND hwnd, UINT message, WPARAM wPa
     return self->HandleMessage(message, wParam, lParam);
 }
 
+void UserControlHost::PaintBeforeShowing() {
+    // Paint runs before the window's paint begins, so that a Refresh in it widens this paint
+    // instead of painting the window once more inside it. What was waiting to be painted stays
+    // waiting, whatever Paint does meanwhile.
+    const HWND hwnd = window_.get();
+    UniqueRegion waiting(::CreateRectRgn(0, 0, 0, 0));
+    if (waiting) ::GetUpdateRgn(hwnd, waiting.get(), FALSE);
+    surface_.painting_ = true;
+    surface_.refreshedInPaint_ = false;
+    control_->Paint();
+    surface_.painting_ = false;
+    if (!window_) return;
+    if (surface_.refreshedInPaint_) ::InvalidateRect(hwnd, nullptr, FALSE);
+    else if (waiting) ::InvalidateRgn(hwnd, waiting.get(), FALSE);
+}
+
 void UserControlHost::Resized() {
     RECT client;
     if (window_) {
@@ -373,13 +389,14 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            PaintScope ps(hwnd);
             // A transparent control's ground may have changed beneath it since its last paint.
             if (initialized_ && (needsPaint_ || (surface_.groundFromContainer_ && !surface_.refreshing_))) {
                 needsPaint_ = false;
                 surface_.groundFromContainer_ = false;
-                control_->Paint();
+                PaintBeforeShowing();
+                if (!window_) return 0;
             }
+            PaintScope ps(hwnd);
             const RECT& r = ps.rect();
             if (surface_.Dc())
                 ::BitBlt(ps.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, surface_.Dc(), r.left, r.top, SRCCOPY);

@@ -106,6 +106,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Resized();
+    // Paint, from the window's WM_PAINT: the paint then puts the buffer on screen.
+    void PaintBeforeShowing();
     void UpdateShown();
     void UpdateToolTip();
     const PropertyTable* ObjectProperties() const override;
