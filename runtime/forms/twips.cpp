@@ -5,10 +5,24 @@
 
 namespace rt {
 
-int ScreenDpi(int axis) {
+namespace {
+
+int ProbeScreenDpi(int axis) {
     WindowDC screen(nullptr);
     const int dpi = screen ? ::GetDeviceCaps(screen.get(), axis) : 96;
     return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+int ScreenDpi(int axis) {
+    // The logical resolution is fixed for the life of the process, and every conversion asks for
+    // it: the screen is asked once per axis.
+    static const int x = ProbeScreenDpi(LOGPIXELSX);
+    static const int y = ProbeScreenDpi(LOGPIXELSY);
+    if (axis == LOGPIXELSX) return x;
+    if (axis == LOGPIXELSY) return y;
+    return ProbeScreenDpi(axis);
 }
 
 double TwipsPerPixelX() { return static_cast<double>(kTwipsPerInch) / ScreenDpi(LOGPIXELSX); }

@@ -15,7 +15,8 @@ struct TwipsRect {
     int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
-// Logical resolution of the screen along LOGPIXELSX or LOGPIXELSY (96 when unknown).
+// Logical resolution of the screen along LOGPIXELSX or LOGPIXELSY (96 when unknown), asked of the
+// screen once per process.
 int ScreenDpi(int axis);
 
 // Twips per pixel of the screen, horizontally and vertically.
