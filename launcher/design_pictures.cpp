@@ -4,9 +4,10 @@
 #include <iterator>
 #include <map>
 #include <vector>
-#include "imaging/memory_image.h"
 #include "imaging/optional_libraries.h"
 #include "imaging/png_decoder.h"
+#include "runtime/core/dib_info.h"
+#include "runtime/core/handles.h"
 
 namespace launcher {
 
@@ -23,6 +24,55 @@ std::shared_ptr<rt::Picture> PictureFromImage(const imaging::PixelHolder& image)
 }
 
 namespace {
+
+// Pixels decoded straight into a bottom-up 32-bit DIB section: an opaque picture becomes the bitmap
+// itself, with no copy of its rows.
+class DibHolder : public imaging::PixelHolder {
+public:
+    bool InitializeDIB(int32_t width, int32_t height) override {
+        DestroyDIB();
+        if (width <= 0 || height == 0) return false;
+        const int32_t rows = height < 0 ? -height : height;
+        const BITMAPINFO info = rt::DibInfo(width, rows);
+        void* bits = nullptr;
+        bitmap_.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap_ || !bits) {
+            DestroyDIB();
+            return false;
+        }
+        bits_ = static_cast<uint8_t*>(bits);
+        width_ = width;
+        height_ = rows;
+        return true;
+    }
+    void DestroyDIB() override {
+        bitmap_.reset();
+        bits_ = nullptr;
+        width_ = height_ = 0;
+    }
+    uint8_t* BitsPointer() const override { return bits_; }
+    int32_t Width() const override { return width_; }
+    int32_t Height() const override { return height_; }
+    void SetAlpha(bool) override {}
+    void SetImageType(int32_t) override {}
+
+    bool Opaque() const {
+        const size_t count = size_t(width_) * size_t(height_);
+        for (size_t i = 0; i < count; ++i)
+            if (bits_[4 * i + 3] != 255) return false;
+        return true;
+    }
+    rt::UniqueBitmap Release() {
+        bits_ = nullptr;
+        width_ = height_ = 0;
+        return std::move(bitmap_);
+    }
+
+private:
+    rt::UniqueBitmap bitmap_;
+    uint8_t* bits_ = nullptr;
+    int32_t width_ = 0, height_ = 0;
+};
 
 // The pixel size a PNG resource states in its header chunk; {0, 0} when it is not a PNG.
 SIZE PngResourceSize(const std::wstring& name) {
@@ -57,8 +107,14 @@ std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
     imaging::PngDecodeOptions options;
     options.zlib = imaging::Zlib();
     options.premultiplication = imaging::Premultiplication::Rounded;
-    imaging::MemoryImage image;
-    if (imaging::DecodePngChunks(source, image, options) != imaging::Refusal::None) return nullptr;
+    DibHolder image;
+    if (imaging::DecodePngChunks(source, image, options) != imaging::Refusal::None || !image.BitsPointer())
+        return nullptr;
+    // An opaque picture's pixels are the same premultiplied or not: the decoded bitmap is the picture.
+    if (image.Opaque()) {
+        ::GdiFlush();
+        return rt::Picture::FromBitmap(image.Release());
+    }
     return PictureFromImage(image);
 }
 
