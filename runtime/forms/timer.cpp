@@ -2,32 +2,55 @@
 
 #include "runtime/forms/window_class.h"
 
+#include <unordered_map>
+
 namespace rt {
+
+// The ticks of a thread's timers all come to one message-only window; a tick's id names its timer.
+// The table outlives every timer of its thread (it is never freed: forms and their timers may be
+// destroyed after the thread's own objects at the process's end).
+struct Timer::ThreadTimers {
+    UniqueWindow window;
+    std::unordered_map<UINT_PTR, Timer*> live;
+    UINT_PTR nextId = 1;
+};
+
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;
 const wchar_t kTimerClass[] = L"RtTimerWindow";
 
 int g_manualScopes = 0;
 
 }  // namespace
 
+Timer::ThreadTimers& Timer::ThisThreadsTimers() {
+    thread_local ThreadTimers* timers = new ThreadTimers;
+    return *timers;
+}
+
 Timer::Timer(std::function<void()> onTick) : onTick_(std::move(onTick)) {}
 
 bool Timer::MakeWindow() {
     if (window_) return true;
-    static const bool registered = RegisterRuntimeClass(kTimerClass, &Timer::WindowProc);
-    (void)registered;
-    window_.reset(::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    ::GetModuleHandleW(nullptr), nullptr));
-    if (window_) ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    return static_cast<bool>(window_);
+    ThreadTimers& timers = ThisThreadsTimers();
+    if (!timers.window) {
+        static const bool registered = RegisterRuntimeClass(kTimerClass, &Timer::WindowProc);
+        (void)registered;
+        timers.window.reset(::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                              ::GetModuleHandleW(nullptr), nullptr));
+        if (!timers.window) return false;
+    }
+    table_ = &timers;
+    window_ = timers.window.get();
+    id_ = timers.nextId++;
+    timers.live[id_] = this;
+    return true;
 }
 
 Timer::~Timer() {
     if (window_) {
-        ::KillTimer(window_.get(), kTimerId);
-        ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+        ::KillTimer(window_, id_);
+        table_->live.erase(id_);
     }
 }
 
@@ -42,13 +65,13 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Restart() {
-    if (window_) ::KillTimer(window_.get(), kTimerId);
-    if (Running() && g_manualScopes == 0 && MakeWindow()) ::SetTimer(window_.get(), kTimerId, interval_, nullptr);
+    if (window_) ::KillTimer(window_, id_);
+    if (Running() && g_manualScopes == 0 && MakeWindow()) ::SetTimer(window_, id_, interval_, nullptr);
 }
 
 bool Timer::Fire() {
     if (!Running() || !MakeWindow()) return false;
-    ::SendMessageW(window_.get(), WM_TIMER, kTimerId, 0);
+    ::SendMessageW(window_, WM_TIMER, id_, 0);
     return true;
 }
 
@@ -69,8 +92,10 @@ ScopedManualTimers::ScopedManualTimers() { ++g_manualScopes; }
 ScopedManualTimers::~ScopedManualTimers() { --g_manualScopes; }
 
 LRESULT CALLBACK Timer::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kTimerId) {
-        if (auto* self = reinterpret_cast<Timer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) self->Tick();
+    if (message == WM_TIMER) {
+        // A tick of a timer that is gone finds nothing.
+        const auto& live = ThisThreadsTimers().live;
+        if (const auto found = live.find(wParam); found != live.end()) found->second->Tick();
         return 0;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);

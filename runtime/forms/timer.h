@@ -1,7 +1,7 @@
 // A window timer with the runtime's semantics: it ticks every Interval milliseconds while Enabled
-// and Interval > 0; setting either starts the count again. Each timer has its own message-only
-// window, made when it first runs (many timers never do), so a tick is a real WM_TIMER and Fire()
-// lets a test deliver one without waiting.
+// and Interval > 0; setting either starts the count again. A thread's timers share one message-only
+// window, made when the first of them runs (many timers never do); each timer's ticks carry its own
+// id. A tick is a real WM_TIMER, and Fire() lets a test deliver one without waiting.
 #pragma once
 #ifdef _WIN32
 #include <windows.h>
@@ -32,10 +32,13 @@ public:
     // Number of ticks handled so far.
     uint64_t TickCount() const { return ticks_; }
 
-    // The timer's window; nullptr until the timer first runs.
-    HWND Hwnd() const { return window_.get(); }
+    // The window its ticks come to, and the id they carry; nullptr and 0 until the timer first runs.
+    HWND Hwnd() const { return window_; }
+    UINT_PTR TickId() const { return id_; }
 
 private:
+    struct ThreadTimers;
+    static ThreadTimers& ThisThreadsTimers();
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     bool MakeWindow();
     void Restart();
@@ -46,7 +49,9 @@ private:
     bool enabled_ = true;
     bool inTick_ = false;
     uint64_t ticks_ = 0;
-    UniqueWindow window_;
+    ThreadTimers* table_ = nullptr;
+    HWND window_ = nullptr;
+    UINT_PTR id_ = 0;
 };
 
 // While one lives, timers started or changed do not ask the system for ticks: a test delivers each

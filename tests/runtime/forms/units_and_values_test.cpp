@@ -170,7 +170,7 @@ TEST(TimerTest, TicksOnlyWhileEnabledWithAnInterval) {
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Fire());
     // A tick already queued when the timer stopped does not run.
-    ::SendMessageW(timer.Hwnd(), WM_TIMER, 1, 0);
+    ::SendMessageW(timer.Hwnd(), WM_TIMER, timer.TickId(), 0);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(timer.TickCount(), 2u);
 }
