@@ -74,14 +74,25 @@ private:
     int32_t width_ = 0, height_ = 0;
 };
 
+// The bytes of the program's PNG resource of that name; null and 0 when there is none.
+struct ResourceBytes {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+ResourceBytes PngResource(const std::wstring& name) {
+    HRSRC found = ::FindResourceW(nullptr, name.c_str(), L"PNG");
+    HGLOBAL loaded = found ? ::LoadResource(nullptr, found) : nullptr;
+    const auto* data = loaded ? static_cast<const uint8_t*>(::LockResource(loaded)) : nullptr;
+    return data ? ResourceBytes{data, ::SizeofResource(nullptr, found)} : ResourceBytes{};
+}
+
 // The pixel size a PNG resource states in its header chunk; {0, 0} when it is not a PNG.
 SIZE PngResourceSize(const std::wstring& name) {
-    HRSRC found = ::FindResourceW(nullptr, name.c_str(), L"PNG");
-    HGLOBAL data = found ? ::LoadResource(nullptr, found) : nullptr;
-    const auto* bytes = data ? static_cast<const unsigned char*>(::LockResource(data)) : nullptr;
-    static const unsigned char kHead[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (!bytes || ::SizeofResource(nullptr, found) < 24 || !std::equal(std::begin(kHead), std::end(kHead), bytes))
-        return {0, 0};
+    const ResourceBytes resource = PngResource(name);
+    const uint8_t* bytes = resource.data;
+    static const uint8_t kHead[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (!bytes || resource.size < 24 || !std::equal(std::begin(kHead), std::end(kHead), bytes)) return {0, 0};
     auto big = [bytes](int at) {
         return static_cast<LONG>((uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
                                  (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3]);
@@ -99,11 +110,9 @@ SIZE PngResourceSize(const std::wstring& name) {
 // in a fraction of the time. Colours are premultiplied rounded, as the system decoder leaves them, so
 // they look the same whichever decoded them.
 std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
-    HRSRC found = ::FindResourceW(nullptr, name.c_str(), L"PNG");
-    HGLOBAL data = found ? ::LoadResource(nullptr, found) : nullptr;
-    const auto* bytes = data ? static_cast<const uint8_t*>(::LockResource(data)) : nullptr;
-    if (!bytes) return nullptr;
-    imaging::MemorySource source(bytes, ::SizeofResource(nullptr, found));
+    const ResourceBytes resource = PngResource(name);
+    if (!resource.data) return nullptr;
+    imaging::MemorySource source(resource.data, resource.size);
     imaging::PngDecodeOptions options;
     options.zlib = imaging::Zlib();
     options.premultiplication = imaging::Premultiplication::Rounded;
