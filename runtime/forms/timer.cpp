@@ -30,8 +30,10 @@ Timer::ThreadTimers& Timer::ThisThreadsTimers() {
 
 Timer::Timer(std::function<void()> onTick) : onTick_(std::move(onTick)) {}
 
+HWND Timer::Hwnd() const { return table_ ? table_->window.get() : nullptr; }
+
 bool Timer::MakeWindow() {
-    if (window_) return true;
+    if (table_) return true;
     ThreadTimers& timers = ThisThreadsTimers();
     if (!timers.window) {
         static const bool registered = RegisterRuntimeClass(kTimerClass, &Timer::WindowProc);
@@ -41,15 +43,14 @@ bool Timer::MakeWindow() {
         if (!timers.window) return false;
     }
     table_ = &timers;
-    window_ = timers.window.get();
     id_ = timers.nextId++;
     timers.live[id_] = this;
     return true;
 }
 
 Timer::~Timer() {
-    if (window_) {
-        ::KillTimer(window_, id_);
+    if (table_) {
+        ::KillTimer(Hwnd(), id_);
         table_->live.erase(id_);
     }
 }
@@ -65,13 +66,13 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Restart() {
-    if (window_) ::KillTimer(window_, id_);
-    if (Running() && g_manualScopes == 0 && MakeWindow()) ::SetTimer(window_, id_, interval_, nullptr);
+    if (table_) ::KillTimer(Hwnd(), id_);
+    if (Running() && g_manualScopes == 0 && MakeWindow()) ::SetTimer(Hwnd(), id_, interval_, nullptr);
 }
 
 bool Timer::Fire() {
     if (!Running() || !MakeWindow()) return false;
-    ::SendMessageW(window_, WM_TIMER, id_, 0);
+    ::SendMessageW(Hwnd(), WM_TIMER, id_, 0);
     return true;
 }
 

@@ -33,7 +33,7 @@ public:
     uint64_t TickCount() const { return ticks_; }
 
     // The window its ticks come to, and the id they carry; nullptr and 0 until the timer first runs.
-    HWND Hwnd() const { return window_; }
+    HWND Hwnd() const;
     UINT_PTR TickId() const { return id_; }
 
 private:
@@ -49,8 +49,7 @@ private:
     bool enabled_ = true;
     bool inTick_ = false;
     uint64_t ticks_ = 0;
-    ThreadTimers* table_ = nullptr;
-    HWND window_ = nullptr;
+    ThreadTimers* table_ = nullptr;  // its thread's timers, once it has first run
     UINT_PTR id_ = 0;
 };
 
