@@ -79,9 +79,27 @@ const wchar_t* const kIcons[] = {
     L"1.png",  L"reload_256x256.png", L"Search Computer.png", L"Control Panel.png", L"package_games_sports.png",
     L"up.png", L"xfce-man.png",       L"emblem-info.png"};
 
-// Seconds to decode again the pictures and icon files the first paint of the main window shows.
+// Seconds to decode again the pictures and icon files the first paint of the main window shows: the
+// pictures together, and each icon file (negative when one fails).
 struct Decoding {
-    double pictures, icons;
+    double pictures;
+    std::vector<double> icons;
+    // Seconds of them all; -1 when one failed.
+    double IconsTotal() const {
+        double total = 0;
+        for (double t : icons) {
+            if (t < 0) return -1;
+            total += t;
+        }
+        return total;
+    }
+    // Milliseconds of the median icon file; -1 when one failed.
+    double MedianIconMs() const {
+        std::vector<double> sorted = icons;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.empty() || sorted.front() < 0) return -1;
+        return (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2 * 1000;
+    }
 };
 
 Decoding DecodeShownPictures() {
@@ -89,18 +107,17 @@ Decoding DecodeShownPictures() {
                                                L"TAB_PRIVACY",  L"TAB_HARDWARE", L"STATUS_HEADER", L"STATUS_ATTENTION",
                                                L"ROW_REGISTRY", L"ROW_DISK",     L"ROW_SERVICES",  L"ROW_SHORTCUTS",
                                                L"STATE_OVERDUE"};
-    const std::wstring folder = rt::ProgramFolder();
-    const double pictures = bench::Time([&] {
+    Decoding decoding;
+    decoding.pictures = bench::Time([&] {
         bool all = true;
         for (const wchar_t* name : kPictures) all = launcher::DecodeDesignPicture(name) && all;
         return all;
     });
-    const double icons = bench::Time([&] {
-        bool all = true;
-        for (const wchar_t* name : kIcons) all = cImage32().LoadPicture_File(folder + L"\\" + name, 256, 256) && all;
-        return all;
-    });
-    return {pictures, icons};
+    const std::wstring folder = rt::ProgramFolder();
+    for (const wchar_t* name : kIcons)
+        decoding.icons.push_back(
+            bench::Time([&] { return cImage32().LoadPicture_File(folder + L"\\" + name, 256, 256); }));
+    return decoding;
 }
 
 // The icon files decoded so far by the main window's icon buttons.
@@ -111,19 +128,6 @@ uint64_t IconFilesDecoded(launcher::LauncherForm& form) {
         if (auto* host = form.Find<rt::UserControlHost>(name))
             decodes += host->Object<launcher_controls::IconButton>().IconDecodes();
     return decodes;
-}
-
-// The median milliseconds of one icon file's decode, each file decoded once more; -1 when one fails.
-double IconFileMilliseconds() {
-    const std::wstring folder = rt::ProgramFolder();
-    std::vector<double> times;
-    for (const wchar_t* name : kIcons) {
-        const double t = bench::Time([&] { return cImage32().LoadPicture_File(folder + L"\\" + name, 256, 256); });
-        if (t < 0) return -1;
-        times.push_back(t * 1000);
-    }
-    std::sort(times.begin(), times.end());
-    return (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -167,7 +171,6 @@ int main() {
     });
     const double plain = PlainWindows(windowsLoaded);
     const Decoding decoding = DecodeShownPictures();
-    const double perIcon = IconFileMilliseconds();
 
     std::printf("the launcher's start, step by step (ms)\n");
     std::printf("%-52s %8.1f\n", "process start to main (system libraries)", toMain * 1000);
@@ -178,9 +181,9 @@ int main() {
     std::printf("%-52s %8.1f\n", "showing up to the first complete paint", shown * 1000);
     std::printf("%-52s %8.1f\n", "the rest of the start routine", rest * 1000);
     std::printf("%-52s %8.1f\n", "the shown pictures decoded once more", decoding.pictures * 1000);
-    std::printf("%-52s %8.1f\n", "the icon files decoded once more", decoding.icons * 1000);
+    std::printf("%-52s %8.1f\n", "the icon files decoded once more", decoding.IconsTotal() * 1000);
     std::printf("%-52s %8d\n", "icon files the icon buttons decoded up to the paint", int(iconDecodes));
-    std::printf("%-52s %8.2f\n", "  one icon file decoded once more (median)", perIcon);
+    std::printf("%-52s %8.2f\n", "  one icon file decoded once more (median)", decoding.MedianIconMs());
 
     std::printf("\nthe launcher at its first complete paint, against this program before the start%s\n",
                 after.probed ? " (no counts kept by the system: handle tables walked)" : "");
