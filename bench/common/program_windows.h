@@ -27,9 +27,12 @@ inline BOOL CALLBACK FindTitled(HWND hwnd, LPARAM lp) {
     auto* s = reinterpret_cast<TitleSearch*>(lp);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hwnd, &pid);
+    // Only the program's own windows are asked for their titles: each question is a round trip to
+    // the window server, which the watched program shares.
+    if (pid != s->pid) return TRUE;
     wchar_t text[128] = L"";
     ::GetWindowTextW(hwnd, text, 128);
-    if (pid == s->pid && ::lstrcmpW(text, s->title) == 0 && (!s->visibleOnly || ::IsWindowVisible(hwnd))) {
+    if (::lstrcmpW(text, s->title) == 0 && (!s->visibleOnly || ::IsWindowVisible(hwnd))) {
         s->found = hwnd;
         return FALSE;
     }

@@ -27,12 +27,12 @@ inline BOOL CALLBACK CountTopLevel(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
+inline bool Waiting(HWND hwnd) { return ::IsWindowVisible(hwnd) && ::GetUpdateRect(hwnd, nullptr, FALSE); }
+
 inline BOOL CALLBACK FindUnpainted(HWND hwnd, LPARAM lp) {
-    if (::IsWindowVisible(hwnd) && ::GetUpdateRect(hwnd, nullptr, FALSE)) {
-        *reinterpret_cast<bool*>(lp) = true;
-        return FALSE;
-    }
-    return TRUE;
+    if (!Waiting(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
 }
 
 }  // namespace detail
@@ -52,11 +52,17 @@ inline int CountWindowsOf(DWORD pid) {
 }
 
 // Shown, nothing of it or its children waiting to be painted, and its thread idle enough to answer.
-inline bool CompletelyPainted(HWND hwnd) {
+// `unpainted`, when given, keeps the child found waiting last time and is asked about first: a
+// poll then costs the window server one question while that child still waits, instead of one for
+// every child, and slows the program it watches as little for a window of many children as for one
+// of none.
+inline bool CompletelyPainted(HWND hwnd, HWND* unpainted = nullptr) {
     if (!::IsWindowVisible(hwnd) || ::GetUpdateRect(hwnd, nullptr, FALSE)) return false;
-    bool unpainted = false;
-    ::EnumChildWindows(hwnd, &detail::FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
-    if (unpainted) return false;
+    if (unpainted && *unpainted && ::IsChild(hwnd, *unpainted) && detail::Waiting(*unpainted)) return false;
+    HWND found = nullptr;
+    ::EnumChildWindows(hwnd, &detail::FindUnpainted, reinterpret_cast<LPARAM>(&found));
+    if (unpainted) *unpainted = found;
+    if (found) return false;
     DWORD_PTR result = 0;
     return ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
 }

@@ -46,13 +46,14 @@ double SinceProcessStart() {
 // Handles waiting messages until the window is completely painted (at most 60 s).
 bool PaintCompletely(HWND hwnd) {
     const double end = bench::Seconds() + 60;
+    HWND unpainted = nullptr;
     while (bench::Seconds() < end) {
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
-        if (bench::CompletelyPainted(hwnd)) return true;
+        if (bench::CompletelyPainted(hwnd, &unpainted)) return true;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     return false;

@@ -58,10 +58,13 @@ Times TimeToFirstPaint(const std::wstring& program, const std::wstring& folder, 
     Times times;
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return times;
+    // Polled every millisecond, asking the window server as little as can tell: the window is
+    // searched for until it exists, then only it is asked about.
+    HWND found = nullptr, unpainted = nullptr;
     for (int i = 0; i < 30000; ++i) {
-        const HWND found = bench::FindWindowOf(pi.dwProcessId, title, false);
+        if (!found || !::IsWindow(found)) found = bench::FindWindowOf(pi.dwProcessId, title, false);
         if (found && times.shown < 0 && ::IsWindowVisible(found)) times.shown = bench::Seconds() - start;
-        if (found && bench::CompletelyPainted(found)) {
+        if (found && bench::CompletelyPainted(found, &unpainted)) {
             times.painted = bench::Seconds() - start;
             times.windows = bench::CountWindowsOf(pi.dwProcessId);
             if (libraries) *libraries = SystemLibrariesOf(pi.hProcess);
