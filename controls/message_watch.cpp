@@ -1,6 +1,7 @@
 #include "controls/message_watch.h"
 
-#include <commctrl.h>
+#include "runtime/core/window_subclass.h"
+
 #include <algorithm>
 
 namespace controls {
@@ -20,7 +21,7 @@ void AddOnce(std::vector<UINT>& list, UINT message) {
 
 bool MessageWatcher::Watch(HWND hwnd) {
     if (!hwnd || Find(hwnd)) return hwnd != nullptr;
-    if (!::SetWindowSubclass(hwnd, &Procedure, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
+    if (!rt::AddSubclass(hwnd, &Procedure, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
         return false;
     entries_.push_back(Entry{hwnd, {}, {}});
     return true;
@@ -36,7 +37,7 @@ void MessageWatcher::AddMessage(HWND hwnd, UINT message, int when) {
 void MessageWatcher::Unwatch(HWND hwnd) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.hwnd == hwnd; });
     if (it == entries_.end()) return;
-    if (::IsWindow(hwnd)) ::RemoveWindowSubclass(hwnd, &Procedure, reinterpret_cast<UINT_PTR>(this));
+    if (::IsWindow(hwnd)) rt::RemoveSubclass(hwnd, &Procedure, reinterpret_cast<UINT_PTR>(this));
     entries_.erase(it);
 }
 
@@ -63,7 +64,7 @@ LRESULT MessageWatcher::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_NCDESTROY) {
         // The window goes: leave its chain before the system tears it down.
         Unwatch(hwnd);
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return rt::NextSubclass(hwnd, message, wParam, lParam);
     }
     const Entry* e = Find(hwnd);
     // Decided before the listener runs, which may add messages or watch further windows.
@@ -72,7 +73,7 @@ LRESULT MessageWatcher::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     bool handled = false;
     LRESULT result = 0;
     if (before) listener_(true, handled, result, hwnd, message, wParam, lParam);
-    if (!handled) result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+    if (!handled) result = rt::NextSubclass(hwnd, message, wParam, lParam);
     if (after && Find(hwnd)) listener_(false, handled, result, hwnd, message, wParam, lParam);
     return result;
 }

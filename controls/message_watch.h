@@ -1,7 +1,7 @@
 // Hears chosen messages of windows the button does not own (its form) or whose procedure the host
-// runs (its own window), before or after the window's procedure, through the system's subclass
-// service: every watcher is its own link in the window's chain, so watchers of several buttons on
-// one form can be removed in any order.
+// runs (its own window), before or after the window's procedure, through the runtime's subclass
+// chains: every watcher is its own link in the window's chain, so watchers of several buttons on one
+// form can be removed in any order.
 #pragma once
 #include <windows.h>
 #include <functional>

@@ -1,6 +1,5 @@
 #include "monitor/tray_form.h"
 
-#include <commctrl.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "runtime/core/do_events.h"
 #include "runtime/core/message_box.h"
 #include "runtime/core/values.h"
+#include "runtime/core/window_subclass.h"
 
 namespace monitor {
 namespace {
@@ -151,7 +151,7 @@ TrayForm::TrayForm(Monitor& monitor) : Form(L"tryy", kDesign, kControls), monito
 
 TrayForm::~TrayForm() {
     RemoveIcon();
-    if (Hwnd()) ::RemoveWindowSubclass(Hwnd(), &TrayForm::Subclass, kSubclassId);
+    if (Hwnd()) rt::RemoveSubclass(Hwnd(), &TrayForm::Subclass, kSubclassId);
 }
 
 rt::Label& TrayForm::Text(const wchar_t* name) const { return *Find<rt::Label>(name); }
@@ -174,7 +174,7 @@ void TrayForm::OnLoad() {
                                                        {L"mnuExit", 1323}};
     for (auto& [name, id] : captions) Find<rt::Menu>(name)->SetCaption(common::LangText(id));
     SetStartEntryChecked(monitor_.Memory().IsLoaded() && monitor_.Memory().StartEntryCheck() != rt::kUnchecked);
-    ::SetWindowSubclass(Hwnd(), &TrayForm::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    rt::AddSubclass(Hwnd(), &TrayForm::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 
     PerformanceCounters& pdh = CurrentPerformanceCounters();
     if (!pdh.OpenQuery()) {
@@ -246,7 +246,7 @@ LRESULT CALLBACK TrayForm::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPAR
     auto* tray = reinterpret_cast<TrayForm*>(self);
     // A new taskbar has an empty notification area: the icon goes in again.
     if (message == TaskbarCreatedMessage() && tray->iconAdded_) tray->AddIcon();
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return rt::NextSubclass(hwnd, message, wParam, lParam);
 }
 
 // --- the icon ---

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include "runtime/forms/form.h"
 #include "runtime/forms/lightweight_layer.h"
+#include "runtime/forms/window_links.h"
 
 namespace rt {
-namespace {
-
-const wchar_t kControlProp[] = L"RtControl";
-
-}  // namespace
 
 Control::Control(Form& form, const ControlSpec& spec)
     : form_(form),
@@ -124,11 +120,11 @@ void Control::ApplyStoredSettings(const ControlSpec& spec) {
 bool Control::OnParentNotify(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 void Control::Attach(HWND hwnd) {
-    if (hwnd) ::SetPropW(hwnd, kControlProp, this);
+    if (hwnd) LinkWindow(hwnd, this);
 }
 
 Control* Control::FromHwnd(HWND hwnd) {
-    return hwnd ? static_cast<Control*>(::GetPropW(hwnd, kControlProp)) : nullptr;
+    return LinkedControl(hwnd);
 }
 
 }  // namespace rt

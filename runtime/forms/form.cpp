@@ -5,6 +5,7 @@
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/program_end.h"
+#include "runtime/forms/window_links.h"
 #include "runtime/forms/window_class.h"
 #include "runtime/core/text.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 const wchar_t kFormClass[] = L"RtForm";
 const wchar_t kOwnerClass[] = L"RtHiddenOwner";
-const wchar_t kFormProp[] = L"RtForm";
 
 std::vector<Form*>& Registry() {
     static std::vector<Form*> forms;
@@ -94,7 +94,7 @@ Form::~Form() {
     if (IsLoaded()) {
         // Destruction is not an unload: no events, only the windows go.
         for (auto* c : order_) c->DestroyWindows();
-        ::RemovePropW(hwnd_.get(), kFormProp);
+        UnlinkWindow(hwnd_.get());
         ::SetWindowLongPtrW(hwnd_.get(), GWLP_USERDATA, 0);
         ::SetMenu(hwnd_.get(), nullptr);  // the menu bar is ours to destroy, not the window's
         layer_->Attach(nullptr);
@@ -227,7 +227,7 @@ void Form::CreateFormWindow() {
     if (!hwnd) return;
     hwnd_.reset(hwnd);
     layer_->Attach(hwnd);
-    ::SetPropW(hwnd, kFormProp, this);
+    LinkWindow(hwnd, this);
     backBrush_.reset(::CreateSolidBrush(TranslateOleColor(backColor_)));
     if (!initiallyEnabled_) ::EnableWindow(hwnd, FALSE);
     ApplyIcon();
@@ -412,7 +412,7 @@ bool Form::Unload(int16_t unloadMode) {
     unloading_ = true;
     if (IsVisible()) Hide();
     for (auto* c : order_) c->DestroyWindows();
-    ::RemovePropW(hwnd_.get(), kFormProp);
+    UnlinkWindow(hwnd_.get());
     ::SetMenu(hwnd_.get(), nullptr);  // the menu bar is ours to destroy, not the window's
     layer_->Attach(nullptr);
     hwnd_.reset();
@@ -526,7 +526,7 @@ HWND Form::ContainerHwnd(const std::wstring& container) const {
 
 Form* Form::FromHwnd(HWND hwnd) {
     for (HWND h = hwnd; h; h = ::GetParent(h)) {
-        if (auto* f = static_cast<Form*>(::GetPropW(h, kFormProp))) return f;
+        if (Form* f = LinkedForm(h)) return f;
         if (!(::GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD)) break;
     }
     return nullptr;
@@ -664,6 +664,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
+    if (message == WM_NCDESTROY) UnlinkWindow(hwnd);
     auto* self = reinterpret_cast<Form*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self || !self->hwnd_) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     return self->HandleMessage(message, wParam, lParam);

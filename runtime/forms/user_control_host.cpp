@@ -8,6 +8,7 @@
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/window_class.h"
+#include "runtime/forms/window_links.h"
 
 namespace rt {
 namespace {
@@ -149,7 +150,7 @@ void UserControlHost::DestroyWindows() {
     surface_.Reset();
     if (mouse_) mouse_->tracker.Reset();
     if (!window) return;
-    ::RemovePropW(window.get(), L"RtControl");
+    UnlinkWindow(window.get());
     ::SetWindowLongPtrW(window.get(), GWLP_USERDATA, 0);
 }
 
@@ -345,6 +346,7 @@ LRESULT CALLBACK UserControlHost::WindowProc(HWND hwnd, UINT message, WPARAM wPa
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
+    if (message == WM_NCDESTROY) UnlinkWindow(hwnd);
     auto* self = reinterpret_cast<UserControlHost*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self || self->window_.get() != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     return self->HandleMessage(message, wParam, lParam);

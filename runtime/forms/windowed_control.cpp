@@ -1,8 +1,9 @@
 #include "runtime/forms/intrinsic_controls.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
+#include "runtime/core/window_subclass.h"
 #include "runtime/forms/mouse_events.h"
+#include "runtime/forms/window_links.h"
 
 namespace rt {
 
@@ -36,7 +37,7 @@ HWND WindowedControl::MakeWindow(HWND parent, const wchar_t* windowClass, DWORD 
     if (!hwnd) return nullptr;
     window_.reset(hwnd);
     Attach(hwnd);
-    ::SetWindowSubclass(hwnd, &WindowedControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    AddSubclass(hwnd, &WindowedControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (mouseEvents) mouse_ = std::make_unique<MouseState>(*this);
     ApplyFont();
     return hwnd;
@@ -46,8 +47,8 @@ void WindowedControl::DestroyWindows() {
     if (!window_) return;
     // The member is empty while the window goes, so its last messages find no control.
     UniqueWindow window = std::move(window_);
-    ::RemoveWindowSubclass(window.get(), &WindowedControl::SubclassProc, 1);
-    ::RemovePropW(window.get(), L"RtControl");
+    RemoveSubclass(window.get(), &WindowedControl::SubclassProc, 1);
+    UnlinkWindow(window.get());
     window.reset();
     mouse_.reset();
 }
@@ -56,12 +57,13 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
                                                DWORD_PTR refData) {
     auto* self = reinterpret_cast<WindowedControl*>(refData);
     if (message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(hwnd, &WindowedControl::SubclassProc, 1);
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        RemoveSubclass(hwnd, &WindowedControl::SubclassProc, 1);
+        UnlinkWindow(hwnd);
+        return NextSubclass(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
     if (self && self->window_.get() == hwnd && self->OnOwnMessage(message, wParam, lParam, result)) return result;
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return NextSubclass(hwnd, message, wParam, lParam);
 }
 
 bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
