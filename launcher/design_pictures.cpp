@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 #include "imaging/optional_libraries.h"
-#include "imaging/png_decoder.h"
+#include "imaging/plain_png.h"
 #include "runtime/core/dib_info.h"
 #include "runtime/core/handles.h"
 
@@ -113,11 +113,9 @@ std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
     const ResourceBytes resource = PngResource(name);
     if (!resource.data) return nullptr;
     imaging::MemorySource source(resource.data, resource.size);
-    imaging::PngDecodeOptions options;
-    options.zlib = imaging::Zlib();
-    options.premultiplication = imaging::Premultiplication::Rounded;
     DibHolder image;
-    if (imaging::DecodePngChunks(source, image, options) != imaging::Refusal::None || !image.BitsPointer())
+    if (imaging::DecodePngChunks(source, image, imaging::SystemLikeOptions(imaging::Zlib())) != imaging::Refusal::None ||
+        !image.BitsPointer())
         return nullptr;
     // An opaque picture's pixels are the same premultiplied or not: the decoded bitmap is the picture.
     if (image.Opaque()) {

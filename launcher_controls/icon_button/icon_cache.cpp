@@ -1,12 +1,29 @@
 #include "launcher_controls/icon_button/icon_cache.h"
 
 #include "imaging/image32.h"
+#include "imaging/optional_libraries.h"
+#include "imaging/plain_png.h"
+#include "runtime/core/file_bytes.h"
 
 namespace launcher_controls::icon_button {
 
 namespace {
+
 constexpr int32_t kIconSize = 256;  // picks among the images of an icon file
+// Larger files go the image library's way, which reads them piece by piece.
+constexpr uint64_t kLargestPlainFile = 4u << 20;
+
+// A plain PNG icon file is decoded by the own decoder, which gives its pixels as the system's
+// decoder would: the library's PNG reader would start the system's decoder for it, which costs
+// more than the whole decoding.
+bool DecodePlainFile(const std::wstring& path, cImage32& image) {
+    std::vector<uint8_t> bytes;
+    if (!rt::ReadWholeFile(path, bytes, kLargestPlainFile)) return false;
+    return imaging::DecodePlainPng(bytes.data(), bytes.size(), image, imaging::Zlib()) == imaging::Refusal::None &&
+           image.BitsPointer();
 }
+
+}  // namespace
 
 IconCache::IconCache() = default;
 IconCache::~IconCache() = default;
@@ -28,7 +45,8 @@ cImage32* IconCache::Get(const std::wstring& path) {
     if (held_ && key == key_) return image_.get();
     auto image = std::make_unique<cImage32>();
     ++decodes_;
-    const bool loaded = image->LoadPicture_File(path, kIconSize, kIconSize, false) && image->Width() > 0 &&
+    const bool loaded = (DecodePlainFile(path, *image) || image->LoadPicture_File(path, kIconSize, kIconSize, false)) &&
+                        image->Width() > 0 &&
                         image->Height() > 0;
     image_ = loaded ? std::move(image) : nullptr;
     key_ = std::move(key);

@@ -4,6 +4,7 @@
 #include "imaging/png_decoder.h"
 #include "imaging/png_filters.h"
 #include "imaging/png_pixels.h"
+#include "imaging/plain_png.h"
 #include "host_zlib.h"
 #include "png_test_files.h"
 #include "pixel_hash.h"
@@ -509,4 +510,47 @@ TEST(PngDecoder, PremultiplicationTruncatesOrRounds) {
             }
         }
     }
+}
+
+// Plain PNGs are those whose colours no decoder corrects: 8-bit grey or truecolour with alpha and
+// no colour chunk before the image data (one after it counts for nothing).
+TEST(PngDecoder, PlainPngsAreTold) {
+    const Bytes rows = {0, 10, 20, 30, 40};
+    const Bytes gamma = {0, 1, 0x86, 0xA0};
+    struct Case {
+        const char* what;
+        Bytes png;
+        bool plain;
+    } cases[] = {
+        {"8-bit RGBA", PngBuilder().Header(1, 1, 8, 6).ImageData(rows).End().bytes(), true},
+        {"8-bit grey-alpha", PngBuilder().Header(1, 1, 8, 4).ImageData({0, 1, 2}).End().bytes(), true},
+        {"8-bit RGB", PngBuilder().Header(1, 1, 8, 2).ImageData({0, 1, 2, 3}).End().bytes(), false},
+        {"8-bit grey", PngBuilder().Header(1, 1, 8, 0).ImageData({0, 1}).End().bytes(), false},
+        {"16-bit grey-alpha", PngBuilder().Header(1, 1, 16, 4).ImageData({0, 1, 2, 3, 4}).End().bytes(), false},
+        {"gamma", PngBuilder().Header(1, 1, 8, 6).Chunk("gAMA", gamma).ImageData(rows).End().bytes(), false},
+        {"sRGB", PngBuilder().Header(1, 1, 8, 6).Chunk("sRGB", {0}).ImageData(rows).End().bytes(), false},
+        {"ICC profile", PngBuilder().Header(1, 1, 8, 6).Chunk("iCCP", {'p', 0, 0}).ImageData(rows).End().bytes(), false},
+        {"chromaticities", PngBuilder().Header(1, 1, 8, 6).Chunk("cHRM", Bytes(32)).ImageData(rows).End().bytes(), false},
+        {"gamma after the data", PngBuilder().Header(1, 1, 8, 6).ImageData(rows).Chunk("gAMA", gamma).End().bytes(), true},
+        {"text first", PngBuilder().Header(1, 1, 8, 6).Chunk("tEXt", {'a', 0, 'b'}).ImageData(rows).End().bytes(), true},
+        {"no image data", PngBuilder().Header(1, 1, 8, 6).End().bytes(), false},
+        {"header only", PngBuilder().Header(1, 1, 8, 6).bytes(), false},
+        {"signature only", PngBuilder().bytes(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(imaging::IsPlainPng(c.png.data(), c.png.size()), c.plain);
+        MemoryImage image;
+        const Refusal refusal = imaging::DecodePlainPng(c.png.data(), c.png.size(), image, nullptr);
+        if (c.plain) {
+            EXPECT_EQ(refusal, Refusal::None);
+        } else {
+            EXPECT_EQ(refusal, Refusal::NotRecognised);
+            EXPECT_EQ(image.BitsPointer(), nullptr) << "nothing is decoded";
+        }
+    }
+    // A chunk whose length runs past the end, before any image data.
+    Bytes cut = PngBuilder().Header(1, 1, 8, 6).Chunk("tEXt", {'a', 0, 'b'}).ImageData(rows).End().bytes();
+    PutBigEndian32(&cut[FindChunk(cut, "tEXt")], 0x7FFFFFF0u);
+    EXPECT_FALSE(imaging::IsPlainPng(cut.data(), cut.size()));
 }

@@ -3,6 +3,7 @@
 #include "imaging/gdiplus_png.h"
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
+#include "imaging/plain_png.h"
 #include "imaging/png_reader.h"
 #include "harness/harness.h"
 #include "imaging/pixel_hash.h"
@@ -116,6 +117,45 @@ TEST(PngReader, PngSuiteThroughGdiPlus) {
             EXPECT_LE(worst, 1) << name;
         }
     }
+}
+
+// The test images without their colour chunks: those left plain decode through the own decoder
+// exactly as GDI+ leaves them, byte for byte and with the same alpha flag, translucent pixels too.
+TEST(PngReader, PlainPngsDecodeAsGdiPlusLeavesThem) {
+    if (!imaging::GdiPlusAvailable()) GTEST_SKIP() << "no GDI+ here";
+    imaging::ScopedLibraryChoice choice(harness::SuiteFolder(), true);
+    int plain = 0, translucent = 0;
+    for (const auto& [folder, reference] : ImageFolders()) {
+        for (const auto& [name, line] : reference) {
+            std::vector<uint8_t> png = FileBytes(folder + L"\\" + rt::FromUtf8(name));
+            for (const char* colour : {"gAMA", "cHRM", "iCCP", "sRGB"}) {
+                if (const size_t at = FindChunk(png, colour))
+                    png.erase(png.begin() + at, png.begin() + at + 12 + BigEndian32(&png[at]));
+            }
+            cImage32 own;
+            if (imaging::DecodePlainPng(png.data(), png.size(), own, imaging::Zlib()) != imaging::Refusal::None) {
+                const uint8_t depth = png.at(24), colour = png.at(25);
+                EXPECT_FALSE(depth == 8 && (colour == 4 || colour == 6)) << name << ": 8-bit with alpha is plain";
+                continue;
+            }
+            ++plain;
+            cImage32 system;
+            ASSERT_TRUE(imaging::LoadWithGdiPlus(png.data(), png.size(), L"", system)) << name;
+            ASSERT_EQ(own.Width(), system.Width()) << name;
+            ASSERT_EQ(own.Height(), system.Height()) << name;
+            EXPECT_EQ(own.Alpha(), system.Alpha()) << name;
+            const size_t size = size_t(own.ScanWidth()) * own.Height();
+            for (size_t i = 0; i < size; i += 4) {
+                if (own.BitsPointer()[i + 3] != 0 && own.BitsPointer()[i + 3] != 255) ++translucent;
+                if (std::memcmp(own.BitsPointer() + i, system.BitsPointer() + i, 4) != 0) {
+                    ADD_FAILURE() << name << ": pixel " << i / 4 << " differs";
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GE(plain, 4);
+    EXPECT_GT(translucent, 1000);
 }
 
 TEST(PngReader, ChunkCrcTestedOnlyWithZlib) {

@@ -380,6 +380,32 @@ TEST_F(Icons, ANewFileIsDecodedAgainAndAMissingOneDrawsNoIcon) {
     EXPECT_EQ(Rgb(f.Pixel(L"B", 50, 14)), Rgb(kNormal));
 }
 
+// Icon files the launcher does not decode itself (here a bitmap) go the picture library's way.
+TEST_F(Icons, AnIconFileOfAnotherKindIsDrawnToo) {
+    const int side = 20;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = side;
+    info.biHeight = side;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    const size_t rowBytes = (side * 3 + 3) & ~size_t(3);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = DWORD(file.bfOffBits + rowBytes * side);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    std::string row(rowBytes, '\0');
+    for (int x = 0; x < side; ++x) row.replace(size_t(x) * 3, 3, "\x28\x1e\xc8");  // blue, green, red
+    for (int y = 0; y < side; ++y) bytes += row;
+    folder_.WriteFile(L"cleaner.bmp", bytes);
+    IconForm f({Button(L"B", 0, 0,
+                       {{L"Theme", 5}, {L"IconSource", folder_ / L"cleaner.bmp"}, {L"Icon", true}, {L"IconAlignment", 2}})});
+    EXPECT_EQ(f.Get(L"B").IconDecodes(), 1u);
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 75, 5)), Rgb(RGB(200, 30, 40)));
+}
+
 TEST_F(Icons, AHiddenButtonDecodesItsIconWhenShownWithTheFileAsItIsThen) {
     IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}, {L"IconSource", path_}, {L"Icon", true}, {L"Visible", false}})},
                true);
