@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <cwctype>
 #include "runtime/core/app_info.h"
+#include "runtime/core/system_library.h"
 
 namespace controls {
 
@@ -11,8 +12,10 @@ namespace {
 class SystemShellOpener : public ShellOpener {
 public:
     void Open(const ShellOpenRequest& r) override {
-        ::ShellExecuteW(r.owner, r.verb.empty() ? nullptr : r.verb.c_str(), r.file.c_str(),
-                        r.parameters.empty() ? nullptr : r.parameters.c_str(), nullptr, r.show);
+        const auto execute = rt::SystemFunction<decltype(&::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+        if (!execute) return;
+        execute(r.owner, r.verb.empty() ? nullptr : r.verb.c_str(), r.file.c_str(),
+                r.parameters.empty() ? nullptr : r.parameters.c_str(), nullptr, r.show);
     }
 };
 

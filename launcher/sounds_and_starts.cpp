@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <mmsystem.h>
-#include <shlwapi.h>
 #include "controls/shell_open.h"
 #include "runtime/core/app_info.h"
 #include "runtime/core/sound.h"
@@ -29,7 +28,9 @@ void Play(const std::wstring& path) {
 
 std::wstring InstallFolder() { return rt::ProgramFolder(); }
 
-bool FileExists(const std::wstring& path) { return !path.empty() && ::PathFileExistsW(path.c_str()) != FALSE; }
+bool FileExists(const std::wstring& path) {
+    return !path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void InitSounds() { InitSoundsFrom(InstallFolder()); }
 

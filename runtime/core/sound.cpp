@@ -1,6 +1,7 @@
 #include "runtime/core/sound.h"
 
 #include <mmsystem.h>
+#include "runtime/core/system_library.h"
 
 namespace rt {
 namespace {
@@ -9,7 +10,8 @@ class SystemSounds : public Sounds {
 public:
     void Beep() override { ::MessageBeep(MB_OK); }
     bool PlayWave(const std::wstring& name, DWORD flags) override {
-        return ::PlaySoundW(name.c_str(), nullptr, flags) != FALSE;
+        const auto play = SystemFunction<decltype(&::PlaySoundW)>(L"winmm.dll", "PlaySoundW");
+        return play && play(name.c_str(), nullptr, flags) != FALSE;
     }
 };
 

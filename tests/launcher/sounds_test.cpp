@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <mmsystem.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "controls/shell_open.h"
@@ -37,7 +38,8 @@ TEST(LauncherSounds, AMissingWaveFileOrSoundsFolderMakesNoPlayRequestAndTheToolS
     EXPECT_EQ(shell.opened()[1].file, launcher::InstallFolder() + L"\\Dunmere.exe");
 }
 
-// What reaches the system's player through either of its entries.
+// What reaches the system's player through either of its entries, which the program looks up
+// when it plays.
 struct PlayCall {
     std::wstring name;
     DWORD flags = 0;
@@ -54,13 +56,26 @@ BOOL WINAPI RecordPlaySoundW(LPCWSTR name, HMODULE, DWORD flags) {
     return TRUE;
 }
 
+using GetProcAddressCall = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+const GetProcAddressCall g_realGetProcAddress =
+    reinterpret_cast<GetProcAddressCall>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetProcAddress"));
+
+// Hands out the recorders for the player's two entries, and the real functions for the rest.
+FARPROC WINAPI RecordingGetProcAddress(HMODULE module, LPCSTR name) {
+    const bool byName = reinterpret_cast<ULONG_PTR>(name) > 0xFFFF;
+    if (byName && std::strcmp(name, "PlaySoundW") == 0) return reinterpret_cast<FARPROC>(&RecordPlaySoundW);
+    if (byName && std::strcmp(name, "PlaySoundA") == 0) return reinterpret_cast<FARPROC>(&RecordPlaySoundA);
+    return g_realGetProcAddress(module, name);
+}
+
 TEST(LauncherSounds, TheSystemsPlayerGetsTheWholePathUnderAFolderNameOutsideTheCodePage) {
     // Cyrillic and Chinese letters: no single-byte code page holds both.
     launchertest::SoundFolder folder(L"sounds \u0416\u4e2d");
     g_playCalls.clear();
     {
-        launchertest::ImportHook wide("winmm.dll", "PlaySoundW", reinterpret_cast<const void*>(&RecordPlaySoundW));
-        launchertest::ImportHook ansi("winmm.dll", "PlaySoundA", reinterpret_cast<const void*>(&RecordPlaySoundA));
+        launchertest::ImportHook lookUp("kernel32.dll", "GetProcAddress",
+                                        reinterpret_cast<const void*>(&RecordingGetProcAddress));
+        ASSERT_TRUE(lookUp.installed());
         launcher::PlayClickSound();
         launcher::PlayLaunchSound();
     }
