@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include "runtime/core/handles.h"
+#include "runtime/core/system_library.h"
 
 namespace controls {
 
@@ -22,8 +23,11 @@ void LeaveTracker::Track(HWND hwnd) const {
     request.dwFlags = TME_LEAVE;
     request.hwndTrack = hwnd;
     request.dwHoverTime = 0;
-    if (source_ == Source::User32) ::TrackMouseEvent(&request);
-    else ::_TrackMouseEvent(&request);
+    if (source_ == Source::User32) {
+        ::TrackMouseEvent(&request);
+    } else if (const auto track = rt::SystemFunction<decltype(&::_TrackMouseEvent)>(L"comctl32.dll", "_TrackMouseEvent")) {
+        track(&request);
+    }
 }
 
 }  // namespace controls

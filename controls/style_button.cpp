@@ -8,6 +8,7 @@
 #include "controls/style_colors.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/core/message_box.h"
+#include "runtime/core/system_library.h"
 #include "runtime/core/text.h"
 
 namespace controls {
@@ -308,10 +309,7 @@ void StyleButton::ShowPopupMenu() {
 void StyleButton::CreateTooltip() {
     if (!settings_.enabled || flags_.menuClosedOver || flags_.face == Face::Down) return;
     tooltip_.reset();
-    static const bool registered = [] {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-        return ::InitCommonControlsEx(&icc) != FALSE;
-    }();
+    static const bool registered = rt::RegisterCommonControls(ICC_WIN95_CLASSES);
     (void)registered;
     const HWND self = hWnd();
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);

@@ -1,5 +1,6 @@
 #include "runtime/core/system_library.h"
 
+#include <commctrl.h>
 #include <string>
 
 namespace rt {
@@ -13,6 +14,12 @@ FARPROC SystemLibraryFunction(const wchar_t* library, const char* name) {
     HMODULE module = ::GetModuleHandleW(path.c_str());
     if (!module) module = ::LoadLibraryExW(path.c_str(), nullptr, 0);
     return module ? ::GetProcAddress(module, name) : nullptr;
+}
+
+bool RegisterCommonControls(DWORD classes) {
+    const auto initialize = SystemFunction<decltype(&::InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx");
+    INITCOMMONCONTROLSEX icc{sizeof(icc), classes};
+    return initialize && initialize(&icc) != FALSE;
 }
 
 }  // namespace rt

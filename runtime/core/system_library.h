@@ -15,4 +15,8 @@ Function SystemFunction(const wchar_t* library, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(SystemLibraryFunction(library, name)));
 }
 
+// Registers the common controls' window classes `classes` (ICC_* flags) before the first such
+// window is made; false when the library or the call fails.
+bool RegisterCommonControls(DWORD classes);
+
 }  // namespace rt

@@ -9,6 +9,7 @@
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/window_class.h"
 #include "runtime/forms/window_links.h"
+#include "runtime/core/system_library.h"
 
 namespace rt {
 namespace {
@@ -328,8 +329,7 @@ void UserControlHost::UpdateToolTip() {
         ::SendMessageW(toolTipWindow_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
         return;
     }
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-    ::InitCommonControlsEx(&icc);
+    RegisterCommonControls(ICC_WIN95_CLASSES);
     toolTipWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                                            ::GetModuleHandleW(nullptr), nullptr));
