@@ -1,6 +1,5 @@
 #include "controls/visual_styles.h"
 
-#include "runtime/core/handles.h"
 
 namespace controls {
 
@@ -15,6 +14,7 @@ using IsAppThemedFn = BOOL(WINAPI*)();
 
 // Entry points of uxtheme, bound once for the process; all null when the library is missing.
 struct ThemeApi {
+    HMODULE module = nullptr;
     OpenThemeDataFn open = nullptr;
     CloseThemeDataFn close = nullptr;
     DrawThemeBackgroundFn draw = nullptr;
@@ -27,6 +27,7 @@ struct ThemeApi {
     }
     ThemeApi() {
         HMODULE m = ::LoadLibraryW(L"uxtheme.dll");  // kept for the life of the process
+        module = m;
         if (!m) return;
         open = Bind<OpenThemeDataFn>(m, "OpenThemeData");
         close = Bind<CloseThemeDataFn>(m, "CloseThemeData");
@@ -56,10 +57,9 @@ private:
 
 }  // namespace
 
-bool UxThemeLoadable() {
-    rt::UniqueModule probe(::LoadLibraryA("uxtheme.dll"));
-    return static_cast<bool>(probe);
-}
+// The library the drawing binds stays loaded: asking again costs nothing, where a probe that
+// loaded and freed it would load it anew.
+bool UxThemeLoadable() { return Api().module != nullptr; }
 
 bool AppThemed() { return Api().complete() && Api().isAppThemed(); }
 
