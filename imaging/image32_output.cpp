@@ -83,7 +83,7 @@ bool cImage32::Render(HDC destinationDC, int32_t X, int32_t Y, int32_t& dX, int3
         blend.BlendOp = AC_SRC_OVER;
         blend.SourceConstantAlpha = BYTE(std::nearbyint(opacity / 100.0 * 255.0));
         blend.AlphaFormat = alpha_ ? AC_SRC_ALPHA : 0;
-        drawn = ::AlphaBlend(destinationDC, X, Y, dX, dY, source, 0, 0, Width(), Height(), blend);
+        drawn = ::GdiAlphaBlend(destinationDC, X, Y, dX, dY, source, 0, 0, Width(), Height(), blend);
         if (platform_ == 0 && previousMode) ::SetStretchBltMode(destinationDC, previousMode);
     }
     if (temporary) surface_.CloseDc();

@@ -195,7 +195,7 @@ void DrawLegacyCaptionAndPicture(const LegacyDrawInput& in, const LegacyPlacemen
             rt::UniqueMemoryDC memory(::CreateCompatibleDC(in.dc));
             if (memory) {
                 rt::ScopedSelect use(memory.get(), bitmap->Bitmap());
-                ::TransparentBlt(in.dc, at.px, at.py, at.pw, at.ph, memory.get(), 0, 0, at.pw, at.ph,
+                ::GdiTransparentBlt(in.dc, at.px, at.py, at.pw, at.ph, memory.get(), 0, 0, at.pw, at.ph,
                                  in.useMaskColor ? in.maskColour : 0xFFFFFFFFu);
             }
         }

@@ -77,7 +77,7 @@ void FillGradientRect(HDC dc, const RECT& rect, GradientMode mode, uint32_t c1, 
     };
     TRIVERTEX vertices[2] = {vertex(rect.left, rect.top, c1), vertex(rect.right, rect.bottom, c2)};
     GRADIENT_RECT joined{0, 1};
-    ::GradientFill(dc, vertices, 2, &joined, 1, static_cast<ULONG>(mode));
+    ::GdiGradientFill(dc, vertices, 2, &joined, 1, static_cast<ULONG>(mode));
 }
 
 }  // namespace launcher_controls::icon_button

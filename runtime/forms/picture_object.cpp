@@ -144,7 +144,7 @@ void Picture::Render(HDC dc, int x, int y, int w, int h) const {
     if (blend_) {
         ScopedSelect sel(src.get(), blend_.get());
         const BLENDFUNCTION byAlpha{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        ::AlphaBlend(dc, x, y, w, h, src.get(), 0, 0, width_, height_, byAlpha);
+        ::GdiAlphaBlend(dc, x, y, w, h, src.get(), 0, 0, width_, height_, byAlpha);
         return;
     }
     ScopedSelect sel(src.get(), bitmap_.get());
