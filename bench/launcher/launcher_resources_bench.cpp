@@ -5,9 +5,10 @@
 //     caption table, the forms' control tables, the main window's load, its showing up to the first
 //     complete paint, and the rest of the start routine;
 //   - what making the load's windows alone costs: as many plain child windows made and stacked;
-//   - what decoding the pictures and icon files the first paint shows costs: all decoded once more;
+//   - what decoding the pictures and icon files the first paint shows costs: all decoded once more,
+//     as the launcher decodes them;
 //   - how many icon files the icon buttons decoded up to the first paint, and what one icon file
-//     costs the image library (each decoded once more);
+//     costs (each decoded once more);
 //   - its windows (top-level, child and message-only), GDI and USER objects and committed private
 //     memory at the first complete paint, against the same figures of this program before the start.
 #include <windows.h>
@@ -20,13 +21,13 @@
 #include "bench/common/gui_resources.h"
 #include "bench/common/window_census.h"
 #include "common/language.h"
-#include "imaging/image32.h"
 #include "launcher/design_pictures.h"
 #include "launcher/main_window.h"
 #include "launcher/product.h"
 #include "launcher/sounds_and_starts.h"
 #include "launcher/start_up.h"
 #include "launcher_controls/icon_button.h"
+#include "launcher_controls/icon_button/icon_cache.h"
 #include "runtime/core/app_info.h"
 
 namespace {
@@ -115,9 +116,10 @@ Decoding DecodeShownPictures() {
         return all;
     });
     const std::wstring folder = rt::ProgramFolder();
-    for (const wchar_t* name : kIcons)
-        decoding.icons.push_back(
-            bench::Time([&] { return cImage32().LoadPicture_File(folder + L"\\" + name, 256, 256); }));
+    for (const wchar_t* name : kIcons) {
+        launcher_controls::icon_button::IconCache cache;
+        decoding.icons.push_back(bench::Time([&] { return cache.Get(folder + L"\\" + name) != nullptr; }));
+    }
     return decoding;
 }
 

@@ -4,8 +4,7 @@
 // in the same run. Reported: the median of each and their ratio, the ratio of the fastest runs,
 // and the windows each has at its first paint. A third program shows what the system libraries
 // alone cost: the bare window loading, before its window, every system library the launcher has
-// loaded at its first paint; a fourth has the system's picture decoder read one of the launcher's
-// icon files as well, since starting that decoder is the system's work the icon buttons must wait for.
+// loaded at its first paint.
 #include <windows.h>
 #include <psapi.h>
 
@@ -92,8 +91,6 @@ int main() {
     const std::wstring bare = bin + L"\\bare_window.exe", tidewell = suite + L"\\Tidewell6.exe";
     const wchar_t* const kBare = L"Bare Window";
     const wchar_t* const kLauncher = L"Quillmoor Tidewell 6";
-    // One of the launcher's icon files, for the system's picture decoder to read once.
-    const wchar_t* const kFirstIcon = L"1.png";
     // A first run, not counted, learns which system libraries the launcher loads.
     std::wstring libraries;
     if (TimeToFirstPaint(tidewell, suite, kLauncher, {}, &libraries).painted < 0 || libraries.empty()) {
@@ -109,23 +106,20 @@ int main() {
             windows = t.windows;
         }
         double Fastest() const { return *std::min_element(painted.begin(), painted.end()); }
-    } launcher, plain, loading, decoding;
+    } launcher, plain, loading;
     for (int run = 0; run < 7; ++run) {
         const Times b = TimeToFirstPaint(bare, bin, kBare);
         const Times w = TimeToFirstPaint(bare, bin, kBare, libraries);
-        const Times d = TimeToFirstPaint(bare, suite, kBare, libraries + L" picture:" + kFirstIcon);
         const Times l = TimeToFirstPaint(tidewell, suite, kLauncher);
-        if (b.painted < 0 || w.painted < 0 || d.painted < 0 || l.painted < 0) {
+        if (b.painted < 0 || w.painted < 0 || l.painted < 0) {
             std::printf("a program did not show a painted window\n");
             return 1;
         }
         plain.Add(b);
         loading.Add(w);
-        decoding.Add(d);
         launcher.Add(l);
     }
-    const double l = Median(launcher.painted), b = Median(plain.painted), w = Median(loading.painted),
-                 d = Median(decoding.painted);
+    const double l = Median(launcher.painted), b = Median(plain.painted), w = Median(loading.painted);
     std::printf("start to first complete paint (and to the window's showing), median of 7 runs\n");
     std::printf("%-46s %8.1f ms (%.1f ms)  %3d windows\n", "Tidewell6.exe", l * 1000, Median(launcher.shown) * 1000,
                 launcher.windows);
@@ -133,13 +127,9 @@ int main() {
                 Median(plain.shown) * 1000, plain.windows);
     std::printf("%-46s %8.1f ms (%.1f ms)\n", "bare window with the launcher's system libraries", w * 1000,
                 Median(loading.shown) * 1000);
-    std::printf("%-46s %8.1f ms (%.1f ms)\n", "  and the system's picture decoder started once", d * 1000,
-                Median(decoding.shown) * 1000);
     std::printf("launcher / bare window = %.2f (goal: at most 2)\n", l / b);
     std::printf("bare window with the libraries / bare window = %.2f (what the system libraries alone cost)\n", w / b);
-    std::printf("bare window with the libraries and the decoder started / bare window = %.2f\n", d / b);
-    std::printf("launcher / bare window with the libraries = %.2f, with the decoder started too = %.2f (what the "
-                "launcher's own work costs)\n", l / w, l / d);
+    std::printf("launcher / bare window with the libraries = %.2f (what the launcher's own work costs)\n", l / w);
     // Each window the launcher makes is a few round trips to the window server, so a busy machine
     // stretches its time more than the peer's: the fastest runs show the cost with the least of that.
     std::printf("fastest runs: %.1f ms / %.1f ms = %.2f (with the libraries %.1f ms)\n", launcher.Fastest() * 1000,
