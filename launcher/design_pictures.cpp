@@ -4,7 +4,6 @@
 #include <iterator>
 #include <map>
 #include <vector>
-#include "imaging/optional_libraries.h"
 #include "imaging/plain_png.h"
 #include "runtime/core/dib_info.h"
 #include "runtime/core/handles.h"
@@ -114,7 +113,9 @@ std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
     if (!resource.data) return nullptr;
     imaging::MemorySource source(resource.data, resource.size);
     DibHolder image;
-    if (imaging::DecodePngChunks(source, image, imaging::SystemLikeOptions(imaging::Zlib())) != imaging::Refusal::None ||
+    // The own inflater, not zlib: these bytes are part of the program, so their chunk checksums are
+    // not worth testing, and on their long runs of equal pixels it is many times faster.
+    if (imaging::DecodePngChunks(source, image, imaging::SystemLikeOptions(nullptr)) != imaging::Refusal::None ||
         !image.BitsPointer())
         return nullptr;
     // An opaque picture's pixels are the same premultiplied or not: the decoded bitmap is the picture.
