@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "harness/harness.h"
 #include "runtime/core/window_subclass.h"
 
 namespace {
@@ -20,22 +21,13 @@ LRESULT CALLBACK OwnProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
     return ::DefWindowProcW(h, m, w, l);
 }
 
+// A window whose own procedure answers kPing with 7.
 struct TestWindow {
-    TestWindow() {
-        static const ATOM atom = [] {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = &OwnProcedure;
-            wc.hInstance = ::GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"WindowSubclassTestWindow";
-            return ::RegisterClassW(&wc);
-        }();
-        hwnd = ::CreateWindowExW(0, MAKEINTATOM(atom), L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                                 ::GetModuleHandleW(nullptr), nullptr);
-    }
-    ~TestWindow() {
-        if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    TestWindow() : hwnd(window.hwnd()) {
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnProcedure));
     }
     WNDPROC Procedure() const { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); }
+    harness::TestWindow window{WS_OVERLAPPED};
     HWND hwnd;
 };
 
