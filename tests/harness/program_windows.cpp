@@ -45,6 +45,13 @@ void Send(HWND settle, const INPUT& input) {
     Settle(settle);
 }
 
+// Whether the thread of `window` holds the mouse capture.
+bool Captured(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) && info.hwndCapture;
+}
+
 // The screen point of client point `at`, once it lies on the window itself.
 POINT OnWindow(HWND window, POINT at) {
     POINT p{};
@@ -72,10 +79,16 @@ void DragBy(HWND window, POINT from, int dx, int dy, DWORD button) {
     const POINT p = OnWindow(window, from);
     ::SetCursorPos(p.x, p.y);
     Settle(window);
+    // Settling only waits for the program to answer a sent message, which it does before it takes
+    // in waiting input. The press must have been taken in (the program then holds the capture)
+    // before the pointer moves, and the release before anything else comes: a release taken in late
+    // reports a move of its own, which, made after the next press, would start that drag early.
     Send(window, MouseAt(p, button));
+    WaitFor([&] { return Captured(window); });
     for (int step = 1; step <= 4; ++step) Send(window, MouseAt(POINT{p.x + dx * step / 4, p.y + dy * step / 4}, 0));
     const DWORD release = button == MOUSEEVENTF_LEFTDOWN ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
     Send(window, MouseAt(POINT{p.x + dx, p.y + dy}, release));
+    WaitFor([&] { return !Captured(window); });
 }
 
 bool WaitFor(const std::function<bool()>& condition) {
