@@ -189,9 +189,10 @@ TEST_F(LauncherProgram, OnlyTheLeftButtonOnTheWindowsOwnSurfaceDragsIt) {
     ::GetWindowRect(w, &after);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
-    // The window follows the pointer from the first move with the button held: in four steps of
-    // (10, 8) it moves by three steps, or fewer where the system merged the first moves into one
-    // before the window's move loop took over, but never by the step that started the loop.
+    // The window follows the pointer from the first move reported with the button held: in four
+    // steps of (10, 8) it moves by three steps, fewer where the system merged the first moves into
+    // one before the window's move loop took over, and four where a move at the press point itself,
+    // reported only after the press, started the loop; never further than the pointer went.
     launcher.Drag(POINT{100, 480}, 40, 32, MOUSEEVENTF_LEFTDOWN);
     auto steps = [&] {
         ::GetWindowRect(w, &after);
@@ -202,7 +203,7 @@ TEST_F(LauncherProgram, OnlyTheLeftButtonOnTheWindowsOwnSurfaceDragsIt) {
     Settle(w);
     const int moved = steps();
     EXPECT_GE(moved, 1) << "moved by " << after.left - before.left << ", " << after.top - before.top;
-    EXPECT_LE(moved, 3);
+    EXPECT_LE(moved, 4);
 }
 
 TEST_F(LauncherProgram, TheCloseButtonEndsTheProgramAtOnce) {

@@ -135,8 +135,9 @@ int StepsMoved(HWND window, const RECT& before) {
 }
 
 // A left-button drag from a free spot of a borderless window moves it with the pointer: in four
-// steps of (10, 8) by three steps, or fewer where the system merged the first moves into one
-// before the window's move loop took over. The right button moves nothing.
+// steps of (10, 8) by three steps, fewer where the system merged the first moves into one before
+// the window's move loop took over, and four where the system reported a move at the press point
+// itself, but never further than the pointer went. The right button moves nothing.
 void ExpectDraggedByAFreeSpot(HWND window, POINT freeSpot) {
     RECT before{};
     ::GetWindowRect(window, &before);
@@ -147,7 +148,7 @@ void ExpectDraggedByAFreeSpot(HWND window, POINT freeSpot) {
     harness::Settle(window);
     const int moved = StepsMoved(window, before);
     EXPECT_GE(moved, 1);
-    EXPECT_LE(moved, 3);
+    EXPECT_LE(moved, 4);
 }
 
 TEST(MonitorProgram, TheMemoryAndTemperatureWindowsAreDraggedByAnyFreeSpot) {
