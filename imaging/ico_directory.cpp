@@ -1,6 +1,7 @@
 #include "imaging/ico_directory.h"
 
 #include "imaging/byte_view.h"
+#include "imaging/word_access.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +14,6 @@ constexpr size_t kDirectoryEntry = 16;
 constexpr uint16_t kPngMarkAt14 = 21060;  // "DR", the middle of the chunk name "IHDR"
 constexpr uint32_t kInfoHeaderSize = 40;
 
-uint32_t BigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 bool IsRowDepth(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
 // Size and depth of a PNG-compressed entry from its IHDR chunk; false when the data are no PNG.
@@ -26,8 +23,8 @@ bool ReadPngEntryHeader(const ByteView& entry, IconEntry& e) {
     if (!entry.Has(0, 26)) return false;
     const uint8_t* d = entry.Data();
     if (std::memcmp(d, kSignature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
-    for (auto [value, side] : {std::pair<uint32_t, uint32_t*>{BigEndian32(d + 16), &e.width},
-                               std::pair<uint32_t, uint32_t*>{BigEndian32(d + 20), &e.height}}) {
+    for (auto [value, side] : {std::pair<uint32_t, uint32_t*>{LoadBig32(d + 16), &e.width},
+                               std::pair<uint32_t, uint32_t*>{LoadBig32(d + 20), &e.height}}) {
         if (value >= 1 && value <= 256) *side = value;
         else e.bitCount = 0;
     }

@@ -2,6 +2,7 @@
 
 #include "imaging/bmp_decoder.h"
 #include "imaging/byte_view.h"
+#include "imaging/word_access.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@ constexpr size_t kEmfHeaderSize = 44, kPlaceableHeaderSize = 22;
 constexpr uint64_t kHiMetricPerInch = 2540;
 
 uint32_t BigEndian16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t BigEndian32(const uint8_t* p) { return (BigEndian16(p) << 16) | BigEndian16(p + 2); }
 int32_t Signed32(const ByteView& v, size_t at) {
     int32_t x = 0;
     v.I32(at, x);
@@ -93,7 +93,7 @@ PictureHeader ReadPictureHeader(const uint8_t* data, size_t size, uint64_t maxPi
     if (size >= 8 && std::equal(kPng, kPng + 8, data)) {
         if (size < 24) return Failed(PictureFormat::Png, Refusal::Truncated);
         if (!std::equal(data + 12, data + 16, "IHDR")) return Failed(PictureFormat::Png, Refusal::BadHeader);
-        return Sized(PictureFormat::Png, BigEndian32(data + 16), BigEndian32(data + 20), maxPixels);
+        return Sized(PictureFormat::Png, LoadBig32(data + 16), LoadBig32(data + 20), maxPixels);
     }
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return ReadJpegFrame(data, size, maxPixels);
     if (HasGifSignature(data, size)) {

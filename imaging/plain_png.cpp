@@ -1,15 +1,9 @@
 #include "imaging/plain_png.h"
 
-#include <cstring>
+#include "imaging/word_access.h"
 
 namespace imaging {
 namespace {
-
-uint32_t BigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-bool Is(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
 constexpr size_t kChunkFrame = 12;  // length, type and CRC
 constexpr size_t kHeaderData = 13;
@@ -19,16 +13,17 @@ constexpr size_t kHeaderData = 13;
 bool IsPlainPng(const uint8_t* data, size_t size) {
     if (!HasPngSignature(data, size) || size < kPngSignatureSize + kChunkFrame + kHeaderData) return false;
     const uint8_t* header = data + kPngSignatureSize;
-    if (BigEndian32(header) != kHeaderData || !Is(header + 4, "IHDR")) return false;
+    if (LoadBig32(header) != kHeaderData || !IsChunkType(header + 4, "IHDR")) return false;
     const uint8_t depth = header[16], colour = header[17];
     if (depth != 8 || (colour != kGreyAlpha && colour != kRgbAlpha)) return false;
     // The colour chunks all come before the image data.
     for (size_t at = kPngSignatureSize; size - at >= kChunkFrame;) {
         const uint8_t* chunk = data + at;
         const uint8_t* type = chunk + 4;
-        if (Is(type, "IDAT")) return true;
-        if (Is(type, "gAMA") || Is(type, "cHRM") || Is(type, "iCCP") || Is(type, "sRGB")) return false;
-        const uint32_t length = BigEndian32(chunk);
+        if (IsChunkType(type, "IDAT")) return true;
+        for (const char* colourChunk : {"gAMA", "cHRM", "iCCP", "sRGB"})
+            if (IsChunkType(type, colourChunk)) return false;
+        const uint32_t length = LoadBig32(chunk);
         if (length > size - at - kChunkFrame) return false;
         at += kChunkFrame + length;
     }

@@ -5,6 +5,7 @@
 #include "imaging/png_pixels.h"
 #include "imaging/png_filters.h"
 #include "imaging/png_rows.h"
+#include "imaging/word_access.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,11 +30,6 @@ bool HasPngSignature(const uint8_t* data, size_t size) {
 
 namespace {
 
-uint32_t BigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-bool IsType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
 constexpr uint32_t kMaxChunkLength = 0x7fffffff;
 constexpr size_t kHeaderLength = 13;
@@ -131,12 +127,12 @@ public:
         for (;;) {
             uint8_t head[8];
             if (!source_.Read(pos, head, sizeof head)) return Refusal::Truncated;
-            const uint32_t length = BigEndian32(head);
+            const uint32_t length = LoadBig32(head);
             if (length > kMaxChunkLength || pos + 12 + length > size) return Refusal::Truncated;
             uint8_t crcBytes[4] = {};
             if (crcAvailable_ && !source_.Read(pos + 8 + length, crcBytes, 4)) return Refusal::Truncated;
-            chunk_ = Chunk{pos + 8, length, {head[4], head[5], head[6], head[7]}, BigEndian32(crcBytes)};
-            if (IsType(chunk_.type, "IEND")) break;
+            chunk_ = Chunk{pos + 8, length, {head[4], head[5], head[6], head[7]}, LoadBig32(crcBytes)};
+            if (IsChunkType(chunk_.type, "IEND")) break;
             const Refusal step = Handle();
             if (step != Refusal::None) return step;
             pos += 12 + uint64_t(length);
@@ -162,13 +158,13 @@ private:
     Refusal Handle() {
         const uint8_t* type = chunk_.type;
         if (chunk_.length == 0) return Refusal::None;
-        if (IsType(type, "IHDR")) return ReadHeaderChunk();
-        if (IsType(type, "PLTE")) return ReadPaletteChunk();
-        if (IsType(type, "tRNS")) {
+        if (IsChunkType(type, "IHDR")) return ReadHeaderChunk();
+        if (IsChunkType(type, "PLTE")) return ReadPaletteChunk();
+        if (IsChunkType(type, "tRNS")) {
             ReadTransparencyChunk();
             return Refusal::None;
         }
-        if (IsType(type, "IDAT")) return NoteImageData();
+        if (IsChunkType(type, "IDAT")) return NoteImageData();
         return Refusal::None;
     }
 
@@ -200,8 +196,8 @@ private:
         std::vector<uint8_t> d;
         const Refusal read = ReadChunkData(kHeaderLength, d);
         if (read != Refusal::None) return read;
-        const uint32_t width = BigEndian32(&d[0]);
-        const uint32_t height = BigEndian32(&d[4]);
+        const uint32_t width = LoadBig32(&d[0]);
+        const uint32_t height = LoadBig32(&d[4]);
         const uint8_t depth = d[8], colour = d[9], compression = d[10], filter = d[11], interlace = d[12];
         if (width < 1 || height < 1 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX))
             return Refusal::BadHeader;

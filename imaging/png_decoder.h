@@ -67,6 +67,12 @@ constexpr size_t kPngSignatureSize = sizeof kPngSignature;
 
 bool HasPngSignature(const uint8_t* data, size_t size);
 
+// True when the four bytes at `type` are the chunk type `name` ("IHDR", "IDAT" ...).
+inline bool IsChunkType(const uint8_t* type, const char* name) {
+    return type[0] == uint8_t(name[0]) && type[1] == uint8_t(name[1]) && type[2] == uint8_t(name[2]) &&
+           type[3] == uint8_t(name[3]);
+}
+
 // Walks the chunks after the signature and, when they describe an image, fills `holder` row by row
 // as the image data decompress. Refusal::None when the holder received the image; otherwise the
 // reason, and the holder is untouched (the walk failed) or emptied. Where several faults meet, the

@@ -20,6 +20,11 @@ inline uint64_t LoadLittle64(const uint8_t* p) {
     return v;
 }
 
+// A big-endian 32-bit field, as PNG chunks and icon entries store them.
+inline uint32_t LoadBig32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
 inline void StoreLittle64(uint8_t* p, uint64_t v) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     v = __builtin_bswap64(v);
