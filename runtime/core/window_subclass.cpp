@@ -153,12 +153,4 @@ LRESULT NextSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-bool SubclassData(HWND hwnd, SubclassProcedure procedure, UINT_PTR id, DWORD_PTR* data) {
-    Chain* chain = Find(hwnd);
-    Link* link = chain ? Live(chain, procedure, id) : nullptr;
-    if (!link) return false;
-    if (data) *data = link->data;
-    return true;
-}
-
 }  // namespace rt

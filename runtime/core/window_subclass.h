@@ -23,7 +23,4 @@ bool RemoveSubclass(HWND hwnd, SubclassProcedure procedure, UINT_PTR id);
 // Called by a link: hands the message to the next link, or to the window's own procedure.
 LRESULT NextSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The data of a link, or false when the window has no such link.
-bool SubclassData(HWND hwnd, SubclassProcedure procedure, UINT_PTR id, DWORD_PTR* data);
-
 }  // namespace rt

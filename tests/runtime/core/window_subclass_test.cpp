@@ -79,9 +79,6 @@ TEST_F(WindowSubclass, NewestHearsFirstAndTheWindowsOwnProcedureComesBackWhenThe
     EXPECT_EQ(Ping(w.hwnd, 9), (std::vector<std::string>{"b", "a", "own"}));
     // The same procedure and id is the same link: it takes the new data only.
     ASSERT_TRUE(rt::AddSubclass(w.hwnd, &Logging, 1, reinterpret_cast<DWORD_PTR>("c")));
-    DWORD_PTR data = 0;
-    ASSERT_TRUE(rt::SubclassData(w.hwnd, &Logging, 1, &data));
-    EXPECT_STREQ(reinterpret_cast<const char*>(data), "c");
     EXPECT_EQ(Ping(w.hwnd, 9), (std::vector<std::string>{"b", "c", "own"}));
 
     EXPECT_EQ(Properties(w.hwnd), propertiesBefore) << "the chain is kept in the process, not in the window";
@@ -92,7 +89,7 @@ TEST_F(WindowSubclass, NewestHearsFirstAndTheWindowsOwnProcedureComesBackWhenThe
     EXPECT_TRUE(rt::RemoveSubclass(w.hwnd, &Logging, 2));
     EXPECT_EQ(w.Procedure(), own);
     EXPECT_EQ(Ping(w.hwnd, 7), std::vector<std::string>{"own"});
-    EXPECT_FALSE(rt::SubclassData(w.hwnd, &Logging, 2, nullptr));
+    EXPECT_FALSE(rt::RemoveSubclass(w.hwnd, &Logging, 2)) << "no chain is left to take it from";
 }
 
 TEST_F(WindowSubclass, ALinkLeavingInItsOwnCallStillPassesTheMessageOn) {
@@ -132,7 +129,6 @@ TEST_F(WindowSubclass, TheChainGoesWithItsWindow) {
         gone = w.hwnd;
         ASSERT_TRUE(rt::AddSubclass(w.hwnd, &Logging, 1, reinterpret_cast<DWORD_PTR>("a")));
     }
-    EXPECT_FALSE(rt::SubclassData(gone, &Logging, 1, nullptr));
     EXPECT_FALSE(rt::RemoveSubclass(gone, &Logging, 1));
     EXPECT_FALSE(rt::AddSubclass(gone, &Logging, 1, 0)) << "no window";
     EXPECT_FALSE(rt::AddSubclass(nullptr, &Logging, 1, 0));
