@@ -1,6 +1,5 @@
 #include "controls/visual_styles.h"
 
-
 namespace controls {
 
 namespace {

@@ -196,7 +196,7 @@ void DrawLegacyCaptionAndPicture(const LegacyDrawInput& in, const LegacyPlacemen
             if (memory) {
                 rt::ScopedSelect use(memory.get(), bitmap->Bitmap());
                 ::GdiTransparentBlt(in.dc, at.px, at.py, at.pw, at.ph, memory.get(), 0, 0, at.pw, at.ph,
-                                 in.useMaskColor ? in.maskColour : 0xFFFFFFFFu);
+                                    in.useMaskColor ? in.maskColour : 0xFFFFFFFFu);
             }
         }
     }

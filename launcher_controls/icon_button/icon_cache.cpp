@@ -45,9 +45,9 @@ cImage32* IconCache::Get(const std::wstring& path) {
     if (held_ && key == key_) return image_.get();
     auto image = std::make_unique<cImage32>();
     ++decodes_;
-    const bool loaded = (DecodePlainFile(path, *image) || image->LoadPicture_File(path, kIconSize, kIconSize, false)) &&
-                        image->Width() > 0 &&
-                        image->Height() > 0;
+    const bool loaded =
+        (DecodePlainFile(path, *image) || image->LoadPicture_File(path, kIconSize, kIconSize, false)) &&
+        image->Width() > 0 && image->Height() > 0;
     image_ = loaded ? std::move(image) : nullptr;
     key_ = std::move(key);
     held_ = true;
