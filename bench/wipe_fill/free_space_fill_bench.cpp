@@ -86,11 +86,10 @@ int main() {
         wipe::Progress progress(events);
         NoOverwriter overwriter;
         wipe::RequestState state(settings, counters, progress, events, overwriter);
-        std::vector<std::wstring> list;
-        const double fill = bench::Time([&] {
-            return wipe::FillWithTempFiles(state, root, list) && counters.ByteCount == amount;
-        });
-        wipe::ClearTempFolder(root, false);
+        wipe::TempFill made;
+        const double fill =
+            bench::Time([&] { return wipe::FillWithTempFiles(state, root, made) && counters.ByteCount == amount; });
+        wipe::RemoveFillFiles(state, made);
         if (peer < 0 || fill < 0 || !boxes.shown().empty()) {
             std::printf("round %d failed: peer %s, fill %s (%lld of %lld bytes), %zu boxes\n", round + 1,
                         peer < 0 ? "failed" : "ok", fill < 0 ? "failed" : "ok", static_cast<long long>(counters.ByteCount),

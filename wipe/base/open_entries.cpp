@@ -26,7 +26,8 @@ namespace {
 // Create options and status codes of the system's native file calls.
 constexpr ULONG kDirectoryFile = 0x00000001, kWriteThrough = 0x00000002, kSynchronousIo = 0x00000020,
                 kNonDirectoryFile = 0x00000040, kForBackupIntent = 0x00004000, kOpenReparsePoint = 0x00200000;
-constexpr ULONG kOpenExisting = 1;  // FILE_OPEN
+constexpr ULONG kOpenExisting = 1, kCreateNew = 2;  // FILE_OPEN, FILE_CREATE
+constexpr ULONG kSequentialOnly = 0x00000004;
 constexpr NTSTATUS kNoSuchFile = static_cast<NTSTATUS>(0xC000000F), kAccessDenied = static_cast<NTSTATUS>(0xC0000022),
                    kNameInvalid = static_cast<NTSTATUS>(0xC0000033), kNameNotFound = static_cast<NTSTATUS>(0xC0000034),
                    kPathNotFound = static_cast<NTSTATUS>(0xC000003A), kSharingViolation = static_cast<NTSTATUS>(0xC0000043),
@@ -71,7 +72,7 @@ ULONG OptionsOf(EntryKind kind, EntryAccess access) {
 }
 
 NTSTATUS OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share, ULONG options,
-                      HANDLE& out) {
+                      HANDLE& out, ULONG disposition = kOpenExisting) {
     out = nullptr;
     if (name.empty() || name.size() > 32767) return kNameInvalid;
     UNICODE_STRING text;
@@ -80,7 +81,8 @@ NTSTATUS OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
     OBJECT_ATTRIBUTES attributes;
     InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
     IO_STATUS_BLOCK io{};
-    return ::NtCreateFile(&out, access, &attributes, &io, nullptr, 0, share, kOpenExisting, options, nullptr, 0);
+    return ::NtCreateFile(&out, access, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL, share, disposition, options,
+                          nullptr, 0);
 }
 
 std::wstring Join(const std::wstring& folder, std::wstring_view name) {
@@ -278,6 +280,53 @@ std::optional<OpenEntry> OpenTargetPath(std::wstring_view fullPath, EntryKind ki
         return root;
     }
     return OpenBelow(*root, rest, kind, access, why, parent);
+}
+
+std::optional<OpenEntry> CreateChild(const OpenEntry& folder, std::wstring_view name, EntryKind kind, DWORD& error) {
+    error = ERROR_SUCCESS;
+    if (kind == EntryKind::Any || name.empty() || name.find_first_of(L"\\/") != std::wstring_view::npos ||
+        name == L"." || name == L"..") {
+        error = ERROR_INVALID_NAME;
+        return std::nullopt;
+    }
+    const bool isFolder = kind == EntryKind::Folder;
+    const ACCESS_MASK access = isFolder ? AccessOf(EntryKind::Folder, EntryAccess::Look) | FILE_WRITE_ATTRIBUTES
+                                        : FILE_WRITE_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    const ULONG share = isFolder ? ShareOf(EntryAccess::Look) : 0;
+    const ULONG options = kSynchronousIo | (isFolder ? kDirectoryFile : kNonDirectoryFile | kSequentialOnly);
+    HANDLE raw = nullptr;
+    const NTSTATUS status = OpenRelative(folder.handle(), name, access, share, options, raw, kCreateNew);
+    if (status != 0) {
+        error = ::RtlNtStatusToDosError(status);
+        return std::nullopt;
+    }
+    rt::UniqueFile handle(raw);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!InfoOf(handle.get(), info)) {
+        error = ::GetLastError();
+        return std::nullopt;
+    }
+    return OpenEntryAccess::Make(handle.release(), Join(folder.path(), name), info);
+}
+
+std::optional<OpenEntry> FindMovedEntry(const OpenEntry& entry, const OpenEntry& within) {
+    const EntryKind kind = entry.folder() ? EntryKind::Folder : EntryKind::File;
+    OpenRefusal why = OpenRefusal::None;
+    std::optional<std::wstring> now = FinalPathOf(entry.handle());
+    if (now && !SamePath(*now, entry.path())) {
+        std::optional<OpenEntry> found = OpenTargetPath(*now, kind, EntryAccess::Look, why);
+        if (found && found->identity() == entry.identity()) return found;
+    }
+    std::optional<std::wstring> name;
+    ListEntries(within, [&](const ListedEntry& e) {
+        if (e.index != entry.identity().index) return true;
+        name = e.name;
+        return false;
+    });
+    if (!name) return std::nullopt;
+    std::optional<OpenEntry> found = OpenChild(within, *name, kind, EntryAccess::Look, why, entry.identity().index);
+    if (found && found->identity() == entry.identity()) return found;
+    return std::nullopt;
 }
 
 bool ListEntries(const OpenEntry& folder, const std::function<bool(const ListedEntry&)>& visit) {

@@ -93,6 +93,19 @@ std::optional<OpenEntry> OpenChild(const OpenEntry& folder, std::wstring_view na
 std::optional<OpenEntry> OpenBelow(const OpenEntry& folder, std::wstring_view relative, EntryKind kind,
                                    EntryAccess access, OpenRefusal& why, OpenEntry* parent = nullptr);
 
+// Makes the new entry `name` in the open folder, relative to the folder's handle, so it lies in that
+// very folder wherever it is now; never opens or replaces an entry that is there already. A folder
+// is held to be looked at (others may open it too) with its attributes writable; a file is opened
+// to have its content written, which no other program may open meanwhile. On failure `error`
+// holds the system's code (ERROR_ALREADY_EXISTS for a taken name, ERROR_DISK_FULL and the like).
+std::optional<OpenEntry> CreateChild(const OpenEntry& folder, std::wstring_view name, EntryKind kind, DWORD& error);
+
+// The entry opened afresh (to be looked at) where it lies now, after it was moved or renamed since
+// it was opened: where the system says its handle leads, or else under another name among the
+// entries of `within` (some platforms report only where a handle was opened). Checked to be that
+// very entry; nothing when it cannot be found.
+std::optional<OpenEntry> FindMovedEntry(const OpenEntry& entry, const OpenEntry& within);
+
 // Calls `visit` for every entry of the open folder but "." and "..", as the system lists them
 // through the folder's handle, until it returns false. False when the folder could not be listed.
 bool ListEntries(const OpenEntry& folder, const std::function<bool(const ListedEntry&)>& visit);

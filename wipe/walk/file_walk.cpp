@@ -12,6 +12,7 @@
 #include "wipe/base/messages.h"
 #include "wipe/base/number_text.h"
 #include "wipe/base/path_utils.h"
+#include "wipe/base/stop_flag.h"
 #include "wipe/walk/name_scrubbing.h"
 #include "wipe/walk/target_list.h"
 #include "wipe/walk/walk_services.h"
@@ -101,9 +102,12 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
 
 void FileWalker::ListedFiles(const std::vector<std::wstring>& list, bool countOnly) {
     RunCounters& c = s_.counters;
-    // The list's folder, every part of its path checked: a link on the way is never followed.
+    // The folder the request holds (a fill's own), or the list's folder, every part of its path
+    // checked: a link on the way is never followed.
     OpenRefusal why = OpenRefusal::None;
-    std::optional<OpenEntry> folder = OpenTargetPath(list[0], EntryKind::Folder, EntryAccess::Look, why);
+    std::optional<OpenEntry> opened;
+    if (!s_.Top) opened = OpenTargetPath(list[0], EntryKind::Folder, EntryAccess::Look, why);
+    const OpenEntry* folder = s_.Top ? &*s_.Top : opened ? &*opened : nullptr;
     if (!folder) {
         // Counted a moment ago (the consent question in between): gone or replaced now.
         if (!countOnly) {
@@ -420,7 +424,11 @@ void FileWalker::DeleteMatching(const OpenEntry& folder, const std::wstring& mas
     const bool everyFile = rt::Trim(mask).empty();
     RunCounters& c = s_.counters;
     bool listed = false;
+    // The USB wipe's deletion ends between two entries when a stop is asked for: a file deleted
+    // there is never overwritten until the drive's free space is.
+    auto stopped = [&] { return s_.UsbMode && StopRequested(); };
     for (const ListedEntry& e : EntriesOf(folder, listed)) {
+        if (stopped()) break;
         // The system's search with the mask (letter case ignored), then for files the runtime's
         // own comparison (letter case counting).
         const bool found = everyFile || ::PathMatchSpecW(e.name.c_str(), mask.c_str());
@@ -433,19 +441,23 @@ void FileWalker::DeleteMatching(const OpenEntry& folder, const std::wstring& mas
             else if (why != OpenRefusal::Missing) NotRead(PathIn(folder, e.name));
         } else if (found && !e.folder() && (everyFile || NameMatches(e.name, mask))) {
             YieldToCaller();
+            if (stopped()) break;
             std::optional<OpenEntry> file =
                 e.link() ? std::nullopt : OpenChild(folder, e.name, EntryKind::File, EntryAccess::Change, why, e.index);
+            // A file that stays is reported once, by this deletion, however often a walk meets it.
+            auto notRemoved = [&](const std::wstring& path) {
+                if (!failed_.insert(EntryIdentity{folder.identity().volume, e.index}).second) return;
+                s_.FailedEntries += 1;
+                s_.Log(L"ERROR:  " + path + L" not removed");
+            };
             if (file) {
                 if (everyFile && s_.UsbMode) size = e.size;
                 const std::wstring path = file->path();
-                if (!DeleteOpenEntry(*file, folder)) {
-                    s_.FailedEntries += 1;
-                    s_.Log(L"ERROR:  " + path + L" not removed");
-                }
+                if (!DeleteOpenEntry(*file, folder)) notRemoved(path);
             } else if (e.link() || why == OpenRefusal::Link) {
                 RemoveLink(folder, e.name);
             } else if (why != OpenRefusal::Missing) {
-                FileFailed(PathIn(folder, e.name), kValidationError, L"The file could not be opened; it was left in place.");
+                notRemoved(PathIn(folder, e.name));
             }
         }
         YieldToCaller();

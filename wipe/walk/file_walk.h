@@ -40,7 +40,7 @@ public:
     void WipeFolder(OpenEntry& folder, const OpenEntry& parent);
     // Deletes, without overwriting, every file of the tree whose name matches the mask ("" for
     // all), descending into the subfolders whose names the system's search would match; links are
-    // removed as links. Folders stay.
+    // removed as links. Folders stay. In the USB wipe's mode a stop ends it between two entries.
     void DeleteMatchingFiles(const std::wstring& folder, const std::wstring& mask);
 
 private:
@@ -63,7 +63,7 @@ private:
 
     RequestState& s_;
     int depth_ = 0;  // folder levels currently entered
-    std::set<EntryIdentity> failed_;  // listed files already reported, so a second name is not
+    std::set<EntryIdentity> failed_;  // files already reported, so a second name or walk is not
 };
 
 // "STARTED:  1 Pass using <pattern>" and the like: the opening log line of a run.

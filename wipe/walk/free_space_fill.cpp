@@ -1,6 +1,7 @@
 #include "wipe/walk/free_space_fill.h"
 
 #include "runtime/core/win32_error.h"
+#include "wipe/base/fs_entries.h"
 #include "wipe/base/messages.h"
 #include "wipe/base/library_errors.h"
 #include "wipe/base/message_pump.h"
@@ -27,29 +28,34 @@ void ReportFilled(RequestState& s, const std::wstring& message) {
 
 }  // namespace
 
-bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<std::wstring>& list) {
+bool FillWithTempFiles(RequestState& s, const std::wstring& root, TempFill& fill) {
     RunCounters& c = s.counters;
     const RequestOptions& o = s.options;
     const std::wstring message = (s.UsbMode ? L"Preparing USB drive " : L"Wipe free space on drive ") + root;
     bool result = false;
     size_t planned = 0;
-    list.clear();
+    fill = TempFill{};
+    fill.root = root;
+    std::vector<std::wstring>& list = fill.list;
     if (!YieldAndCheckStop()) {
         s.events.WaitMsg(message);
         s.progress.StartTimers(c);
         c.FolderCount = 1;
         s.Log(kIndent5 + L"Creating files filled with binary 0's on drive " + root);
         bool foreign = false;
-        std::optional<OpenEntry> folder = MakeTempFolder(root, foreign);
-        if (!folder) {
+        std::optional<OpenEntry> made = MakeTempFolder(root, foreign);
+        if (!made) {
             const std::wstring path = TempFolderOf(root);
             ResponseMsg(L"This application will not wipe the free space on drive " + root + L"\r\n" +
                             (foreign ? path + L" already exists and holds files this application did not make."
-                                       : path + L" could not be made."),
+                                     : path + L" could not be made."),
                         MB_OK | MB_ICONEXCLAMATION);
             SetStopProcessing(true);
         } else {
-            const std::wstring base = QualifyPath(folder->path());
+            const std::wstring base = QualifyPath(made->path());
+            fill.identity = made->identity();
+            fill.folder = std::move(made);
+            const OpenEntry& folder = *fill.folder;
             list.push_back(base);
             const int32_t cluster = ClusterSizeOf(root);
             const int64_t free = DriveSpaceOf(root, enuFreespace);
@@ -69,10 +75,9 @@ bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<st
                     list.push_back(name);
                     YieldToCaller();
                     if (YieldAndCheckStop()) break;
-                    // The folder made for the fill, still itself: files are made by path.
-                    ZeroFillResult r;
-                    if (StillAtItsPath(*folder)) r = WriteZeroFile(base + name, sizes[i - 1]);
-                    else r.error = ERROR_INVALID_ACCESS;
+                    // Made in the folder held since its creation, wherever it is now: a folder
+                    // put at its path meanwhile is never written into.
+                    const ZeroFillResult r = WriteZeroFile(folder, name, sizes[i - 1]);
                     c.ByteCount += r.written;
                     c.RunWorkDone += r.written;
                     if (r.written > 0 || r.end == ZeroFillEnd::Complete) c.FileCount = static_cast<int64_t>(i);
@@ -105,23 +110,69 @@ bool FillWithTempFiles(RequestState& s, const std::wstring& root, std::vector<st
     return result;
 }
 
-bool RemoveFillFiles(RequestState& s, const std::wstring& root, std::vector<std::wstring>& list) {
-    list.clear();
+bool RemoveFillFiles(RequestState& s, TempFill& fill) {
+    if (!fill.made()) {
+        fill = TempFill{};
+        return true;
+    }
+    const std::wstring path = UnQualifyPath(fill.list.front());
+    const EntryIdentity identity = fill.identity;
+    std::optional<OpenEntry> folder = std::move(fill.folder);
+    OpenRefusal why = OpenRefusal::None;
+    std::optional<OpenEntry> parent = OpenTargetPath(fill.root, EntryKind::Folder, EntryAccess::Look, why);
+    fill = TempFill{};
+    auto notRemoved = [&](const std::wstring& entry) {
+        s.Log(L"ERROR:  " + entry + L" not removed");
+        return false;
+    };
+    if (!parent) return notRemoved(path);
+    if (folder && !*folder) folder.reset();
+    if (!folder) {
+        // Let go by the walker, which removed it with the files it overwrote, or tried to: what is
+        // at its path now, only when that is still the fill's folder.
+        folder =
+            OpenChild(*parent, ParentAndName(path).second, EntryKind::Folder, EntryAccess::Look, why, identity.index);
+        if (!folder) return why == OpenRefusal::Unavailable ? notRemoved(path) : true;
+    }
+    bool moved = false;
+    if (!StillAtItsPath(*folder)) {
+        // Moved away or renamed, maybe with another folder put in its place: followed through its
+        // handle, and whatever is at its old path stays untouched.
+        moved = true;
+        std::optional<OpenEntry> found = FindMovedEntry(*folder, *parent);
+        s.Log(L"ERROR:  " + path +
+              (found ? L" was moved to " + found->path() + L" during the wipe"
+                     : L" was moved away during the wipe and could not be found to be removed"));
+        // The folder found is the only handle of it left, so that its deletion completes.
+        folder = std::move(found);
+        if (!folder) return false;
+        parent = OpenTargetPath(ParentAndName(folder->path()).first, EntryKind::Folder, EntryAccess::Look, why);
+        if (!parent) return notRemoved(folder->path());
+    }
     std::vector<std::wstring> left;
-    ClearTempFolder(root, false, &left);
-    for (const std::wstring& path : left) s.Log(L"ERROR:  " + path + L" not removed");
-    return left.empty();
+    ClearOpenTempFolder(*folder, *parent, false, &left);
+    for (const std::wstring& entry : left) notRemoved(entry);
+    return !moved && left.empty();
 }
 
-TempFilesAsTarget::TempFilesAsTarget(RequestState& s, const std::vector<std::wstring>& list) : s_(s) {
-    if (list.empty()) return;
+TempFilesAsTarget::TempFilesAsTarget(RequestState& s, TempFill& fill) : s_(s), fill_(fill) {
+    if (!fill.folder || !*fill.folder) return;
     OpenRefusal why = OpenRefusal::None;
-    OpenEntry parent;
-    s_.Top = OpenTargetPath(UnQualifyPath(list.front()), EntryKind::Folder, EntryAccess::Look, why, &parent);
-    if (s_.Top) s_.TopParent = std::move(parent);
+    std::optional<OpenEntry> parent = OpenTargetPath(fill.root, EntryKind::Folder, EntryAccess::Look, why);
+    if (!parent || !StillAtItsPath(*fill.folder)) {
+        // Its files lie wherever it went: none of them is read or overwritten there.
+        s.FailedEntries += 1;
+        s.Log(L"ERROR:  " + fill.list.front() + L" not read");
+        return;
+    }
+    s.Top = std::move(*fill.folder);
+    fill.folder.reset();
+    s.TopParent = std::move(parent);
+    held_ = true;
 }
 
 TempFilesAsTarget::~TempFilesAsTarget() {
+    if (held_ && s_.Top && *s_.Top) fill_.folder = std::move(*s_.Top);
     s_.Top.reset();
     s_.TopParent.reset();
 }

@@ -41,8 +41,10 @@ private:
     int32_t method_;
 };
 
-// The extra DoD pass over the temporary files, walked like any target list.
-void AlternatePass(RequestState& s, const std::vector<std::wstring>& list) {
+// The extra DoD pass over the temporary files, walked like any target list, in the folder the fill
+// made and holds.
+void AlternatePass(RequestState& s, TempFill& fill) {
+    if (!fill.made()) return;
     RequestOptions& o = s.options;
     RunCounters& c = s.counters;
     s.FolderList.clear();
@@ -53,23 +55,28 @@ void AlternatePass(RequestState& s, const std::vector<std::wstring>& list) {
     s.Log(kIndent5 + L"Using pattern " + o.CurrentPattern);
     s.progress.StartTimers(c);
     o.DoFolders = o.RemoveTopFolder = true;
-    s.TopFolder = list.front();
-    const TempFilesAsTarget target(s, list);
-    FileWalker walker(s);
-    walker.ProcessTargetList(list, true);
-    s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
-    c.RunWorkTotal = WorkTotal(c.ByteCount, EffectivePasses(o.Passes));
-    c.RunByteTotal = c.ByteCount;
-    s.progress.StartTimers(c);
-    walker.ProcessTargetList(list, false);
-    // A temporary file the pass could not overwrite again ends the wipe.
+    s.TopFolder = fill.list.front();
+    {
+        const TempFilesAsTarget target(s, fill);
+        if (target.held()) {
+            FileWalker walker(s);
+            walker.ProcessTargetList(fill.list, true);
+            s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
+            c.RunWorkTotal = WorkTotal(c.ByteCount, EffectivePasses(o.Passes));
+            c.RunByteTotal = c.ByteCount;
+            s.progress.StartTimers(c);
+            walker.ProcessTargetList(fill.list, false);
+        }
+    }
+    // A temporary file the pass could not overwrite again (or a folder it could not go over) ends
+    // the wipe.
     if (s.FailedEntries > 0) SetStopProcessing(true);
 }
 
 // Removes what is left of the fill; the log says how many files it made. A file of the fill that
 // stays ends the wipe (the stop flag set): false then, and after a stop.
-bool RemoveTempFiles(RequestState& s, const std::wstring& drive, std::vector<std::wstring>& list) {
-    if (!RemoveFillFiles(s, drive, list)) SetStopProcessing(true);
+bool RemoveTempFiles(RequestState& s, const std::wstring& drive, TempFill& fill) {
+    if (!RemoveFillFiles(s, fill)) SetStopProcessing(true);
     YieldToCaller();
     if (StopRequested()) return false;
     s.Log(kIndent5 + L"Removed " + FormatGrouped(s.counters.FileCount) + L" temp files from drive " + drive);
@@ -77,16 +84,15 @@ bool RemoveTempFiles(RequestState& s, const std::wstring& drive, std::vector<std
 }
 
 // Steps 2 to 10 of the wipe: fills, the alternate pass, the removals and the further passes.
-// `list` holds the files of the last fill until they are removed.
-void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass,
-                std::vector<std::wstring>& list) {
+// `fill` holds what the last fill made until it is removed.
+void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass, TempFill& fill) {
     RequestOptions& o = s.options;
     RunCounters& c = s.counters;
     const std::wstring what = L"Wipe free space on drive " + drive;
-    FillWithTempFiles(s, drive, list);
+    FillWithTempFiles(s, drive, fill);
     if (YieldAndCheckStop()) return;
-    if (alternate) AlternatePass(s, list);
-    if (YieldAndCheckStop() || !RemoveTempFiles(s, drive, list)) return;
+    if (alternate) AlternatePass(s, fill);
+    if (YieldAndCheckStop() || !RemoveTempFiles(s, drive, fill)) return;
     PauseTicks(kSettleMs);
     if (onePass) {
         s.FolderList.clear();
@@ -98,7 +104,7 @@ void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool
         s.events.CountPasses(pass, o.Passes);
         s.Log(kIndent5 + L"Pass " + std::to_wstring(pass) + L" of " + std::to_wstring(o.Passes) + L" using pattern " +
               o.CurrentPattern);
-        if (!FillWithTempFiles(s, drive, list) || !RemoveTempFiles(s, drive, list)) break;
+        if (!FillWithTempFiles(s, drive, fill) || !RemoveTempFiles(s, drive, fill)) break;
         s.events.WaitMsg(what + L" ... Re-Evaluating drive");
         PauseTicks(kSettleMs);
     }
@@ -150,10 +156,10 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     s.FillSettings();
     s.events.CountPasses(1, o.Passes);
     s.progress.StartTimers(c);
-    // The files of a fill not yet removed, whatever way the passes end: the closing removes them.
-    std::vector<std::wstring> list;
+    // What a fill made and is not yet removed, whatever way the passes end: the closing removes it.
+    TempFill fill;
     try {
-        FillPasses(s, drive, alternate, onePass, list);
+        FillPasses(s, drive, alternate, onePass, fill);
     } catch (...) {
         const LibraryError error = CurrentError(L"WipeTheFreeSpace");
         s.Log(L"ABEND:  " + what + L"  " + error.description());
@@ -164,7 +170,7 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     bool result = false;
     try {
         YieldToCaller();
-        if (!list.empty() && !RemoveFillFiles(s, drive, list)) SetStopProcessing(true);
+        if (fill.made() && !RemoveFillFiles(s, fill)) SetStopProcessing(true);
         s.RunSummary = AmountOverwritten(c.ByteCount);
         std::wstring message;
         if (StopRequested()) {

@@ -33,26 +33,16 @@ bool IsTempFileName(std::wstring_view name) {
     return true;
 }
 
-TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::vector<std::wstring>* left) {
-    const std::wstring path = TempFolderOf(root);
+TempFolderEnd ClearOpenTempFolder(OpenEntry& folder, const OpenEntry& parent, bool onlyWhenOwn,
+                                  std::vector<std::wstring>* left) {
+    const std::wstring path = folder.path();
     auto stayed = [&](const std::wstring& entry) {
         if (left) left->push_back(entry);
         return TempFolderEnd::Stayed;
     };
-    OpenRefusal why = OpenRefusal::None;
-    OpenEntry parent;
-    std::optional<OpenEntry> folder = OpenTargetPath(path, EntryKind::Any, EntryAccess::Change, why, &parent);
-    // Held by another program that lets no one delete it: what it holds can go all the same.
-    const bool held = !folder && why == OpenRefusal::Unavailable;
-    if (held) folder = OpenTargetPath(path, EntryKind::Any, EntryAccess::Look, why, &parent);
-    if (!folder) {
-        if (why == OpenRefusal::Missing) return TempFolderEnd::Gone;
-        return why == OpenRefusal::Unavailable ? stayed(path) : TempFolderEnd::Foreign;
-    }
-    if (!folder->folder()) return TempFolderEnd::Foreign;
     std::vector<ListedEntry> own;
     bool foreign = false;
-    if (!ListEntries(*folder, [&](const ListedEntry& e) {
+    if (!ListEntries(folder, [&](const ListedEntry& e) {
             if (IsOwnFile(e)) own.push_back(e);
             else foreign = true;
             return true;
@@ -61,34 +51,56 @@ TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::v
     }
     if (foreign && onlyWhenOwn) return TempFolderEnd::Foreign;
     bool ownLeft = false;
+    OpenRefusal why = OpenRefusal::None;
     for (const ListedEntry& e : own) {
-        std::optional<OpenEntry> file = OpenChild(*folder, e.name, EntryKind::File, EntryAccess::Change, why, e.index);
+        std::optional<OpenEntry> file = OpenChild(folder, e.name, EntryKind::File, EntryAccess::Change, why, e.index);
         if (!file && why == OpenRefusal::Missing) continue;
-        if (!file || !DeleteOpenEntry(*file, *folder)) {
+        if (!file || !DeleteOpenEntry(*file, folder)) {
             ownLeft = true;
-            stayed(QualifyPath(folder->path()) + e.name);
+            stayed(QualifyPath(path) + e.name);
         }
     }
     if (foreign) return TempFolderEnd::Foreign;
     if (ownLeft) return TempFolderEnd::Stayed;
-    if (!held && FolderIsEmpty(*folder)) {
-        SetOpenEntryAttributes(*folder, FILE_ATTRIBUTE_NORMAL);
-        if (DeleteOpenEntry(*folder, parent)) return TempFolderEnd::Gone;
+    // Opened for its deletion as the folder held, and the only handle of it left: a folder is
+    // gone only once every handle of it is closed. Another program holding it so that it cannot
+    // be deleted keeps it.
+    std::optional<OpenEntry> removal = OpenChild(parent, ParentAndName(path).second, EntryKind::Folder,
+                                                 EntryAccess::Change, why, folder.identity().index);
+    if (!removal || !(removal->identity() == folder.identity())) return stayed(path);
+    folder.Close();
+    if (FolderIsEmpty(*removal)) {
+        SetOpenEntryAttributes(*removal, FILE_ATTRIBUTE_NORMAL);
+        if (DeleteOpenEntry(*removal, parent)) return TempFolderEnd::Gone;
     }
     return stayed(path);
+}
+
+TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::vector<std::wstring>* left) {
+    OpenRefusal why = OpenRefusal::None;
+    std::optional<OpenEntry> drive = OpenTargetPath(QualifyPath(root), EntryKind::Folder, EntryAccess::Look, why);
+    std::optional<OpenEntry> folder;
+    if (drive) folder = OpenChild(*drive, kTempFolderName, EntryKind::Any, EntryAccess::Look, why);
+    if (!folder) {
+        if (why == OpenRefusal::Missing) return TempFolderEnd::Gone;
+        if (why != OpenRefusal::Unavailable) return TempFolderEnd::Foreign;
+        if (left) left->push_back(TempFolderOf(root));
+        return TempFolderEnd::Stayed;
+    }
+    if (!folder->folder()) return TempFolderEnd::Foreign;
+    return ClearOpenTempFolder(*folder, *drive, onlyWhenOwn, left);
 }
 
 std::optional<OpenEntry> MakeTempFolder(const std::wstring& root, bool& foreign) {
     const TempFolderEnd old = ClearTempFolder(root, true);
     foreign = old == TempFolderEnd::Foreign;
     if (old != TempFolderEnd::Gone) return std::nullopt;
-    const std::wstring path = TempFolderOf(root);
-    if (!::CreateDirectoryW(VerbatimPath(path).c_str(), nullptr)) return std::nullopt;
-    // Held from here on: a folder swapped for a link meanwhile is not this one.
     OpenRefusal why = OpenRefusal::None;
-    std::optional<OpenEntry> folder = OpenTargetPath(path, EntryKind::Folder, EntryAccess::Change, why);
-    if (!folder) return std::nullopt;
-    SetOpenEntryAttributes(*folder, FILE_ATTRIBUTE_HIDDEN);
+    std::optional<OpenEntry> drive = OpenTargetPath(QualifyPath(root), EntryKind::Folder, EntryAccess::Look, why);
+    DWORD error = 0;
+    std::optional<OpenEntry> folder =
+        drive ? CreateChild(*drive, kTempFolderName, EntryKind::Folder, error) : std::nullopt;
+    if (folder) SetOpenEntryAttributes(*folder, FILE_ATTRIBUTE_HIDDEN);
     return folder;
 }
 

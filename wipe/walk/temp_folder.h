@@ -36,9 +36,15 @@ enum class TempFolderEnd {
 // folder when it stayed holding nothing else.
 TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::vector<std::wstring>* left = nullptr);
 
-// A fresh, empty, hidden temporary folder, held open (an old one of the library's own is removed
-// first). Nothing when the name is taken by something foreign (`foreign` set; it is left
-// untouched) or the folder cannot be made.
+// The same for a temporary folder held open, in the open folder that holds it: everything is done
+// through the held folder's handle, and the folder itself is deleted through a handle of its own,
+// checked to be that folder, once `folder` has been let go.
+TempFolderEnd ClearOpenTempFolder(OpenEntry& folder, const OpenEntry& parent, bool onlyWhenOwn,
+                                  std::vector<std::wstring>* left = nullptr);
+
+// A fresh, empty, hidden temporary folder made through the handle of the drive's root and held
+// open to be looked at (an old one of the library's own is removed first). Nothing when the name
+// is taken by something foreign (`foreign` set; it is left untouched) or the folder cannot be made.
 std::optional<OpenEntry> MakeTempFolder(const std::wstring& root, bool& foreign);
 
 }  // namespace wipe

@@ -33,6 +33,7 @@ wchar_t SystemDriveLetter() {
 }
 
 // Removes the root-level folders the count collected, deepest name first. False when one stays.
+// A stop ends the removal between two entries: the rest stays as it is, and is no failure.
 bool RemoveRootFolders(RequestState& s, FileWalker& walker) {
     bool allGone = true;
     SortFolderList(s.FolderList);
@@ -47,10 +48,12 @@ bool RemoveRootFolders(RequestState& s, FileWalker& walker) {
                 if (IsPathAFolder(path)) {
                     walker.DeleteMatchingFiles(path, L"");
                     YieldToCaller();
-                    if (IsPathAFolder(path)) RemoveFolderTree(s, path);
-                    if (EntryExists(path)) {
-                        allGone = false;
-                        s.Log(L"ERROR:  " + path + L" not removed");
+                    if (!StopRequested()) {
+                        if (IsPathAFolder(path)) RemoveFolderTree(s, path);
+                        if (EntryExists(path)) {
+                            allGone = false;
+                            s.Log(L"ERROR:  " + path + L" not removed");
+                        }
                     }
                 }
             } catch (...) {
@@ -112,9 +115,11 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
     // Something of the drive's own stayed: told once its free space, which holds whatever else was
     // deleted, has been overwritten all the same.
     bool dataLeft = false;
+    // Files deleted unwiped: their data stays in the free space until that is overwritten.
+    bool deleting = false;
     s.UsbMode = false;
     const std::wstring drive = QualifyPath(rootGiven);
-    std::vector<std::wstring> list;
+    TempFill fill;
     try {
         const std::wstring message = L"Removing folders and files from root level of USB drive " + drive;
         s.events.WaitMsg(message);
@@ -126,13 +131,14 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
         s.events.OverallProgress(0, c.RunByteTotal);
         s.progress.UpdateProgress(0, c.RunWorkTotal, true);
         FileWalker walker(s);
+        deleting = true;
         bool allGone = s.FolderList.size() < 2 || RemoveRootFolders(s, walker);
         if (!YieldAndCheckStop()) {
             // Root files: every file left anywhere on the drive goes, unwiped, and is counted.
             s.UsbMode = true;
             walker.DeleteMatchingFiles(drive, L"");
             // Anything still on the drive was not deleted: its free space would not cover it.
-            allGone = allGone && s.FailedEntries == 0 && RootEmptied(drive);
+            allGone = allGone && s.FailedEntries == 0 && !StopRequested() && RootEmptied(drive);
             ResetCounters(s);
             YieldToCaller();
             if (!StopRequested()) {
@@ -150,7 +156,7 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
             s.events.OverallProgress(0, c.RunByteTotal);
             s.progress.UpdateProgress(0, c.RunWorkTotal, true);
             // The free-space stage, in USB mode.
-            if (!YieldAndCheckStop() && FillWithTempFiles(s, drive, list)) {
+            if (!YieldAndCheckStop() && FillWithTempFiles(s, drive, fill)) {
                 const std::wstring wiping = L"Wipe USB drive " + drive;
                 s.events.WaitMsg(wiping);
                 PauseSeconds(1);
@@ -165,8 +171,8 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
                 s.UsbMode = true;
                 const int64_t failedBefore = s.FailedEntries;
                 {
-                    const TempFilesAsTarget target(s, list);
-                    walker.ProcessTargetList(list, false);
+                    const TempFilesAsTarget target(s, fill);
+                    if (target.held()) walker.ProcessTargetList(fill.list, false);
                 }
                 // A temporary file left unwiped leaves part of the free space as it was.
                 if (!YieldAndCheckStop() && s.FailedEntries == failedBefore) {
@@ -186,7 +192,7 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
     bool result = false;
     try {
         // A file of the fill left behind keeps part of the drive full of the library's zeros.
-        const bool cleared = list.empty() || RemoveFillFiles(s, drive, list);
+        const bool cleared = !fill.made() || RemoveFillFiles(s, fill);
         if (dataLeft) {
             InfoMsg(L"Some of the data on USB drive " + drive +
                     L" could not be removed.\r\n\r\n"
@@ -201,6 +207,10 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
         s.Top.reset();
         s.TopParent.reset();
         ResetCounters(s);
+        if (deleting && !overwritten) {
+            s.Log(kIndent5 + L"The data of the files already deleted from USB drive " + drive +
+                  L" stays in its free space until that free space is wiped.");
+        }
         s.Log(result ? L"FINISHED:  Wipe USB drive " + drive
                      : L"ABEND:  Wipe USB drive " + drive + L"   User may have opted to stop processing.");
     } catch (...) {

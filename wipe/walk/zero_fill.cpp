@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/core/handles.h"
-#include "wipe/base/fs_entries.h"
 #include "wipe/base/message_pump.h"
 
 namespace wipe {
@@ -29,15 +27,14 @@ wipe::ZeroChunks*& SeamSlot<wipe::ZeroChunks>() {
 
 namespace wipe {
 
-ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size) {
+ZeroFillResult WriteZeroFile(const OpenEntry& folder, const std::wstring& name, int64_t size) {
     ZeroFillResult r;
-    rt::UniqueFile file(::CreateFileW(VerbatimPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) {
-        r.error = ::GetLastError();
+    std::optional<OpenEntry> made = CreateChild(folder, name, EntryKind::File, r.error);
+    if (!made) {
         r.end = IsDiskFull(r.error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
         return r;
     }
+    const OpenEntry& file = *made;
     const std::vector<char> zeros = rt::SeamSlot<ZeroChunks>()->Allocate(kZeroFillChunk);
     DWORD chunk = kZeroFillChunk;
     r.end = ZeroFillEnd::Complete;
@@ -48,7 +45,7 @@ ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size) {
         }
         const DWORD want = static_cast<DWORD>(std::min<int64_t>(chunk, size - r.written));
         DWORD done = 0;
-        const bool ok = ::WriteFile(file.get(), zeros.data(), want, &done, nullptr) != FALSE;
+        const bool ok = ::WriteFile(file.handle(), zeros.data(), want, &done, nullptr) != FALSE;
         const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
         r.written += done;
         if (ok && done > 0) continue;
@@ -61,7 +58,7 @@ ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size) {
         r.end = ok || IsDiskFull(error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
         break;
     }
-    if (!::FlushFileBuffers(file.get()) && r.end != ZeroFillEnd::Failed) {
+    if (!::FlushFileBuffers(file.handle()) && r.end != ZeroFillEnd::Failed) {
         r.error = ::GetLastError();
         r.end = IsDiskFull(r.error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/seam.h"
+#include "wipe/base/open_entries.h"
 
 namespace wipe {
 
@@ -36,11 +37,11 @@ public:
     virtual std::vector<char> Allocate(size_t bytes) = 0;
 };
 
-// Makes the new file `path` (never opening or replacing an entry that is already there) and
-// writes `size` zero bytes into it, polling the stop flag between chunks. Near a full disk the
+// Makes the new file `name` in the open folder, through the folder's handle (never opening or
+// replacing an entry that is already there), and writes `size` zero bytes into it, polling the stop flag between chunks. Near a full disk the
 // chunks shrink down to kZeroFillLeastWrite, so the file takes whatever still fits. Lets the
 // allocation's std::bad_alloc through, after the file is closed.
-ZeroFillResult WriteZeroFile(const std::wstring& path, int64_t size);
+ZeroFillResult WriteZeroFile(const OpenEntry& folder, const std::wstring& name, int64_t size);
 
 }  // namespace wipe
 

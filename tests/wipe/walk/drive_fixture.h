@@ -130,6 +130,7 @@ class HookedEvents : public RecordingEvents {
 public:
     std::function<void(std::wstring_view path, int64_t files, bool countOnly, bool tempFiles)> onCountTotals;
     std::function<void(std::wstring_view line)> onLog;
+    std::function<void(int64_t done, int64_t total)> onOverallProgress;
 
     void CountTotals(std::wstring_view p, int64_t f, int64_t b, int64_t s, bool c, bool t) override {
         RecordingEvents::CountTotals(p, f, b, s, c, t);
@@ -138,6 +139,10 @@ public:
     void UpdateLogData(std::wstring_view l) override {
         RecordingEvents::UpdateLogData(l);
         if (onLog) onLog(l);
+    }
+    void OverallProgress(int64_t done, int64_t total) override {
+        RecordingEvents::OverallProgress(done, total);
+        if (onOverallProgress) onOverallProgress(done, total);
     }
 };
 using HookedRig = RequestRigOf<HookedEvents>;

@@ -1,7 +1,7 @@
 // How the free-space wipe (on the harness's drive W:) and the USB drive wipe (on the removable
 // drive U:) end when their own temporary files do not go as planned: a numbered file or the
-// temporary folder held by another program, the folder renamed away before its files are
-// overwritten, the fill's buffer not to be had. Each gives False with its log line, and leaves
+// temporary folder held by another program, the folder renamed away (and another made in its
+// place) after the fill, the fill's buffer not to be had. Each gives False with its log line, and leaves
 // no temporary folder but what could not be removed.
 #include <gtest/gtest.h>
 
@@ -99,29 +99,89 @@ TEST_F(FillFailures, AFileOrTheFolderOfTheFillHeldByAnotherProgramIsLoggedAndFai
     });
 }
 
-// The temporary folder renamed away from an event handler after the fill, before the pass that
-// overwrites its files: nothing could be overwritten, and that is a failure, not a finished wipe.
-TEST_F(FillFailures, TheTemporaryFolderRenamedAwayBeforeItsOverwriteFails) {
-    ForEachWipe([](const Wipe& wipe, const std::wstring& drive) {
-        DriveInUse use(drive);
-        const std::wstring folder = use.root() + L"DD_Temp";
-        // The line logged just before the overwriting pass begins: the alternate pass's pattern, or
-        // the USB wipe's own.
-        const std::wstring before = wipe.kind == Kind::FreeSpace
-                                        ? L"     Using pattern US DoD 5220.22-M  (Ignore space messages)"
-                                        : L"     Wipe USB drive " + use.root();
-        HookedRig rig;
-        bool moved = false;
-        rig.events.onLog = [&](std::wstring_view line) {
-            if (line == before) moved = ::MoveFileW(folder.c_str(), (use.root() + L"moved").c_str()) != 0;
-        };
-        EXPECT_FALSE(RunWipe(rig, wipe, use.root(), true));
-        ASSERT_TRUE(moved);
-        EXPECT_TRUE(rig.logged(L"ERROR:  " + folder + L"\\ not read"));
-        EXPECT_TRUE(rig.overwriter.paths.empty());
-        ExpectFailedRun(rig, wipe, use.root());
-        EXPECT_FALSE(Exists(folder));
-    });
+// When a wipe's temporary folder is moved away from an event handler: after the plain fill, or
+// just before the pass that overwrites its files (the alternate pass, whatever TypeTarget an
+// earlier request left, or the USB wipe's). The line logged at that moment, and the wipe.
+struct Moment {
+    const char* what;
+    const Wipe& wipe;
+    bool alternate;
+    int32_t typeTarget;
+    std::wstring (*line)(const std::wstring& root);
+};
+
+std::wstring AfterTheFill(const std::wstring& root) { return L"     Finished creating 1 temp files on drive " + root; }
+std::wstring BeforeTheAlternatePass(const std::wstring&) {
+    return L"     Using pattern US DoD 5220.22-M  (Ignore space messages)";
+}
+std::wstring BeforeTheUsbPass(const std::wstring& root) { return L"     Wipe USB drive " + root; }
+
+const Moment kMoments[] = {
+    {"free-space wipe, after the fill", kWipes[0], false, 0, AfterTheFill},
+    {"free-space wipe, before the alternate pass, TypeTarget 0", kWipes[0], true, 0, BeforeTheAlternatePass},
+    {"free-space wipe, before the alternate pass, TypeTarget 1", kWipes[0], true, 1, BeforeTheAlternatePass},
+    {"free-space wipe, before the alternate pass, TypeTarget 2", kWipes[0], true, 2, BeforeTheAlternatePass},
+    {"USB wipe, before its pass", kWipes[1], false, 3, BeforeTheUsbPass},
+};
+
+// The fill's folder renamed away, and with `replaced` a folder of the same name made in its place
+// (holding another program's file where the drive has room for one): the folder the fill made is followed through its handle and
+// removed where it is now; the one in its place is never entered. Nothing the fill made is
+// overwritten after the move, and the wipe fails with the line that says where its folder went.
+TEST_F(FillFailures, TheFillsFolderMovedAwayIsRemovedWhereItIsAndOneInItsPlaceIsNeverEntered) {
+    for (const bool replaced : {false, true}) {
+        for (const Moment& m : kMoments) {
+            SCOPED_TRACE(std::string(m.what) + (replaced ? ", a folder made in its place" : ", renamed away"));
+            std::string why;
+            const std::optional<std::wstring> drive = m.wipe.find(&why);
+            if (!drive) {
+                std::printf("%s left out: %s\n", m.what, why.c_str());
+                continue;
+            }
+            DriveInUse use(*drive);
+            const std::wstring folder = use.root() + L"DD_Temp", moved = use.root() + L"moved";
+            const int64_t freeBefore = FreeBytes(use.root());
+            HookedRig rig;
+            rig.state.options.TypeTarget = m.typeTarget;
+            const std::wstring at = m.line(use.root());
+            // The USB fill leaves 512 bytes free, room for no file: there the folder made in the
+            // fill's place stays empty.
+            const bool withFile = m.wipe.kind == Kind::FreeSpace;
+            bool done = false;
+            rig.events.onLog = [&](std::wstring_view line) {
+                if (done || line != at) return;
+                done = ::MoveFileW(folder.c_str(), moved.c_str()) != 0;
+                if (done && replaced) {
+                    MakeFolder(folder);
+                    if (withFile) MakeFile(folder + L"\\keep.txt", "another program's");
+                }
+            };
+            EXPECT_FALSE(RunWipe(rig, m.wipe, use.root(), m.alternate));
+            ASSERT_TRUE(done) << "the folder was moved";
+            EXPECT_TRUE(rig.logged(L"ERROR:  " + folder + L" was moved to " + moved + L" during the wipe"));
+            EXPECT_FALSE(Exists(moved)) << "the fill's folder is removed where it is now";
+            EXPECT_GE(FreeBytes(use.root()), freeBefore - 65536) << "and the drive is not left full";
+            EXPECT_TRUE(rig.overwriter.paths.empty()) << "nothing is overwritten after the move";
+            if (m.alternate || m.wipe.kind == Kind::Usb) {
+                EXPECT_TRUE(rig.logged(L"ERROR:  " + folder + L"\\ not read"));
+            }
+            for (const std::wstring& line : LogLines(rig))
+                EXPECT_EQ(line.find(L"question"), std::wstring::npos)
+                    << "no question was asked: " << ::testing::PrintToString(line);
+            if (replaced) {
+                ASSERT_TRUE(Exists(folder)) << "the folder in the fill's place stays";
+                EXPECT_EQ(NamesIn(folder), withFile ? std::set<std::wstring>{L"keep.txt"} : std::set<std::wstring>{});
+                if (withFile) {
+                    EXPECT_EQ(harness::ReadFileBytes(folder + L"\\keep.txt"),
+                              std::optional<std::string>("another program's"));
+                }
+            } else {
+                EXPECT_FALSE(Exists(folder));
+            }
+            ExpectFailedRun(rig, m.wipe, use.root());
+            wipe::SetStopProcessing(false);
+        }
+    }
 }
 
 // The fill's buffer of zeros, allocated anew for every file, can be had `allowed` times.

@@ -33,12 +33,12 @@ protected:
 
     // The fill of the harness's drive, checked to be that drive just before.
     template <class Rig>
-    bool Fill(Rig& rig, std::vector<std::wstring>& list) {
+    bool Fill(Rig& rig, wipe::TempFill& fill) {
         if (!harness::IsHarnessDrive(root())) {
             ADD_FAILURE() << "not the harness's drive";
             return false;
         }
-        return wipe::FillWithTempFiles(rig.state, root(), list);
+        return wipe::FillWithTempFiles(rig.state, root(), fill);
     }
 
     // The whole wipe of the harness's drive, named as `text` (its root when empty).
@@ -55,11 +55,11 @@ protected:
 TEST_F(FreeSpaceWipe, TheFillWritesTheWholeFreeSpaceLessItsMarginWithZeros) {
     RequestRig rig;
     const int64_t before = FreeBytes(root());
-    std::vector<std::wstring> list;
-    ASSERT_TRUE(Fill(rig, list));
+    wipe::TempFill fill;
+    ASSERT_TRUE(Fill(rig, fill));
 
     // One file (less than 1 GiB free), then the spare element of a target list.
-    ASSERT_EQ(list, (std::vector<std::wstring>{tempFolder() + L"\\", L"dd000001.tmp", L""}));
+    ASSERT_EQ(fill.list, (std::vector<std::wstring>{tempFolder() + L"\\", L"dd000001.tmp", L""}));
     const DWORD attributes = ::GetFileAttributesW(tempFolder().c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN));
     // A file whose end was only moved takes no space here: the free space would stay as it was.
@@ -76,7 +76,8 @@ TEST_F(FreeSpaceWipe, TheFillWritesTheWholeFreeSpaceLessItsMarginWithZeros) {
                                                         L"     Finished creating 1 temp files on drive " + root()}));
     EXPECT_TRUE(rig.boxes.shown().empty());
 
-    EXPECT_EQ(wipe::ClearTempFolder(root(), true), wipe::TempFolderEnd::Gone);
+    EXPECT_TRUE(wipe::RemoveFillFiles(rig.state, fill));
+    EXPECT_FALSE(fill.made());
     EXPECT_FALSE(Exists(tempFolder()));
 }
 
@@ -122,8 +123,9 @@ TEST_F(FreeSpaceWipe, AFlashDriveGetsTenMiBFilesAndOnePassWhateverPassesSays) {
     rig.state.options.FlashDrive = true;
     rig.state.options.Passes = 3;
     const int64_t amount = FreeBytes(root()) - 512;
-    std::vector<std::wstring> list;
-    ASSERT_TRUE(Fill(rig, list));
+    wipe::TempFill fill;
+    ASSERT_TRUE(Fill(rig, fill));
+    const std::vector<std::wstring>& list = fill.list;
     const std::vector<int64_t> sizes = wipe::TempFileSizes(amount, true);
     ASSERT_GE(sizes.size(), 3u);
     ASSERT_EQ(list.size(), sizes.size() + 2);
@@ -135,7 +137,7 @@ TEST_F(FreeSpaceWipe, AFlashDriveGetsTenMiBFilesAndOnePassWhateverPassesSays) {
     }
     EXPECT_EQ(list[1], L"dd000001.tmp");
     EXPECT_EQ(list.back(), L"");
-    ASSERT_EQ(wipe::ClearTempFolder(root(), true), wipe::TempFolderEnd::Gone);
+    ASSERT_TRUE(wipe::RemoveFillFiles(rig.state, fill));
 
     RequestRig whole;
     whole.state.options.FlashDrive = true;
@@ -234,8 +236,8 @@ TEST_F(FreeSpaceWipe, ATemporaryFolderLeftByAnEarlierRunIsRemovedFirst) {
     MakeFile(tempFolder() + L"\\dd000001.tmp", "left by a stopped run", FILE_ATTRIBUTE_READONLY);
     MakeFile(tempFolder() + L"\\DD000002.TMP", "");
     RequestRig rig;
-    std::vector<std::wstring> list;
-    EXPECT_TRUE(Fill(rig, list));
+    wipe::TempFill fill;
+    EXPECT_TRUE(Fill(rig, fill));
     EXPECT_EQ(NamesIn(tempFolder()), std::set<std::wstring>{L"dd000001.tmp"});
     int64_t size = 0;
     EXPECT_TRUE(AllZero(tempFolder() + L"\\dd000001.tmp", size));
@@ -321,8 +323,8 @@ TEST_F(FreeSpaceWipe, AFullDiskEndsTheFillKeepingWhatWasWritten) {
     wipe::ScopedDriveFacts scope(drives);
     const int64_t before = FreeBytes(root());
     RequestRig rig;
-    std::vector<std::wstring> list;
-    ASSERT_TRUE(Fill(rig, list));
+    wipe::TempFill fill;
+    ASSERT_TRUE(Fill(rig, fill));
     EXPECT_EQ(rig.events.count(L"CountTotals Wipe free space on drive " + root() + L" 3 4999983616 0 1 1"), 1u)
         << "three files planned: 2 GiB, 2 GiB and 705,016,320 bytes";
     EXPECT_EQ(NamesIn(tempFolder()), std::set<std::wstring>{L"dd000001.tmp"});

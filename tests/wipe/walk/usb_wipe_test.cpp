@@ -6,6 +6,8 @@
 // deletes the drive's marker file too; it is written again after. The walkers' pauses end at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drive_fixture.h"
 #include "system/system_fakes.h"
 #include "wipe/walk/usb_wipe.h"
@@ -223,6 +225,13 @@ TEST_F(WholeUsbDrive, NothingDeletedStaysReadableWhateverOptionsAreLeftSet) {
                                             0),
             0u);
         EXPECT_TRUE(rig.logged(L"ERROR:  " + root() + L"docs not removed"));
+        // The held file is logged once, by the deletion that tried it (no overwrite was tried).
+        const std::vector<std::wstring> lines = LogLines(rig);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::wstring& l) { return l.find(heldPath) != std::wstring::npos; }),
+                  1)
+            << ::testing::PrintToString(lines);
+        EXPECT_TRUE(rig.logged(L"ERROR:  " + heldPath + L" not removed"));
         EXPECT_TRUE(rig.logged(L"ABEND:  Wipe USB drive " + root() + L"   User may have opted to stop processing."));
         EXPECT_TRUE(rig.logged(L"ABENDED:  Processing aborted"));
         EXPECT_EQ(rig.events.count(L"UpdateLogData FINISHED"), 0u);
@@ -230,6 +239,44 @@ TEST_F(WholeUsbDrive, NothingDeletedStaysReadableWhateverOptionsAreLeftSet) {
         wipe::SetStopProcessing(false);
         holder.reset();
         EXPECT_EQ(harness::ReadFileBytes(heldPath).value_or("").substr(0, kept.size()), kept);
+    }
+}
+
+// A stop asked for while a USB wipe deletes a folder's files ends the deletion after the file being
+// deleted: the rest stay as they were, nothing is filled, and the log says that what was deleted
+// stays readable in the drive's free space until that is wiped (the image shows it does).
+TEST_F(WholeUsbDrive, AStopDuringTheDeletionEndsItBetweenTwoFilesAndSaysWhatStaysReadable) {
+    std::string why;
+    const std::optional<std::wstring> loop = harness::LoopDrive(&why);
+    const bool image = loop && *loop == drive_->drive();
+    if (!image) std::printf("no loop drive (%s): the image is not read\n", why.c_str());
+    const std::string mark = "USB-STOPPED-RECORD-";
+    constexpr int kFiles = 6, kRecords = 8;
+    MakeFolder(root() + L"docs");
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_NO_FATAL_FAILURE(
+            WriteRecords(root() + L"docs\\f" + std::to_wstring(i) + L".bin", mark, i * kRecords, kRecords));
+    HookedRig rig;
+    rig.state.options.TypeTarget = 3;
+    // The first report of deleted bytes: the Stop button pressed while the first file has gone.
+    rig.events.onOverallProgress = [](int64_t done, int64_t) {
+        if (done > 0) wipe::SetStopProcessing(true);
+    };
+    TargetListVariant list({root(), L""});
+    ASSERT_HARNESS_DRIVE(root());
+    EXPECT_FALSE(wipe::BeginProcessing(rig.state, list.get()));
+    ASSERT_TRUE(harness::RemakeDriveMarker(drive_->drive()));
+
+    EXPECT_EQ(NamesIn(root() + L"docs").size(), static_cast<size_t>(kFiles - 1)) << "one file deleted, then the stop";
+    EXPECT_FALSE(Exists(root() + L"DD_Temp"));
+    EXPECT_TRUE(rig.overwriter.paths.empty());
+    EXPECT_EQ(rig.events.count(L"UpdateLogData      Creating files"), 0u) << "nothing is filled after a stop";
+    EXPECT_TRUE(rig.logged(L"     The data of the files already deleted from USB drive " + root() +
+                           L" stays in its free space until that free space is wiped."));
+    EXPECT_TRUE(rig.logged(L"ABEND:  Wipe USB drive " + root() + L"   User may have opted to stop processing."));
+    EXPECT_EQ(rig.events.count(L"UpdateLogData ERROR"), 0u) << "a stop is no failure to remove";
+    if (image) {
+        EXPECT_EQ(CountInLoopImage(mark), kFiles * kRecords) << "the deleted file's records are still on the disk";
     }
 }
 
