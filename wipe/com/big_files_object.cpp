@@ -25,7 +25,7 @@ public:
     }
     STDMETHODIMP CalcFileSize(BSTR strFilename, CY* curFilesize, BSTR* strBitsInHex) override {
         if (!curFilesize) return E_POINTER;
-        return ComCall(dualIid(), L"CalcFileSize", [&] {
+        return Call(L"CalcFileSize", [&] {
             int64_t size = WholePart(*curFilesize);
             // The optional text: the caller's text variable, or the default "" of a late-bound call
             // without it (no pointer at all from a careless early-bound caller).
@@ -43,11 +43,11 @@ public:
         return Transfer(hFile, curPosition, abytData, result, true);
     }
     STDMETHODIMP API_SetEndOfFile(LONG hFile, CY curPosition) override {
-        return ComCall(dualIid(), L"API_SetEndOfFile", [&] { files_.API_SetEndOfFile(hFile, WholePart(curPosition)); });
+        return Call(L"API_SetEndOfFile", [&] { files_.API_SetEndOfFile(hFile, WholePart(curPosition)); });
     }
     STDMETHODIMP API_CloseFile(LONG* hFile) override {
         if (!hFile) return E_POINTER;
-        return ComCall(dualIid(), L"API_CloseFile", [&] {
+        return Call(L"API_CloseFile", [&] {
             int32_t h = *hFile;
             files_.API_CloseFile(h);
             *hFile = h;
@@ -55,19 +55,19 @@ public:
     }
     STDMETHODIMP CreateBigFile(BSTR strFilename, CY curFilesize, VARIANT_BOOL* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"CreateBigFile",
-                       [&] { *result = BoolOf(files_.CreateBigFile(TextOf(strFilename), WholePart(curFilesize))); });
+        return Call(L"CreateBigFile",
+                    [&] { *result = BoolOf(files_.CreateBigFile(TextOf(strFilename), WholePart(curFilesize))); });
     }
     STDMETHODIMP LoadWithNullValues(LONG hFile, CY curFilesize, VARIANT_BOOL* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"LoadWithNullValues",
-                       [&] { *result = BoolOf(files_.LoadWithNullValues(hFile, WholePart(curFilesize))); });
+        return Call(L"LoadWithNullValues",
+                    [&] { *result = BoolOf(files_.LoadWithNullValues(hFile, WholePart(curFilesize))); });
     }
 
 private:
     HRESULT Open(BSTR name, LONG* hFile, VARIANT_BOOL* result, bool readWrite) {
         if (!hFile || !result) return E_POINTER;
-        return ComCall(dualIid(), readWrite ? L"OpenReadWrite" : L"OpenReadOnly", [&] {
+        return Call(readWrite ? L"OpenReadWrite" : L"OpenReadOnly", [&] {
             int32_t h = *hFile;
             bool ok = readWrite ? files_.OpenReadWrite(TextOf(name), h) : files_.OpenReadOnly(TextOf(name), h);
             *hFile = h;
@@ -76,7 +76,7 @@ private:
     }
     HRESULT Transfer(LONG hFile, CY position, SAFEARRAY** data, VARIANT_BOOL* result, bool write) {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), write ? L"API_WriteFile" : L"API_ReadFile", [&] {
+        return Call(write ? L"API_WriteFile" : L"API_ReadFile", [&] {
             ByteArrayArg bytes(data);
             bool ok = write ? files_.API_WriteFile(hFile, WholePart(position), bytes.span())
                             : files_.API_ReadFile(hFile, WholePart(position), bytes.span());

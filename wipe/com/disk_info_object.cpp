@@ -36,25 +36,24 @@ public:
     STDMETHODIMP put_StopProcessing(VARIANT_BOOL stop) override { return PutStopProperty(stop); }
     STDMETHODIMP get_StopProcessing(VARIANT_BOOL* stop) override { return GetStopProperty(stop); }
     STDMETHODIMP GetDriveInfo(BSTR strDrive) override {
-        return ComCall(dualIid(), L"GetDriveInfo", [&] { disk_.GetDriveInfo(TextOf(strDrive)); });
+        return Call(L"GetDriveInfo", [&] { disk_.GetDriveInfo(TextOf(strDrive)); });
     }
     STDMETHODIMP GetDriveDescription(BSTR strDrive, BSTR* result) override {
         if (!result) return E_POINTER;
         *result = nullptr;
-        return ComCall(dualIid(), L"GetDriveDescription",
-                       [&] { HandBack(disk_.GetDriveDescription(TextOf(strDrive)), result); });
+        return Call(L"GetDriveDescription", [&] { HandBack(disk_.GetDriveDescription(TextOf(strDrive)), result); });
     }
     STDMETHODIMP IsCDRomDrive(BSTR strDrive, LONG* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"IsCDRomDrive", [&] { *result = disk_.IsCDRomDrive(TextOf(strDrive)); });
+        return Call(L"IsCDRomDrive", [&] { *result = disk_.IsCDRomDrive(TextOf(strDrive)); });
     }
     STDMETHODIMP GetClusterSize(BSTR strDrive, LONG* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"GetClusterSize", [&] { *result = disk_.GetClusterSize(TextOf(strDrive)); });
+        return Call(L"GetClusterSize", [&] { *result = disk_.GetClusterSize(TextOf(strDrive)); });
     }
     STDMETHODIMP GetVolumeInfo(BSTR strDrive, BSTR* strVolName, BSTR* strFileSysType, BSTR* strVolSN) override {
         if (!strVolName || !strFileSysType || !strVolSN) return E_POINTER;
-        return ComCall(dualIid(), L"GetVolumeInfo", [&] {
+        return Call(L"GetVolumeInfo", [&] {
             WithTexts(strVolName, strFileSysType, strVolSN,
                       [&](std::wstring& name, std::wstring& fileSystem, std::wstring& serial) {
                           disk_.GetVolumeInfo(TextOf(strDrive), name, fileSystem, serial);
@@ -63,17 +62,17 @@ public:
     }
     STDMETHODIMP SpecificTypeOfDrive(BSTR strDrive, enumDriveType lngTypeNeeded, VARIANT_BOOL* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"SpecificTypeOfDrive",
-                       [&] { *result = BoolOf(disk_.SpecificTypeOfDrive(TextOf(strDrive), lngTypeNeeded)); });
+        return Call(L"SpecificTypeOfDrive",
+                    [&] { *result = BoolOf(disk_.SpecificTypeOfDrive(TextOf(strDrive), lngTypeNeeded)); });
     }
     STDMETHODIMP GetDiskSpaceInfo(BSTR strDrive, enumDiskSpace lngChoice, CY* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"GetDiskSpaceInfo",
-                       [&] { *result = CurrencyOf(disk_.GetDiskSpaceInfo(TextOf(strDrive), lngChoice)); });
+        return Call(L"GetDiskSpaceInfo",
+                    [&] { *result = CurrencyOf(disk_.GetDiskSpaceInfo(TextOf(strDrive), lngChoice)); });
     }
     STDMETHODIMP GetMediaInfo(BSTR strDrive, LONG* lngBytesPerSector, VARIANT_BOOL* result) override {
         if (!lngBytesPerSector || !result) return E_POINTER;
-        return ComCall(dualIid(), L"GetMediaInfo", [&] {
+        return Call(L"GetMediaInfo", [&] {
             int32_t bytes = 0;
             *result = BoolOf(disk_.GetMediaInfo(TextOf(strDrive), bytes));
             *lngBytesPerSector = bytes;
@@ -81,16 +80,15 @@ public:
     }
     STDMETHODIMP IsDeviceReady(BSTR strDrive, VARIANT_BOOL* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"IsDeviceReady", [&] { *result = BoolOf(disk_.IsDeviceReady(TextOf(strDrive))); });
+        return Call(L"IsDeviceReady", [&] { *result = BoolOf(disk_.IsDeviceReady(TextOf(strDrive))); });
     }
     STDMETHODIMP DeviceLock(BSTR strDrive, VARIANT_BOOL blnLockDevice) override {
-        return ComCall(dualIid(), L"DeviceLock",
-                       [&] { disk_.DeviceLock(TextOf(strDrive), blnLockDevice != VARIANT_FALSE); });
+        return Call(L"DeviceLock", [&] { disk_.DeviceLock(TextOf(strDrive), blnLockDevice != VARIANT_FALSE); });
     }
     STDMETHODIMP GetMfrInfo(BSTR* strHDSerial, BSTR* strHDModel, BSTR* strHDFirmWare,
                             enumIDE_DRIVE_NUMBER lngDrvNumber) override {
         if (!strHDSerial || !strHDModel || !strHDFirmWare) return E_POINTER;
-        return ComCall(dualIid(), L"GetMfrInfo", [&] {
+        return Call(L"GetMfrInfo", [&] {
             WithTexts(strHDSerial, strHDModel, strHDFirmWare,
                       [&](std::wstring& serial, std::wstring& model, std::wstring& firmware) {
                           disk_.GetMfrInfo(serial, model, firmware, lngDrvNumber);
@@ -100,13 +98,11 @@ public:
     STDMETHODIMP DisplayNumber(DOUBLE dblCapacity, LONG lngDecimals, BSTR* result) override {
         if (!result) return E_POINTER;
         *result = nullptr;
-        return ComCall(dualIid(), L"DisplayNumber",
-                       [&] { HandBack(DiskInfo::DisplayNumber(dblCapacity, lngDecimals), result); });
+        return Call(L"DisplayNumber", [&] { HandBack(DiskInfo::DisplayNumber(dblCapacity, lngDecimals), result); });
     }
     STDMETHODIMP CreateDirStructure(BSTR strPath, VARIANT_BOOL* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"CreateDirStructure",
-                       [&] { *result = BoolOf(disk_.CreateDirStructure(TextOf(strPath))); });
+        return Call(L"CreateDirStructure", [&] { *result = BoolOf(disk_.CreateDirStructure(TextOf(strPath))); });
     }
 
 private:

@@ -36,9 +36,10 @@ public:
         const VARIANT* inner = given && given->vt == (VT_BYREF | VT_VARIANT) ? given->pvarVal : given;
         if (inner && inner->vt == (VT_BYREF | VT_VARIANT)) return DISP_E_TYPEMISMATCH;
         if (!inner || IsOmittedMarker(*inner)) return Default(at, p, given != nullptr);
-        if (p.type == VT_VARIANT) return p.byRef ? VariantRef(at, *given) : Plain(at, VT_VARIANT, *inner);
+        if (p.type == VT_VARIANT) return p.byRef ? VariantRef(at, *given) : VariantValue(at, *given, *inner);
         if (p.byRef) return TypedRef(at, p.type, *given, *inner);
-        if (inner->vt == p.type) return Plain(at, p.type, *inner);
+        // The caller's own value as it came; one read through a reference is copied for the call.
+        if (inner->vt == p.type && inner == given) return Plain(at, p.type, *inner);
         return Converted(at, p.type, *inner, false);
     }
 
@@ -135,6 +136,17 @@ private:
         }
         if (given.vt & VT_BYREF) return DISP_E_TYPEMISMATCH;
         return Converted(at, type, given, true);
+    }
+
+    // A Variant by value: the caller's own value as it came, or else a copy of what the reference
+    // leads to (the caller's variable, or a typed reference inside it), owned for the call. An event
+    // handler may change or free the caller's variable while the call still reads its value.
+    HRESULT VariantValue(size_t at, const VARIANT& given, const VARIANT& inner) {
+        if (&given == &inner && !(inner.vt & VT_BYREF)) return Plain(at, VT_VARIANT, inner);
+        if ((inner.vt & VT_BYREF) && !inner.byref) return E_POINTER;
+        rt::UniqueVariant& copy = Owned();
+        HRESULT hr = ::VariantCopyInd(&copy, const_cast<VARIANT*>(&inner));
+        return FAILED(hr) ? hr : Plain(at, VT_VARIANT, copy);
     }
 
     // A Variant by reference: the caller's variable, or a Variant made for the call.

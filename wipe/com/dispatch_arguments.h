@@ -5,6 +5,8 @@
 //   optional cannot be left out;
 // - an argument passed by value is the caller's: a by-reference parameter gets a copy of it,
 //   converted to the parameter's type, never the caller's own value or array;
+// - a by-value parameter reached through a reference (the caller's variable) gets a copy of its
+//   value as the call began, so nothing the caller does to the variable meanwhile reaches it;
 // - a caller's variable (a reference) of the parameter's own type is handed over as itself; one of
 //   another type is refused, never converted behind the caller's back;
 // - every copy and conversion made for the call is owned here and freed when the call ends, with

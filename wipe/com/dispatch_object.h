@@ -10,8 +10,11 @@
 #include <ocidl.h>
 #include <olectl.h>
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "runtime/core/com_ptr.h"
+#include "wipe/com/com_errors.h"
 #include "wipe/com/com_module.h"
 #include "wipe/com/dispatch_arguments.h"
 #include "wipe/com/com_unknown.h"
@@ -69,6 +72,7 @@ public:
     STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* exception, UINT* argError) override {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        const SelfReference alive(*this);
         ::SetErrorInfo(0, nullptr);
         return InvokeMember(static_cast<Dual*>(this), dualIid_, id, flags, params, result, exception, argError);
     }
@@ -93,8 +97,9 @@ protected:
     // The interface pointer for an extra interface, or null.
     virtual void* QueryExtra(REFIID) { return nullptr; }
 
-    // Holds a reference to the object for as long as it lives. A call that raises events keeps
-    // one for its whole length: a handler may give up the caller's last reference meanwhile.
+    // Holds a reference to the object for as long as it lives. Every call that lets the caller's
+    // messages or event handlers run keeps one for its whole length: a handler may give up the
+    // caller's last reference meanwhile, and the object then goes when the call has returned.
     class SelfReference {
     public:
         explicit SelfReference(DispatchObject& object) : object_(object) { object_.AddRef(); }
@@ -105,6 +110,23 @@ protected:
     private:
         DispatchObject& object_;
     };
+
+    // One call into a member of the dual interface: the object held for the call's length (above),
+    // its first poll dispatching what the caller has pending, and whatever the body throws handed
+    // to the caller as a failed call with error information. Entries that never let the caller's
+    // code run (plain property reads and writes) need none of this.
+    template <typename Body>
+    HRESULT Call(std::wstring_view member, Body&& body) {
+        const SelfReference alive(*this);
+        return ComCall(dualIid_, member, std::forward<Body>(body));
+    }
+    // The same hold for an entry that reports its own result.
+    template <typename Body>
+    auto Held(Body&& body) {
+        const SelfReference alive(*this);
+        PumpOnNextYield();
+        return body();
+    }
 
     REFIID dualIid() const { return dualIid_; }
 

@@ -22,7 +22,7 @@ public:
         return S_OK;
     }
     STDMETHODIMP put_PathFileName(BSTR path) override {
-        return ComCall(dualIid(), L"PathFileName", [&] { dates_.SetPathFileName(TextOf(path)); });
+        return Call(L"PathFileName", [&] { dates_.SetPathFileName(TextOf(path)); });
     }
     STDMETHODIMP get_PathFileName(BSTR* path) override { return PutText(dates_.PathFileName(), path); }
     STDMETHODIMP put_TimeStamp(DATE* stamp) override {
@@ -43,24 +43,27 @@ public:
     STDMETHODIMP GetSystemDateInfo(BSTR* dateStamp, BSTR* timeStamp, VARIANT_BOOL useShortDate,
                                    VARIANT_BOOL* result) override {
         if (!dateStamp || !timeStamp || !result) return E_POINTER;
-        PumpOnNextYield();
-        std::wstring date, time;
-        bool ok = dates_.GetSystemDateInfo(date, time, useShortDate != VARIANT_FALSE);
-        return HandBack(ok, date, time, dateStamp, timeStamp, result);
+        return Held([&] {
+            std::wstring date, time;
+            bool ok = dates_.GetSystemDateInfo(date, time, useShortDate != VARIANT_FALSE);
+            return HandBack(ok, date, time, dateStamp, timeStamp, result);
+        });
     }
     STDMETHODIMP GetPathFileDateInfo(BSTR* dateStamp, BSTR* timeStamp, VARIANT_BOOL useShortDate,
                                      enumDATE_PROPERTIES field, VARIANT_BOOL* result) override {
         if (!dateStamp || !timeStamp || !result) return E_POINTER;
-        PumpOnNextYield();
-        std::wstring date, time;
-        bool ok = dates_.GetPathFileDateInfo(date, time, useShortDate != VARIANT_FALSE, field);
-        return HandBack(ok, date, time, dateStamp, timeStamp, result);
+        return Held([&] {
+            std::wstring date, time;
+            bool ok = dates_.GetPathFileDateInfo(date, time, useShortDate != VARIANT_FALSE, field);
+            return HandBack(ok, date, time, dateStamp, timeStamp, result);
+        });
     }
     STDMETHODIMP SetPathFileDate(VARIANT_BOOL* result) override {
         if (!result) return E_POINTER;
-        PumpOnNextYield();
-        *result = BoolOf(dates_.SetPathFileDate());
-        return S_OK;
+        return Held([&] {
+            *result = BoolOf(dates_.SetPathFileDate());
+            return S_OK;
+        });
     }
 
 private:

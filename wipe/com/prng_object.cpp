@@ -81,7 +81,7 @@ public:
     STDMETHODIMP get_StopProcessing(VARIANT_BOOL* stop) override { return GetStopProperty(stop); }
     STDMETHODIMP BuildRndData(LONG length, enumReturnFormat format, VARIANT* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"BuildRndData", [&] {
+        return Call(L"BuildRndData", [&] {
             ::VariantInit(result);
             bool made = true;
             if (format == PRNG_RET_BYTE_ARRAY) made = PutRandomBytes(prng_, length, result);
@@ -92,12 +92,11 @@ public:
     }
     STDMETHODIMP BuildWithinRange(LONG length, LONG low, LONG high, enumReturnFormat format, VARIANT* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"BuildWithinRange",
-                       [&] { PutResult(prng_.BuildWithinRange(length, low, high, format), result); });
+        return Call(L"BuildWithinRange", [&] { PutResult(prng_.BuildWithinRange(length, low, high, format), result); });
     }
     STDMETHODIMP RemoveDupes(VARIANT* data, VARIANT_BOOL caseSensitive, LONG* dupeCount, VARIANT_BOOL* result) override {
         if (!data || !result) return E_POINTER;
-        return ComCall(dualIid(), L"RemoveDupes", [&] {
+        return Call(L"RemoveDupes", [&] {
             int32_t count = dupeCount ? *dupeCount : 0;
             *result = BoolOf(prng_.RemoveDupes(*data, caseSensitive != VARIANT_FALSE, count));
             if (dupeCount) *dupeCount = count;
@@ -105,36 +104,36 @@ public:
     }
     STDMETHODIMP ReshuffleData(VARIANT* data, LONG mixCount) override {
         if (!data) return E_POINTER;
-        return ComCall(dualIid(), L"ReshuffleData", [&] { prng_.ReshuffleData(*data, mixCount); });
+        return Call(L"ReshuffleData", [&] { prng_.ReshuffleData(*data, mixCount); });
     }
     STDMETHODIMP NonRepeatingNbrs(LONG quantity, LONG minValue, LONG maxValue, LONG step, VARIANT_BOOL sortData,
                                   VARIANT_BOOL ascending, SAFEARRAY** result) override {
         if (!result) return E_POINTER;
         *result = nullptr;
-        return ComCall(dualIid(), L"NonRepeatingNbrs", [&] {
+        return Call(L"NonRepeatingNbrs", [&] {
             *result = ArrayOf(prng_.NonRepeatingNbrs(quantity, minValue, maxValue, step, sortData != VARIANT_FALSE,
                                                      ascending != VARIANT_FALSE));
         });
     }
     STDMETHODIMP CombSort(VARIANT* data, VARIANT_BOOL ascending, VARIANT_BOOL* result) override {
         if (!data || !result) return E_POINTER;
-        return ComCall(dualIid(), L"CombSort", [&] { *result = BoolOf(prng_.CombSort(*data, ascending != VARIANT_FALSE)); });
+        return Call(L"CombSort", [&] { *result = BoolOf(prng_.CombSort(*data, ascending != VARIANT_FALSE)); });
     }
     STDMETHODIMP CreateHash(BSTR data, enumPrngHashType hashType, VARIANT_BOOL asHex, BSTR* result) override {
         if (!result) return E_POINTER;
         *result = nullptr;
-        return ComCall(dualIid(), L"CreateHash", [&] {
+        return Call(L"CreateHash", [&] {
             if (FAILED(PutText(prng_.CreateHash(TextOf(data), hashType, asHex != VARIANT_FALSE), result)))
                 throw std::bad_alloc();
         });
     }
     STDMETHODIMP GetRndValue(CY low, CY high, LONG* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"GetRndValue", [&] { *result = prng_.GetRndValue(low, high); });
+        return Call(L"GetRndValue", [&] { *result = prng_.GetRndValue(low, high); });
     }
     STDMETHODIMP RndSeed(CY* result) override {
         if (!result) return E_POINTER;
-        return ComCall(dualIid(), L"RndSeed", [&] { *result = CurrencyOf(prng_.RndSeed()); });
+        return Call(L"RndSeed", [&] { *result = CurrencyOf(prng_.RndSeed()); });
     }
     STDMETHODIMP LongToDouble(LONG value, DOUBLE* result) override {
         if (!result) return E_POINTER;

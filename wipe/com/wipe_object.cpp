@@ -69,7 +69,7 @@ STDMETHODIMP WipeObject::put_KeepDirStructure(VARIANT_BOOL v) { return Flag(opts
 STDMETHODIMP WipeObject::put_DoSubFolders(VARIANT_BOOL v) { return Flag(opts().DoSubFolders, v); }
 STDMETHODIMP WipeObject::put_RemoveTopFolder(VARIANT_BOOL v) { return Flag(opts().RemoveTopFolder, v); }
 STDMETHODIMP WipeObject::put_WipePatterns(SAFEARRAY** patterns) {
-    return ComCall(dualIid(), L"WipePatterns", [&] { StoreWipePatterns(patterns, settings_); });
+    return Call(L"WipePatterns", [&] { StoreWipePatterns(patterns, settings_); });
 }
 STDMETHODIMP WipeObject::put_Passes(LONG v) { return Number(opts().Passes, v); }
 STDMETHODIMP WipeObject::put_ZeroLastWrite(VARIANT_BOOL v) { return Flag(opts().ZeroLastWrite, v); }
@@ -82,22 +82,19 @@ STDMETHODIMP WipeObject::get_WipeMethod(LONG* v) { return Read(opts().WipeMethod
 STDMETHODIMP WipeObject::BeginProcessing(VARIANT avntList, VARIANT_BOOL* result) {
     if (!result) return E_POINTER;
     *result = VARIANT_FALSE;
-    const SelfReference alive(*this);  // the object may be released from an event handler
-    return ComCall(dualIid(), L"BeginProcessing", [&] { *result = BoolOf(wipe::BeginProcessing(*state_, avntList)); });
+    return Call(L"BeginProcessing", [&] { *result = BoolOf(wipe::BeginProcessing(*state_, avntList)); });
 }
 STDMETHODIMP WipeObject::WipeTheFreeSpace(BSTR strDrive, VARIANT_BOOL blnAlternate, VARIANT_BOOL* result) {
     if (!result) return E_POINTER;
     *result = VARIANT_FALSE;
-    const SelfReference alive(*this);
-    return ComCall(dualIid(), L"WipeTheFreeSpace", [&] {
+    return Call(L"WipeTheFreeSpace", [&] {
         *result = BoolOf(wipe::WipeTheFreeSpace(*state_, TextOf(strDrive), blnAlternate != VARIANT_FALSE));
     });
 }
 // Its own errors (the system refusing its temporary file) reach the caller. While a request
 // runs on the object it does nothing: it would close the files the run has open.
 STDMETHODIMP WipeObject::FolderCleanUp(BSTR strPath, VARIANT_BOOL blnRemoveFolder) {
-    const SelfReference alive(*this);
-    return ComCall(dualIid(), L"FolderCleanUp", [&] {
+    return Call(L"FolderCleanUp", [&] {
         if (!state_->Running) wipe::FolderCleanUp(*state_, TextOf(strPath), blnRemoveFolder != VARIANT_FALSE);
     });
 }
@@ -106,7 +103,7 @@ RequestOptions& WipeObject::opts() { return state_->options; }
 
 template <typename Body>
 HRESULT WipeObject::Store(const wchar_t* member, Body body) {
-    return ComCall(dualIid(), member, body);
+    return Call(member, body);
 }
 HRESULT WipeObject::Flag(bool& option, VARIANT_BOOL value) {
     option = value != VARIANT_FALSE;

@@ -208,6 +208,104 @@ struct StopButton {
     rt::UniqueWindow window;
 };
 
+// A window of the caller's whose posted message runs `action`: a caller's handler, run inside any
+// call of the library that lets the caller's messages through.
+struct PostedMessage {
+    static constexpr UINT kRun = WM_APP + 13;
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != kRun) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        reinterpret_cast<PostedMessage*>(lParam)->action();
+        return 0;
+    }
+    PostedMessage() {
+        static ATOM atom = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = Proc;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"WipeComPostedMessage";
+            return ::RegisterClassW(&wc);
+        }();
+        window.reset(::CreateWindowExW(0, MAKEINTATOM(atom), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       ::GetModuleHandleW(nullptr), nullptr));
+    }
+    void Post() { ::PostMessageW(window.get(), kRun, 0, reinterpret_cast<LPARAM>(this)); }
+    std::function<void()> action;
+    rt::UniqueWindow window;
+};
+
+// A caller's message handler gives up its only reference to an object while a call of that object
+// runs: the object lives until the call has returned, then goes. Late-bound calls and calls
+// through the dual interfaces alike (the IDispatch an object hands out is its dual interface), in
+// every class whose calls let messages through.
+TEST_F(ComTest, AnObjectReleasedDuringItsOwnCallGoesWhenTheCallReturns) {
+    harness::ScratchFolder dir(L"com-released-in-call");
+    const std::wstring dated = dir.WriteFile(L"dated.txt", "dated");
+    rt::UniqueBstr bigFile((dir / L"big.bin").c_str()), datedPath(dated.c_str());
+    struct Case {
+        const char* what;
+        CLSID clsid;
+        std::function<void(IDispatch* object)> prepare;
+        std::function<void(IDispatch* object)> call;  // the call in which the reference is given up
+    } cases[] =
+        {
+            {"cPrng.BuildRndData, late-bound", CLSID_cPrng, nullptr,
+             [](IDispatch* object) {
+        CallResult r;
+        Call(object, L"BuildRndData", {Long(16)}, r);
+        EXPECT_EQ(r.hr, S_OK);
+        ASSERT_EQ(r.value.vt, VT_ARRAY | VT_UI1);
+        EXPECT_EQ(r.value.parray->rgsabound[0].cElements, 17u);
+             }},
+            {"cPrng.BuildRndData, through the dual interface", CLSID_cPrng, nullptr,
+             [](IDispatch* object) {
+        rt::UniqueVariant v;
+        EXPECT_EQ(static_cast<_cPrng*>(object)->BuildRndData(16, PRNG_RET_BYTE_ARRAY, &v), S_OK);
+        ASSERT_EQ(v.vt, VT_ARRAY | VT_UI1);
+        EXPECT_EQ(v.parray->rgsabound[0].cElements, 17u);
+             }},
+      {"cBigFiles.CreateBigFile, through the dual interface", CLSID_cBigFiles, nullptr,
+       [&](IDispatch* object) {
+        VARIANT_BOOL made = VARIANT_FALSE;
+        CY size{};
+        size.int64 = 4096 * 10000;
+        EXPECT_EQ(static_cast<_cBigFiles*>(object)->CreateBigFile(bigFile.get(), size, &made), S_OK);
+        EXPECT_EQ(made, VARIANT_TRUE);
+       }},
+        {"cFileDate.SetPathFileDate, through the dual interface", CLSID_cFileDate,
+         [&](IDispatch* object) {
+        EXPECT_EQ(static_cast<_cFileDate*>(object)->put_PathFileName(datedPath.get()), S_OK);
+         },
+         [](IDispatch* object) {
+        VARIANT_BOOL set = VARIANT_FALSE;
+        EXPECT_EQ(static_cast<_cFileDate*>(object)->SetPathFileDate(&set), S_OK);
+        EXPECT_EQ(set, VARIANT_TRUE);
+        }},
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(wipe::ServerCanUnload());
+        rt::ComPtr<IDispatch> object = CreateInProcess(c.clsid);
+        ASSERT_TRUE(object);
+        if (c.prepare) c.prepare(object.get());
+        IDispatch* raw = object.get();
+        PostedMessage handler;
+        bool released = false, aliveInHandler = false;
+        handler.action = [&] {
+            released = true;
+            object.reset();  // the caller's only reference
+            aliveInHandler = !wipe::ServerCanUnload();
+        };
+        handler.Post();
+        c.call(raw);
+        EXPECT_TRUE(released);
+        EXPECT_TRUE(aliveInHandler) << "the object went while its call still ran";
+        EXPECT_TRUE(wipe::ServerCanUnload()) << "the object went when its call ended";
+        EXPECT_TRUE(boxes_.shown().empty())
+            << ::testing::PrintToString(boxes_.shown().empty() ? L"" : boxes_.shown()[0].text);
+        boxes_.clear();
+    }
+}
+
 // A stop the user asked for before a call began is seen by that call's first poll, even when the
 // library dispatched messages a moment before in another call.
 TEST_F(ComTest, AStopQueuedBeforeACallIsSeenAtItsFirstPoll) {
@@ -517,6 +615,62 @@ TEST_F(EventsTest, ReleasingTheLastReferenceFromAHandlerEndsTheObjectAfterTheCal
     EXPECT_TRUE(aliveInHandler) << "the object went while its call still ran";
     EXPECT_TRUE(wipe::ServerCanUnload()) << "the object went when its call ended";
     EXPECT_EQ(sink_.refs(), 1u) << "and gave the sink back";
+}
+
+// A script's list variable of texts, counted from 0.
+void FillTextList(VARIANT& list, const std::vector<std::wstring>& items) {
+    ::VariantClear(&list);
+    list.vt = VT_ARRAY | VT_VARIANT;
+    list.parray = ::SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto* slot = static_cast<VARIANT*>(list.parray->pvData) + i;
+        slot->vt = VT_BSTR;
+        slot->bstrVal = ::SysAllocString(items[i].c_str());
+    }
+}
+
+// The target list handed to BeginProcessing as the caller's variable (by reference, into a
+// parameter declared by value) is the list the call was given: a handler that changes the
+// variable before the list is read, one element in place or the whole variable emptied and
+// filled anew, redirects nothing.
+TEST_F(EventsTest, AListGivenAsTheCallersVariableIsTheValueTheCallBeganWith) {
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "the variable emptied and filled anew" : "one element changed in place");
+        harness::ScratchFolder dir(L"com-list-by-reference");
+        const std::wstring named = dir.WriteFile(L"named.txt", "named");
+        const std::wstring other = dir.WriteFile(L"OTHER.txt", "another file");
+        wipe::RequestOptions& o = object_->request().options;
+        o.TypeTarget = 1;
+        o.WipeMethod = WIPE_ZEROES;
+        o.Passes = 1;
+        rt::UniqueVariant list;
+        FillTextList(list, {dir.path(), L"named.txt", L""});
+        bool changed = false;
+        sink_.onEvent = [&](DISPID id, DISPPARAMS*) {
+            if (id != wipe::kEventWaitMsg || changed) return;
+            changed = true;
+            if (emptied) {
+                FillTextList(list, {dir.path(), L"OTHER.txt", L""});
+                return;
+            }
+            VARIANT element = OfType(VT_BSTR);
+            element.bstrVal = ::SysAllocString(L"OTHER.txt");
+            LONG at = 1;
+            ::SafeArrayPutElement(list.parray, &at, &element);
+            ::VariantClear(&element);
+        };
+        CallResult r;
+        Call(wipe_.get(), L"BeginProcessing", {Ref(&list)}, r);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_EQ(r.value.boolVal, VARIANT_TRUE);
+        EXPECT_FALSE(harness::ReadFileBytes(named)) << "the file the call was given is wiped";
+        EXPECT_EQ(harness::ReadFileBytes(other), std::optional<std::string>("another file"));
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_NE(boxes_.shown()[0].text.find(L"          1 files\r\n"), std::wstring::npos)
+            << "the question counts one file";
+        boxes_.clear();
+    }
 }
 
 TEST_F(EventsTest, ClassInformationNamesTheEventInterface) {
