@@ -181,33 +181,6 @@ TEST_F(ComTest, TheStopFlagIsSharedByTheClassesOfAThread) {
     EXPECT_FALSE(otherThread);
 }
 
-// A caller's Stop button, as a window whose message sets StopProcessing on an object.
-struct StopButton {
-    static constexpr UINT kPress = WM_APP + 12;
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == kPress) {
-            CallResult r;
-            CallById(reinterpret_cast<IDispatch*>(lParam), IdOf(reinterpret_cast<IDispatch*>(lParam), L"StopProcessing"),
-                     DISPATCH_PROPERTYPUT, {Bool(true)}, r);
-            return 0;
-        }
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    StopButton() {
-        static ATOM atom = [] {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = ::GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"WipeComStopButton";
-            return ::RegisterClassW(&wc);
-        }();
-        window.reset(::CreateWindowExW(0, MAKEINTATOM(atom), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       ::GetModuleHandleW(nullptr), nullptr));
-    }
-    void Press(IDispatch* object) const { ::PostMessageW(window.get(), kPress, 0, reinterpret_cast<LPARAM>(object)); }
-    rt::UniqueWindow window;
-};
-
 // A window of the caller's whose posted message runs `action`: a caller's handler, run inside any
 // call of the library that lets the caller's messages through.
 struct PostedMessage {
@@ -311,12 +284,17 @@ TEST_F(ComTest, AnObjectReleasedDuringItsOwnCallGoesWhenTheCallReturns) {
 TEST_F(ComTest, AStopQueuedBeforeACallIsSeenAtItsFirstPoll) {
     auto prng = CreateInProcess(CLSID_cPrng);
     ASSERT_TRUE(prng);
-    StopButton button;
+    // The caller's Stop button: its message sets StopProcessing on the object.
+    PostedMessage button;
+    button.action = [&] {
+        CallResult stop;
+        CallById(prng.get(), IdOf(prng.get(), L"StopProcessing"), DISPATCH_PROPERTYPUT, {Bool(true)}, stop);
+    };
     CallResult r;
     Call(prng.get(), L"GetRndValue", {Long(1), Long(9)}, r);
     ASSERT_EQ(r.hr, S_OK);
     ASSERT_EQ(r.value.vt, VT_I4) << "the first call drew a number";
-    button.Press(prng.get());
+    button.Post();
     Call(prng.get(), L"BuildRndData", {Long(16)}, r);
     EXPECT_EQ(r.hr, S_OK);
     EXPECT_EQ(r.value.vt, VT_EMPTY) << "the queued stop ends the draw before it starts";
