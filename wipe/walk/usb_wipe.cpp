@@ -115,8 +115,9 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
     // Something of the drive's own stayed: told once its free space, which holds whatever else was
     // deleted, has been overwritten all the same.
     bool dataLeft = false;
-    // Files deleted unwiped: their data stays in the free space until that is overwritten.
-    bool deleting = false;
+    // Data of files deleted unwiped (the deletion counts their bytes): it stays in the free space
+    // until that is overwritten.
+    bool deletedData = false;
     s.UsbMode = false;
     const std::wstring drive = QualifyPath(rootGiven);
     TempFill fill;
@@ -131,12 +132,13 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
         s.events.OverallProgress(0, c.RunByteTotal);
         s.progress.UpdateProgress(0, c.RunWorkTotal, true);
         FileWalker walker(s);
-        deleting = true;
         bool allGone = s.FolderList.size() < 2 || RemoveRootFolders(s, walker);
+        deletedData = c.RunBytesDone > 0;
         if (!YieldAndCheckStop()) {
             // Root files: every file left anywhere on the drive goes, unwiped, and is counted.
             s.UsbMode = true;
             walker.DeleteMatchingFiles(drive, L"");
+            deletedData = deletedData || c.RunBytesDone > 0;
             // Anything still on the drive was not deleted: its free space would not cover it.
             allGone = allGone && s.FailedEntries == 0 && !StopRequested() && RootEmptied(drive);
             ResetCounters(s);
@@ -207,7 +209,7 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
         s.Top.reset();
         s.TopParent.reset();
         ResetCounters(s);
-        if (deleting && !overwritten) {
+        if (deletedData && !overwritten) {
             s.Log(kIndent5 + L"The data of the files already deleted from USB drive " + drive +
                   L" stays in its free space until that free space is wiped.");
         }
