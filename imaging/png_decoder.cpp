@@ -37,12 +37,11 @@ constexpr size_t kMaxPaletteBytes = 256 * 3;
 constexpr size_t kMaxTransparencyBytes = 256;
 constexpr size_t kCrcPiece = 64 * 1024;
 
-// The data of one IDAT chunk, with its stored checksum and whether it is to be tested.
+// The data of one IDAT chunk, with its stored checksum.
 struct ImageDataSpan {
     uint64_t pos;
     uint32_t length;
     uint32_t storedCrc;
-    bool testCrc;
 };
 
 // The image data of all IDAT chunks, handed to the inflater in pieces: in place from a source in
@@ -77,7 +76,7 @@ private:
         for (;;) {
             if (span_ == spans_.size()) return false;
             const ImageDataSpan& s = spans_[span_];
-            if (done_ == s.length || (testsOnly && !(s.testCrc && crc_))) {
+            if (done_ == s.length || (testsOnly && !crc_)) {
                 ++span_;
                 done_ = 0;
                 continue;
@@ -92,12 +91,12 @@ private:
                 }
                 p = buffer_.data();
             }
-            if (s.testCrc && crc_) {
+            if (crc_) {
                 if (done_ == 0) running_ = crc_->Crc32(0, reinterpret_cast<const uint8_t*>("IDAT"), 4);
                 running_ = crc_->Crc32(running_, p, n);
             }
             done_ += n;
-            if (done_ == s.length && s.testCrc && crc_ && running_ != s.storedCrc) crcFailed_ = true;
+            if (done_ == s.length && crc_ && running_ != s.storedCrc) crcFailed_ = true;
             data = p;
             size = n;
             return true;
@@ -168,7 +167,7 @@ private:
         return Refusal::None;
     }
 
-    bool TestsCrc() const { return crcAvailable_ && chunk_.storedCrc != 0; }
+    bool TestsCrc() const { return crcAvailable_; }
 
     uint32_t CrcStart() const { return options_.zlib->Crc32(0, chunk_.type, 4); }
 
@@ -249,7 +248,7 @@ private:
     Refusal NoteImageData() {
         const uint64_t total = idatSize_ + uint64_t(chunk_.length);
         if (total > ImageDataLimit()) return Refusal::ExcessImageData;
-        spans_.push_back({chunk_.dataPos, chunk_.length, chunk_.storedCrc, TestsCrc()});
+        spans_.push_back({chunk_.dataPos, chunk_.length, chunk_.storedCrc});
         idatSize_ = total;
         return Refusal::None;
     }

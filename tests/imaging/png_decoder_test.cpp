@@ -427,6 +427,15 @@ TEST(PngDecoder, CrcIsTestedOnlyWithZlib) {
     EXPECT_EQ(DecodeInto(badIdat, image, &kHostZlib), Refusal::BadChecksum);
     EXPECT_EQ(DecodeInto(badIdat, image, nullptr), Refusal::None);
     EXPECT_EQ(DecodeInto(badText, image, &kHostZlib), Refusal::None) << "an unknown chunk is skipped without a CRC test";
+    // A stored CRC of 0 is a value like any other: tested, and here it does not match.
+    for (const char* chunk : {"IHDR", "IDAT"}) {
+        SCOPED_TRACE(chunk);
+        Bytes zero = good;
+        const size_t at = FindChunk(zero, chunk);
+        PutBigEndian32(&zero[at + 8 + BigEndian32(&zero[at])], 0);
+        EXPECT_EQ(DecodeInto(zero, image, &kHostZlib), Refusal::BadChecksum);
+        EXPECT_EQ(DecodeInto(zero, image, nullptr), Refusal::None);
+    }
 }
 
 TEST(PngDecoder, EveryTruncationFailsCleanly) {
