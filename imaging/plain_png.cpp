@@ -10,15 +10,18 @@ constexpr size_t kHeaderData = 13;
 
 }  // namespace
 
-bool IsPlainPng(const uint8_t* data, size_t size) {
-    if (!HasPngSignature(data, size) || size < kPngSignatureSize + kChunkFrame + kHeaderData) return false;
-    const uint8_t* header = data + kPngSignatureSize;
+bool IsPlainPng(PngSource& source) {
+    uint8_t head[kPngSignatureSize + kChunkFrame + kHeaderData];
+    if (!source.Read(0, head, sizeof head) || !HasPngSignature(head, sizeof head)) return false;
+    const uint8_t* header = head + kPngSignatureSize;
     if (LoadBig32(header) != kHeaderData || !IsChunkType(header + 4, "IHDR")) return false;
     const uint8_t depth = header[16], colour = header[17];
     if (depth != 8 || (colour != kGreyAlpha && colour != kRgbAlpha)) return false;
     // The colour chunks all come before the image data.
-    for (size_t at = kPngSignatureSize; size - at >= kChunkFrame;) {
-        const uint8_t* chunk = data + at;
+    const uint64_t size = source.Size();
+    for (uint64_t at = kPngSignatureSize; size - at >= kChunkFrame;) {
+        uint8_t chunk[8];
+        if (!source.Read(at, chunk, sizeof chunk)) return false;
         const uint8_t* type = chunk + 4;
         if (IsChunkType(type, "IDAT")) return true;
         for (const char* colourChunk : {"gAMA", "cHRM", "iCCP", "sRGB"})
@@ -28,6 +31,11 @@ bool IsPlainPng(const uint8_t* data, size_t size) {
         at += kChunkFrame + length;
     }
     return false;
+}
+
+bool IsPlainPng(const uint8_t* data, size_t size) {
+    MemorySource source(data, size);
+    return IsPlainPng(source);
 }
 
 PngDecodeOptions SystemLikeOptions(const ZlibCalls* zlib) {

@@ -13,10 +13,12 @@
 
 namespace imaging {
 
+bool IsPlainPng(PngSource& source);
 bool IsPlainPng(const uint8_t* data, size_t size);
 
 // The own decoder's options for such pictures: colours premultiplied rounded, as the system's
-// decoders leave them.
+// decoders leave them. The image's PNG reader decodes them so too where GDI+ is missing or refuses
+// them, so that a plain PNG looks the same whichever decoder reads it.
 PngDecodeOptions SystemLikeOptions(const ZlibCalls* zlib);
 
 // Decodes a plain PNG into `holder`; Refusal::NotRecognised, with the holder untouched, for any

@@ -4,6 +4,7 @@
 #include "imaging/image32.h"
 #include "imaging/optional_libraries.h"
 #include "imaging/picture_header.h"
+#include "imaging/plain_png.h"
 #include "imaging/png_decoder.h"
 #include "runtime/core/handles.h"
 
@@ -35,7 +36,10 @@ private:
     uint64_t size_;
 };
 
-imaging::PngDecodeOptions Options() {
+// Plain PNGs premultiplied rounded, as GDI+ leaves them (and as the icon button's own decoding of
+// them does); any other PNG truncated.
+imaging::PngDecodeOptions Options(imaging::PngSource& source) {
+    if (imaging::IsPlainPng(source)) return imaging::SystemLikeOptions(imaging::Zlib());
     imaging::PngDecodeOptions options;
     options.zlib = imaging::Zlib();
     return options;
@@ -58,7 +62,7 @@ ReaderResult ReadPngStream(const uint8_t* data, size_t size, cImage32& image) {
     if (!HasPngSignature(data, size)) return {false, Refusal::NotRecognised};
     if (OfferedToGdiPlus(data, size) && LoadWithGdiPlus(data, size, L"", image)) return {true, Refusal::None};
     MemorySource source(data, size);
-    return {true, DecodePngChunks(source, image, Options())};
+    return {true, DecodePngChunks(source, image, Options(source))};
 }
 
 ReaderResult ReadPngFile(const std::wstring& fileName, cImage32& image) {
@@ -77,7 +81,7 @@ ReaderResult ReadPngFile(const std::wstring& fileName, cImage32& image) {
     }
     if (!HasPngSignature(head, headSize)) return {false, Refusal::NotRecognised};
     if (OfferedToGdiPlus(head, headSize) && LoadWithGdiPlus(nullptr, 0, fileName, image)) return {true, Refusal::None};
-    return {true, DecodePngChunks(source, image, Options())};
+    return {true, DecodePngChunks(source, image, Options(source))};
 }
 
 }  // namespace imaging

@@ -209,6 +209,29 @@ TEST(PngReader, OwnDecoderRunsWhenGdiPlusRefuses) {
     EXPECT_EQ(LineOf("basn6a08.png", image), ReferenceList()["basn6a08.png"]);
 }
 
+// A damaged plain PNG that GDI+ refuses is premultiplied by the own decoder as GDI+ would have done
+// it, as the icon button's plain path (DecodePlainPng) does: the two give the same pixels.
+TEST(PngReader, DamagedPlainPngDecodesAsThePlainPathDecodesIt) {
+    if (!imaging::GdiPlusAvailable()) GTEST_SKIP() << "no GDI+ here";
+    std::vector<uint8_t> png = FileBytes(SuiteFolderOfImages() + L"\\basn6a08.png");
+    const size_t gamma = FindChunk(png, "gAMA");
+    ASSERT_NE(gamma, 0u);
+    png.erase(png.begin() + long(gamma), png.begin() + long(gamma + 12 + BigEndian32(&png[gamma])));
+    const size_t idat = FindChunk(png, "IDAT");
+    png[idat + 8] = png[idat + 9] = 0;
+    imaging::ScopedLibraryChoice choice(L"", true);
+    cImage32 probe;
+    ASSERT_FALSE(imaging::LoadWithGdiPlus(png.data(), png.size(), L"", probe));
+    cImage32 library, plain;
+    ASSERT_TRUE(library.LoadPicture_Stream(png));
+    ASSERT_EQ(imaging::DecodePlainPng(png.data(), png.size(), plain, imaging::Zlib()), imaging::Refusal::None);
+    ASSERT_EQ(library.Width(), plain.Width());
+    const size_t size = size_t(plain.ScanWidth()) * size_t(plain.Height());
+    size_t differ = 0;
+    for (size_t i = 0; i < size; ++i) differ += library.BitsPointer()[i] != plain.BitsPointer()[i];
+    EXPECT_EQ(differ, 0u) << "bytes of " << size;
+}
+
 TEST(PngReader, ReaderResultMeansRecognised) {
     imaging::ScopedLibraryChoice choice(L"", false);
     std::vector<uint8_t> png = FileBytes(SuiteFolderOfImages() + L"\\basn0g08.png");

@@ -44,6 +44,18 @@ Pixels PngReference(const std::wstring& path) {
     return samples::Held(image);
 }
 
+// The same premultiplied truncating, as the icon reader premultiplies (the PNG reader rounds plain
+// PNGs, as GDI+ does).
+Pixels TruncatedPngReference(const std::wstring& path) {
+    const std::string bytes = harness::ReadFileBytes(path).value_or("");
+    imaging::MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    imaging::PngDecodeOptions truncated;
+    truncated.premultiplication = imaging::Premultiplication::Truncated;
+    cImage32 image;
+    if (imaging::DecodePngChunks(source, image, truncated) != imaging::Refusal::None) return {};
+    return samples::Held(image);
+}
+
 struct Loaded {
     bool ok;
     Pixels pixels;
@@ -276,7 +288,8 @@ TEST_F(SampleImages, IconsAndCursorsMatchTheirSources) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.file) + " at " + std::to_string(c.cx));
-        const Pixels reference = PngReference(c.reference);
+        const Pixels reference =
+            c.kind == imaging::kImagePngIconEntry ? PngReference(c.reference) : TruncatedPngReference(c.reference);
         ASSERT_GT(reference.width, 0) << "reference " << Text(c.reference);
         const Loaded got = Load(c.file, c.cx, c.cy);
         ASSERT_TRUE(got.ok);
