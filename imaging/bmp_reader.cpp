@@ -5,59 +5,70 @@
 #include "imaging/picture_object.h"
 #include "imaging/picture_header.h"
 #include "imaging/png_decoder.h"
+#include "imaging/png_reader.h"
 #include "runtime/core/handles.h"
 
 #include <algorithm>
-#include <new>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace imaging {
 namespace {
 
-// The plan's copy for the system loader; the file itself when the copy would be the same.
-PictureRef LoadBmpThroughSystem(const uint8_t* data, size_t size, const BmpPlan& plan) {
-    if (plan.loaderSize == size && plan.colourCountInCopy < 0 && plan.dataSizeInCopy < 0 && plan.endCodeAt == 0)
-        return LoadSystemPicture(data, size);
-    std::vector<uint8_t> copy(size_t(plan.loaderSize));
-    BuildLoaderCopy(data, size, plan, copy.data());
-    return LoadSystemPicture(copy.data(), copy.size());
-}
-
-// Another format for the system loader: refused when its header claims more than the cap.
-Refusal CheckOtherFormat(const uint8_t* data, size_t size) {
+// The picture's header as the screen shows it: a metafile's pixels depend on the screen's.
+PictureHeader MeasureForScreen(const uint8_t* data, size_t size) {
     const PictureHeader header = ReadPictureHeader(data, size, kMaxDecodedPixels);
     if (header.format != PictureFormat::EnhancedMetafile && header.format != PictureFormat::PlaceableMetafile)
-        return header.refusal;
-    // A metafile's pixels depend on the screen's.
+        return header;
     rt::WindowDC screen(nullptr);
     const int dpiX = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
     const int dpiY = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
     return ReadPictureHeader(data, size, kMaxDecodedPixels, dpiX > 0 ? uint32_t(dpiX) : 96,
-                             dpiY > 0 ? uint32_t(dpiY) : 96)
-        .refusal;
+                             dpiY > 0 ? uint32_t(dpiY) : 96);
+}
+
+// The measured picture as the loader is to read it: a GIF with its signature as the loader knows it
+// (a letter of it in lower case, and the loader would take the first 8 bytes for a picture prefix).
+LoaderBytes ForTheLoader(const uint8_t* picture, size_t length, PictureFormat format) {
+    LoaderBytes bytes(picture, length);
+    if (bytes && format == PictureFormat::Gif) {
+        std::memcpy(bytes.data(), "GIF8", 4);
+        bytes.data()[5] = 'a';
+    }
+    return bytes;
 }
 
 }  // namespace
 
 ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image) {
-    const BmpPlan plan = PlanBmp(data, size, kMaxDecodedPixels);
-    switch (plan.route) {
-    case BmpRoute::Refused: return {true, plan.refusal};
-    case BmpRoute::Direct: return {true, DecodeBmpDirect(data, plan, image)};
-    case BmpRoute::NotBmp:
-        if (const Refusal refusal = CheckOtherFormat(data, size); refusal != Refusal::None) return {true, refusal};
-        break;
-    case BmpRoute::SystemLoader: break;
+    // Behind any picture-stream prefixes: the loader is given the picture alone, checked as if it
+    // came alone.
+    const PictureHeader header = MeasureForScreen(data, size);
+    const uint8_t* picture = data + header.start;
+    const size_t length = header.length;
+    const bool isBmp = header.format == PictureFormat::Bmp;
+    BmpPlan plan;
+    LoaderBytes bytes;
+    if (isBmp) {
+        plan = PlanBmp(picture, length, kMaxDecodedPixels);
+        if (plan.route == BmpRoute::Refused) return {true, plan.refusal};
+        if (plan.route == BmpRoute::Direct) return {true, DecodeBmpDirect(picture, plan, image)};
+        // The copy that holds everything the header announces, made in the loader's own block.
+        bytes = LoaderBytes(size_t(plan.loaderSize));
+        if (bytes) BuildLoaderCopy(picture, length, plan, bytes.data());
+    } else if (header.format == PictureFormat::Png) {
+        // Behind a prefix (the PNG reader takes any other): the loader does not know PNG by its first
+        // bytes, the PNG reader does.
+        return ReadPngStream(picture, length, image);
+    } else {
+        if (header.refusal != Refusal::None) return {header.format != PictureFormat::Unknown, header.refusal};
+        bytes = ForTheLoader(picture, length, header.format);
     }
-    const bool isBmp = plan.route == BmpRoute::SystemLoader;
-    PictureRef picture;
-    try {
-        picture = isBmp ? LoadBmpThroughSystem(data, size, plan) : LoadSystemPicture(data, size);
-    } catch (const std::bad_alloc&) {
-        return {true, Refusal::OutOfMemory};
-    }
-    if (!picture) return {isBmp, isBmp ? Refusal::SystemLoaderFailed : Refusal::NotRecognised};
-    const Refusal refusal = ConvertBitmapPicture(picture.get(), image, isBmp ? plan.bitCount : 0);
+    if (!bytes) return {true, Refusal::OutOfMemory};
+    const PictureRef loaded = LoadSystemPicture(std::move(bytes));
+    if (!loaded) return {isBmp, isBmp ? Refusal::SystemLoaderFailed : Refusal::NotRecognised};
+    const Refusal refusal = ConvertBitmapPicture(loaded.get(), image, isBmp ? plan.bitCount : 0);
     return {refusal == Refusal::None || isBmp, refusal};
 }
 

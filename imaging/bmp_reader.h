@@ -1,7 +1,8 @@
 // cBmpReader: the last reader of the chain. 32-bit uncompressed BMPs are read directly; any other
-// BMP (as a copy that holds everything its header announces), and any other format the system
-// picture loader reads (once its header is within the pixel cap), is loaded by the system and
-// drawn into the image. Also turns a bitmap picture object into the image.
+// BMP (as a copy that holds everything its header announces), and the other formats of the system
+// picture loader whose size ReadPictureHeader reads within the pixel cap, are loaded by the system
+// and drawn into the image; a picture behind picture-stream prefixes is handled as if it came
+// alone. Nothing else reaches the system. Also turns a bitmap picture object into the image.
 #pragma once
 #ifdef _WIN32
 #include "imaging/reader_chain.h"
@@ -21,9 +22,10 @@ public:
 
 namespace imaging {
 
-// Taken: a BMP (made, or refused as damaged, too large or unreadable), a picture of another format
-// whose header claims more than the cap, or any source the system loader read. `size` bytes at
-// `data` are only read.
+// Taken: a BMP (made, or refused as damaged, too large or unreadable), a picture of another known
+// format refused by its header (beyond the cap, or no size to be read), or any source the system
+// loader read. Not taken: data whose size no reader reads, which the loader is never given. `size`
+// bytes at `data` are only read.
 ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image);
 // A picture of any kind but icon drawn into the image; bitmaps of 32 bits keep their alpha.
 Refusal ConvertBitmapPicture(IPicture* picture, cImage32& image, int32_t bitCount);

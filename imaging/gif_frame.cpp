@@ -8,14 +8,14 @@ namespace imaging {
 namespace {
 
 constexpr size_t kScreenDescriptorEnd = 13;
-constexpr size_t kGceLength = 8;
+constexpr size_t kGceLength = 8;  // the graphic control extension the rebuilt frame holds
 constexpr size_t kDescriptorLength = 10;
 constexpr uint8_t kExtension = 0x21, kImageSeparator = 0x2C, kTrailer = 0x3B;
 // The table the rebuilt frame uses: every index has a colour of its own.
 constexpr unsigned kIndexTableEntries = 256;
 constexpr size_t kIndexTableBytes = 3 * kIndexTableEntries;
 constexpr uint8_t kIndexTableSizeBits = 7;
-constexpr uint8_t kApplicationLabel = 0xFF, kGraphicControlLabel = 0xF9;
+constexpr uint8_t kGraphicControlLabel = 0xF9;
 
 bool HasGifSignature(const ByteView& view) {
     if (!view.Has(0, 6)) return false;
@@ -45,6 +45,56 @@ GifPlan Taken(GifPlan plan, Refusal refusal) {
     return plan;
 }
 
+// The fields of a graphic control extension at `pos` (its 21h byte), as far as its first sub-block
+// holds them: the transparent index only in a block of 4 bytes or more.
+void ReadGraphicControl(const ByteView& view, uint64_t pos, GifFrame& f) {
+    uint8_t length = 0;
+    view.U8(pos + 2, length);
+    f.hasGce = true;
+    f.gcePacked = 0;
+    f.gceDelay = 0;
+    f.gceIndex = 0;
+    if (length >= 1) view.U8(pos + 3, f.gcePacked);
+    if (length >= 3) view.U16(pos + 4, f.gceDelay);
+    if (length >= 4) view.U8(pos + 6, f.gceIndex);
+    f.transparentIndex = (length >= 4 && (f.gcePacked & 1)) ? f.gceIndex : -1;
+}
+
+// The first frame, from its image separator at `pos`; false when the data end inside it.
+bool ReadFirstFrame(const ByteView& view, uint64_t& pos, GifFrame& f) {
+    uint8_t local = 0;
+    if (!view.Has(pos, kDescriptorLength) || !view.U8(pos + 9, local)) return false;
+    f.frameStart = size_t(pos);
+    view.U16(pos + 1, f.left);
+    view.U16(pos + 3, f.top);
+    view.U16(pos + 5, f.width);
+    view.U16(pos + 7, f.height);
+    pos += kDescriptorLength;
+    if (local & 0x80) {
+        f.localTable = true;
+        f.tableCount = TableEntries(local);
+        f.tablePosition = size_t(pos);
+        pos += 3 * uint64_t(f.tableCount);
+    }
+    pos += 1;  // LZW minimum code size
+    if (!view.Has(0, pos) || !SkipSubBlocks(view, pos)) return false;
+    f.frameEnd = size_t(pos);
+    return true;
+}
+
+// A later frame from its image separator at `pos`: its size (as far as it is there) counts against
+// the cap. False when the walk cannot go past it.
+bool ReadLaterFrame(const ByteView& view, uint64_t& pos, uint64_t maxPixels, GifPlan& plan, bool& tooLarge) {
+    uint16_t width = 0, height = 0;
+    if (!view.U16(pos + 5, width) || !view.U16(pos + 7, height)) return false;
+    ++plan.frames;
+    if (uint64_t(width) * height > maxPixels) tooLarge = true;
+    uint8_t local = 0;
+    if (!view.U8(pos + 9, local)) return false;
+    pos += kDescriptorLength + 3 * uint64_t(TableEntries(local)) + 1;
+    return view.Has(0, pos) && SkipSubBlocks(view, pos);
+}
+
 }  // namespace
 
 GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels) {
@@ -59,58 +109,47 @@ GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels) {
     f.headerEnd = kScreenDescriptorEnd + 3 * size_t(f.tableCount);
     if (!view.Has(0, f.headerEnd)) return Taken(plan, Refusal::Truncated);
 
-    uint64_t pos = f.headerEnd;
-    for (;;) {
+    // Up to the first frame every structure must be whole; after it the walk ends where the data
+    // do, as a decoder's would, having read every frame's size that is there.
+    bool tooLarge = false;
+    for (uint64_t pos = f.headerEnd;;) {
+        const bool first = plan.frames == 0;
         uint8_t block = 0;
-        if (!view.U8(pos, block)) return Taken(plan, Refusal::Truncated);
+        if (!view.U8(pos, block)) {
+            if (first) return Taken(plan, Refusal::Truncated);
+            break;
+        }
         if (block == 0) {
             ++pos;
         } else if (block == kExtension) {
             uint8_t label = 0;
-            if (!view.U8(pos + 1, label)) return Taken(plan, Refusal::Truncated);
-            if (label == kGraphicControlLabel) {
-                if (!view.Has(pos, kGceLength)) return Taken(plan, Refusal::Truncated);
-                f.hasGce = true;
-                f.gcePosition = size_t(pos);
-                f.transparentIndex = (data[pos + 3] & 1) ? data[pos + 6] : -1;
-                pos += kGceLength;
-                continue;
+            if (!view.U8(pos + 1, label)) {
+                if (first) return Taken(plan, Refusal::Truncated);
+                break;
             }
-            if (label == kApplicationLabel) {
-                uint8_t blockSize = 0;
-                if (!view.U8(pos + 2, blockSize)) return Taken(plan, Refusal::Truncated);
-                pos += 3 + uint64_t(blockSize);
-            } else {
-                pos += 2;
+            if (first && label == kGraphicControlLabel) ReadGraphicControl(view, pos, f);
+            pos += 2;
+            if (!SkipSubBlocks(view, pos)) {
+                if (first) return Taken(plan, Refusal::Truncated);
+                break;
             }
-            if (!SkipSubBlocks(view, pos)) return Taken(plan, Refusal::Truncated);
+        } else if (block == kImageSeparator && first) {
+            if (!ReadFirstFrame(view, pos, f)) return Taken(plan, Refusal::Truncated);
+            plan.frames = 1;
         } else if (block == kImageSeparator) {
-            uint8_t local = 0;
-            if (!view.Has(pos, kDescriptorLength) || !view.U8(pos + 9, local)) return Taken(plan, Refusal::Truncated);
-            f.frameStart = size_t(pos);
-            f.left = uint16_t(data[pos + 1] | (data[pos + 2] << 8));
-            f.top = uint16_t(data[pos + 3] | (data[pos + 4] << 8));
-            f.width = uint16_t(data[pos + 5] | (data[pos + 6] << 8));
-            f.height = uint16_t(data[pos + 7] | (data[pos + 8] << 8));
-            pos += kDescriptorLength;
-            if (local & 0x80) {
-                f.localTable = true;
-                f.tableCount = TableEntries(local);
-                f.tablePosition = size_t(pos);
-                pos += 3 * uint64_t(f.tableCount);
-            }
-            pos += 1;  // LZW minimum code size
-            if (!view.Has(0, pos) || !SkipSubBlocks(view, pos)) return Taken(plan, Refusal::Truncated);
-            f.frameEnd = size_t(pos);
+            if (!ReadLaterFrame(view, pos, maxPixels, plan, tooLarge)) break;
+        } else if (block == kTrailer && !first) {
             break;
         } else {
             // The trailer before any frame, or a block of no known kind.
-            return Taken(plan, Refusal::BadHeader);
+            if (first) return Taken(plan, Refusal::BadHeader);
+            plan.unknownBlock = true;
+            break;
         }
     }
     if (f.tableCount == 0) return Taken(plan, Refusal::BadPalette);
     if (f.width == 0 || f.height == 0) return Taken(plan, Refusal::BadHeader);
-    if (uint64_t(f.width) * f.height > maxPixels) return Taken(plan, Refusal::TooLarge);
+    if (uint64_t(f.width) * f.height > maxPixels || tooLarge) return Taken(plan, Refusal::TooLarge);
     plan.taken = true;
     plan.refusal = Refusal::None;
     return plan;
@@ -140,9 +179,9 @@ std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f)
         appendIndexTable();
     }
     if (f.hasGce) {
-        gif.insert(gif.end(), data + f.gcePosition, data + f.gcePosition + kGceLength);
         // Transparency is applied to the indices afterwards; the loader must not touch those pixels.
-        gif[gif.size() - kGceLength + 3] &= uint8_t(~1u);
+        gif.insert(gif.end(), {kExtension, kGraphicControlLabel, 4, uint8_t(f.gcePacked & ~1u), uint8_t(f.gceDelay),
+                               uint8_t(f.gceDelay >> 8), f.gceIndex, 0});
     }
     const uint8_t* descriptor = data + f.frameStart;
     gif.push_back(kImageSeparator);

@@ -1,5 +1,5 @@
-// The GIF reader's platform-neutral part: the block walk to the first frame, the one-frame GIF
-// rebuilt from it for the system picture loader, and the colours of the decoded colour indices.
+// The GIF reader's platform-neutral part: the block walk over every frame, the one-frame GIF
+// rebuilt from the first for the system picture loader, and the colours of the decoded colour indices.
 #pragma once
 #include "imaging/pixel_holder.h"
 #include "imaging/refusal.h"
@@ -12,8 +12,11 @@ namespace imaging {
 
 struct GifFrame {
     size_t headerEnd = 13;     // signature, screen descriptor and global colour table
-    size_t gcePosition = 0;    // the graphic control extension that applies (its 21h byte)
+    // The graphic control extension that applies: its fields, as far as its first sub-block holds them.
     bool hasGce = false;
+    uint8_t gcePacked = 0;
+    uint16_t gceDelay = 0;
+    uint8_t gceIndex = 0;
     int32_t transparentIndex = -1;
     size_t frameStart = 0;     // the image separator
     size_t frameEnd = 0;       // just past the terminating zero-length sub-block
@@ -31,16 +34,21 @@ struct GifPlan {
     // GIF this reader refuses (it fails on some, one without any colour table among them).
     bool taken = false;
     Refusal refusal = Refusal::NotRecognised;
-    GifFrame frame;
+    GifFrame frame;       // the first
+    uint32_t frames = 0;  // frames whose size the walk read
+    // The walk met a block of no known kind after the first frame and read nothing past it.
+    bool unknownBlock = false;
 };
 
-// Walks the blocks of `size` bytes at `data` to the first frame. Not taken: no GIF signature. Taken
-// with a refusal: the data end inside a structure they announce, a block of no known kind comes
-// before the frame, there is no colour table, the frame has no pixels, or more than `maxPixels`.
+// Walks the blocks of `size` bytes at `data`, extensions by their sub-block lengths, through every
+// frame to the trailer or the end of the data. Not taken: no GIF signature. Taken with a refusal: the
+// data end inside a structure before the first frame is whole, a block of no known kind comes before
+// it, there is no colour table, the first frame has no pixels, or any frame more than `maxPixels`.
 GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels);
 
 // The frame alone as a GIF: canonical signature, the logical screen the frame's size, the graphic
-// control extension that applies (its transparency cleared), the frame at 0, 0, the trailer. The
+// control extension that applies (as a block of the usual 4 bytes, its transparency cleared), the
+// frame at 0, 0, the trailer. The
 // frame's colour table becomes the index table of 256 entries (IndexColour), so that each decoded
 // pixel tells its index, also an index the source table lacks.
 std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& frame);

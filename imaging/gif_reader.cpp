@@ -8,6 +8,7 @@
 #include "runtime/core/handles.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace imaging {
@@ -25,8 +26,10 @@ ReaderResult ReadGifStream(const uint8_t* data, size_t size, cImage32& image) {
     } catch (const std::bad_alloc&) {
         return {true, Refusal::OutOfMemory};
     }
+    LoaderBytes bytes(gif.data(), gif.size());
+    if (!bytes) return {true, Refusal::OutOfMemory};
     // A rebuilt frame the system loader cannot read is left to the next readers.
-    PictureRef picture = LoadSystemPicture(gif.data(), gif.size());
+    PictureRef picture = LoadSystemPicture(std::move(bytes));
     if (!picture) return {false, Refusal::SystemLoaderFailed};
     const HBITMAP bitmap = static_cast<HBITMAP>(PictureHandle(picture.get()));
     BITMAP bm{};

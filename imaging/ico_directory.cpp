@@ -47,6 +47,9 @@ IconDirectory ReadIconDirectory(const uint8_t* data, size_t size) {
     uint16_t reserved = 1, type = 0, count = 0;
     if (!view.U16(0, reserved) || !view.U16(2, type) || !view.U16(4, count)) return dir;
     if (reserved != 0 || (type != 1 && type != 2) || count < 1) return dir;
+    // An icon or cursor file from here on, however damaged: no other reader knows its size.
+    dir.taken = true;
+    dir.refusal = Refusal::Truncated;
     const uint64_t tableEnd = kDirectoryHeader + kDirectoryEntry * uint64_t(count);
     if (!view.Has(0, tableEnd)) return dir;
     uint64_t total = tableEnd;
@@ -70,11 +73,7 @@ IconDirectory ReadIconDirectory(const uint8_t* data, size_t size) {
     // Each entry's depth from its own data, which must lie inside the file before any is read.
     bool valid = true;
     for (IconEntry& e : dir.entries) {
-        if (!view.Has(e.offset, e.size) || e.size < kDirectoryEntry) {
-            dir.taken = true;
-            dir.refusal = Refusal::Truncated;
-            return dir;
-        }
+        if (!view.Has(e.offset, e.size) || e.size < kDirectoryEntry) return dir;
         const ByteView entry(data + e.offset, e.size);
         uint16_t mark = 0;
         entry.U16(14, mark);
@@ -86,9 +85,7 @@ IconDirectory ReadIconDirectory(const uint8_t* data, size_t size) {
             e.bitCount = mark;
         }
     }
-    if (!valid) return dir;
-    dir.taken = true;
-    dir.refusal = Refusal::None;
+    dir.refusal = valid ? Refusal::None : Refusal::BadHeader;
     return dir;
 }
 

@@ -28,8 +28,9 @@ struct IconDirectory {
 };
 
 // The directory of `size` bytes at `data`, each entry's bit count and PNG mark taken from its own
-// data. Not taken when the directory test fails or an entry's bit count cannot be told; taken with
-// Refusal::Truncated when an entry's data do not lie inside the bytes.
+// data. Not taken when the first six bytes are not those of an icon or cursor file (reserved 0, type
+// 1 or 2, at least one entry). Taken with Refusal::Truncated when the directory or an entry's data do
+// not lie inside the bytes, with Refusal::BadHeader when an entry's bit count cannot be told.
 IconDirectory ReadIconDirectory(const uint8_t* data, size_t size);
 
 // The entry (numbered from 1) that best fits `width` x `height` with a preference for 32 bits;

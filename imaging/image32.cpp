@@ -24,6 +24,13 @@ BITMAPINFO Dib32Info(int32_t width, int32_t height) {
     return info;
 }
 
+void DrawPictureInto(IPicture* picture, cImage32& image) {
+    if (HDC dc = image.LoadDIBinDC(true)) {
+        DrawPictureInto(picture, dc, image.Width(), image.Height());
+        image.LoadDIBinDC(false);
+    }
+}
+
 }  // namespace imaging
 
 namespace {

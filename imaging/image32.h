@@ -103,6 +103,8 @@ enum ResourcePicture : int32_t { kResBitmap = 0, kResIcon = 1, kResCursor = 2 };
 int32_t DetectPlatformCode();
 // Header of a bottom-up 32-bit BI_RGB image of this size (the height taken as positive).
 BITMAPINFO Dib32Info(int32_t width, int32_t height);
+// The picture draws itself upright over the whole image (already initialised to its size).
+void DrawPictureInto(IPicture* picture, cImage32& image);
 }  // namespace imaging
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "imaging/bmp_decoder.h"
 #include "imaging/byte_view.h"
+#include "imaging/gif_frame.h"
 #include "imaging/word_access.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr uint32_t kEmfHeaderRecord = 1, kEmfSignature = 0x464D4520;  // " EMF"
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr uint8_t kStreamPrefix[4] = {'l', 't', 0, 0};
+constexpr size_t kStreamPrefixSize = 8;  // the mark and the 32-bit length
 constexpr size_t kEmfHeaderSize = 44, kPlaceableHeaderSize = 22;
 constexpr uint64_t kHiMetricPerInch = 2540;
 
@@ -77,9 +80,25 @@ bool HasGifSignature(const uint8_t* d, size_t size) {
            (d[4] == '7' || d[4] == '9') && lower(d[5]) == 'a';
 }
 
-}  // namespace
+PictureHeader ReadGif(const uint8_t* data, size_t size, uint64_t maxPixels) {
+    const ByteView view(data, size);
+    uint16_t w = 0, h = 0;
+    if (!view.U16(6, w) || !view.U16(8, h)) return Failed(PictureFormat::Gif, Refusal::Truncated);
+    const GifPlan plan = PlanGif(data, size, maxPixels);
+    if (plan.refusal != Refusal::None) return Failed(PictureFormat::Gif, plan.refusal);
+    // What lies past such a block may be read by a decoder, not by this walk.
+    if (plan.unknownBlock) return Failed(PictureFormat::Gif, Refusal::BadHeader);
+    return Sized(PictureFormat::Gif, w, h, maxPixels);
+}
 
-PictureHeader ReadPictureHeader(const uint8_t* data, size_t size, uint64_t maxPixels, uint32_t dpiX, uint32_t dpiY) {
+// The system loader takes the first 8 bytes of data whose first 4 it does not know for a picture
+// prefix when the length in them is no longer than the data.
+bool ReadAsStreamPrefix(const ByteView& view) {
+    uint32_t length = 0;
+    return view.U32(4, length) && length != 0 && length <= view.Size();
+}
+
+PictureHeader ReadOwnHeader(const uint8_t* data, size_t size, uint64_t maxPixels, uint32_t dpiX, uint32_t dpiY) {
     const ByteView view(data, size);
     uint32_t first = 0;
     view.U32(0, first);
@@ -96,11 +115,7 @@ PictureHeader ReadPictureHeader(const uint8_t* data, size_t size, uint64_t maxPi
         return Sized(PictureFormat::Png, LoadBig32(data + 16), LoadBig32(data + 20), maxPixels);
     }
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return ReadJpegFrame(data, size, maxPixels);
-    if (HasGifSignature(data, size)) {
-        uint16_t w = 0, h = 0;
-        if (!view.U16(6, w) || !view.U16(8, h)) return Failed(PictureFormat::Gif, Refusal::Truncated);
-        return Sized(PictureFormat::Gif, w, h, maxPixels);
-    }
+    if (HasGifSignature(data, size)) return ReadGif(data, size, maxPixels);
     uint32_t signature = 0;
     if (first == kEmfHeaderRecord && view.U32(40, signature) && signature == kEmfSignature) {
         if (size < kEmfHeaderSize) return Failed(PictureFormat::EnhancedMetafile, Refusal::Truncated);
@@ -114,13 +129,31 @@ PictureHeader ReadPictureHeader(const uint8_t* data, size_t size, uint64_t maxPi
         if (size < kPlaceableHeaderSize) return Failed(PictureFormat::PlaceableMetafile, Refusal::Truncated);
         uint16_t perInch = 0;
         view.U16(14, perInch);
-        if (perInch == 0) return Failed(PictureFormat::PlaceableMetafile, Refusal::BadHeader);
+        if (perInch == 0 || ReadAsStreamPrefix(view))
+            return Failed(PictureFormat::PlaceableMetafile, Refusal::BadHeader);
         const int64_t w = int64_t(Signed16(view, 10)) - Signed16(view, 6);
         const int64_t h = int64_t(Signed16(view, 12)) - Signed16(view, 8);
         return Sized(PictureFormat::PlaceableMetafile, ToPixels(w, dpiX, perInch), ToPixels(h, dpiY, perInch),
                      maxPixels);
     }
     return {};
+}
+
+}  // namespace
+
+PictureHeader ReadPictureHeader(const uint8_t* data, size_t size, uint64_t maxPixels, uint32_t dpiX, uint32_t dpiY) {
+    size_t start = 0, length = size;
+    while (length >= sizeof kStreamPrefix && std::equal(kStreamPrefix, kStreamPrefix + 4, data + start)) {
+        if (length < kStreamPrefixSize) return Failed(PictureFormat::Unknown, Refusal::Truncated);
+        uint32_t declared = 0;
+        ByteView(data + start, length).U32(4, declared);
+        start += kStreamPrefixSize;
+        length = std::min<size_t>(length - kStreamPrefixSize, declared);
+    }
+    PictureHeader h = ReadOwnHeader(data + start, length, maxPixels, dpiX, dpiY);
+    h.start = start;
+    h.length = length;
+    return h;
 }
 
 }  // namespace imaging

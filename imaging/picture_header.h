@@ -13,16 +13,25 @@ enum class PictureFormat { Unknown, Bmp, Png, Jpeg, Gif, EnhancedMetafile, Place
 
 struct PictureHeader {
     PictureFormat format = PictureFormat::Unknown;
-    // Refusal::None: the size is known and within the cap (or the format is unknown). Otherwise
-    // TooLarge, or why no size can be read (Truncated, BadHeader).
-    Refusal refusal = Refusal::None;
+    // Refusal::None: the size is known and within the cap. Otherwise TooLarge, why no size can be
+    // read (Truncated, BadHeader), or NotRecognised for a format of none of the kinds below.
+    Refusal refusal = Refusal::NotRecognised;
     uint64_t width = 0;  // pixels; metafiles at `dpiX` and `dpiY`
     uint64_t height = 0;
+    // The picture measured: the `length` bytes from `start`, behind any picture-stream prefixes.
+    size_t start = 0;
+    size_t length = 0;
 };
 
-// BMP: the file header's width and height (the BMP plan checks the rest). PNG: the IHDR chunk,
-// which must come first. JPEG: the first frame header (SOFn) before the image data. GIF: the
-// logical screen. Enhanced metafile: its frame; placeable metafile: its bounds and units per inch.
+// The size of the picture in `size` bytes at `data`, behind any number of picture-stream prefixes
+// ("lt", two zero bytes and the 32-bit length of what follows, which bounds it), as the system
+// picture loader reads them. BMP: the file header's width and height (the BMP plan checks the
+// rest). PNG: the IHDR chunk, which must come first. JPEG: the first frame header (SOFn) before
+// the image data; one whose height is 0 (given only after the image data) is refused. GIF: the
+// logical screen and every frame; one whose walk meets a block of no known kind is refused.
+// Enhanced metafile: its frame; placeable metafile: its bounds and units per inch, refused where
+// its bytes 4 to 7 read as a length within the data, as the loader then reads the data as a
+// picture behind a prefix.
 PictureHeader ReadPictureHeader(const uint8_t* data, size_t size, uint64_t maxPixels, uint32_t dpiX = 96,
                                 uint32_t dpiY = 96);
 

@@ -1,46 +1,86 @@
 #include "imaging/picture_object.h"
 
-#include "imaging/image32.h"
 #include "runtime/core/handles.h"
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace imaging {
 
-PictureRef BytesToPicture(const uint8_t* data, size_t size) {
-    if (!data || size == 0) return {};
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block) return {};
-    void* at = ::GlobalLock(block);
-    if (!at) {
-        ::GlobalFree(block);
-        return {};
+LoaderBytes::LoaderBytes(size_t size) {
+    if (size == 0) return;
+    block_ = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block_) return;
+    data_ = static_cast<uint8_t*>(::GlobalLock(block_));
+    if (!data_) {
+        Free();
+        return;
     }
-    std::memcpy(at, data, size);
-    ::GlobalUnlock(block);
+    size_ = size;
+}
+
+LoaderBytes::LoaderBytes(const uint8_t* data, size_t size) : LoaderBytes(data ? size : 0) {
+    if (data_) std::memcpy(data_, data, size);
+}
+
+LoaderBytes::~LoaderBytes() { Free(); }
+
+LoaderBytes::LoaderBytes(LoaderBytes&& other) noexcept
+    : block_(std::exchange(other.block_, nullptr)),
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+LoaderBytes& LoaderBytes::operator=(LoaderBytes&& other) noexcept {
+    if (this != &other) {
+        Free();
+        block_ = std::exchange(other.block_, nullptr);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+HGLOBAL LoaderBytes::Release() {
+    if (data_) ::GlobalUnlock(block_);
+    data_ = nullptr;
+    size_ = 0;
+    return std::exchange(block_, nullptr);
+}
+
+void LoaderBytes::Free() {
+    if (HGLOBAL block = Release()) ::GlobalFree(block);
+}
+
+PictureRef BytesToPicture(LoaderBytes bytes) {
+    if (!bytes) return {};
+    ULARGE_INTEGER size;
+    size.QuadPart = bytes.size();
+    HGLOBAL block = bytes.Release();
     rt::ComPtr<IStream> stream;
     if (FAILED(::CreateStreamOnHGlobal(block, TRUE, stream.put()))) {
         ::GlobalFree(block);
         return {};
     }
+    // The system may make a block larger than asked for: the stream holds only the bytes written.
+    if (FAILED(stream->SetSize(size))) return {};
     PictureRef picture;
     if (FAILED(::OleLoadPicture(stream.get(), 0, FALSE, IID_IPicture, picture.put_void()))) return {};
     return picture;
 }
 
+PictureRef BytesToPicture(const uint8_t* data, size_t size) { return BytesToPicture(LoaderBytes(data, size)); }
+
 namespace {
 
 class SystemPictureLoader : public PictureLoader {
 public:
-    PictureRef Load(const uint8_t* data, size_t size) override { return BytesToPicture(data, size); }
+    PictureRef Load(LoaderBytes bytes) override { return BytesToPicture(std::move(bytes)); }
 };
 
 }  // namespace
 
-PictureRef LoadSystemPicture(const uint8_t* data, size_t size) {
-    return rt::SeamSlot<PictureLoader>()->Load(data, size);
-}
+PictureRef LoadSystemPicture(LoaderBytes bytes) { return rt::SeamSlot<PictureLoader>()->Load(std::move(bytes)); }
 
 PictureRef HandleToPicture(HANDLE handle, SHORT pictureType) {
     PICTDESC desc{};
@@ -74,16 +114,13 @@ Refusal PictureSizeInPixels(IPicture* picture, uint64_t maxPixels, int32_t& widt
     return Refusal::None;
 }
 
-void DrawPictureInto(IPicture* picture, cImage32& image) {
+void DrawPictureInto(IPicture* picture, HDC dc, int32_t width, int32_t height) {
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
     picture->get_Width(&w);
     picture->get_Height(&h);
-    if (HDC dc = image.LoadDIBinDC(true)) {
-        // From the top of the picture downwards, so that it comes out upright.
-        picture->Render(dc, 0, 0, image.Width(), image.Height(), 0, h, w, -h, nullptr);
-        image.LoadDIBinDC(false);
-    }
+    // From the top of the picture downwards, so that it comes out upright.
+    picture->Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
     ::GdiFlush();
 }
 

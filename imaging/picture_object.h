@@ -12,14 +12,42 @@
 #include <cstddef>
 #include <cstdint>
 
-class cImage32;
-
 namespace imaging {
 
 using PictureRef = rt::ComPtr<IPicture>;
 
-// `size` bytes handed to the system picture loader through a movable memory block; none when the
-// block, the stream or the loader fails.
+// Bytes for the system picture loader, in the movable memory block it reads them from: a reader
+// writes them there itself (a copy made for the loader is made once, in place), then hands them on.
+class LoaderBytes {
+public:
+    LoaderBytes() = default;
+    // A block of `size` bytes to be written, or none (false) when it cannot be had.
+    explicit LoaderBytes(size_t size);
+    // A block holding a copy of `size` bytes at `data`.
+    LoaderBytes(const uint8_t* data, size_t size);
+    ~LoaderBytes();
+    LoaderBytes(LoaderBytes&& other) noexcept;
+    LoaderBytes& operator=(LoaderBytes&& other) noexcept;
+    LoaderBytes(const LoaderBytes&) = delete;
+    LoaderBytes& operator=(const LoaderBytes&) = delete;
+
+    explicit operator bool() const { return block_ != nullptr; }
+    uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    // The block, no longer locked, for a stream to own and free.
+    HGLOBAL Release();
+
+private:
+    void Free();
+
+    HGLOBAL block_ = nullptr;
+    uint8_t* data_ = nullptr;  // locked while held
+    size_t size_ = 0;
+};
+
+// The bytes read by the system picture loader; none when there are none, or the stream or the
+// loader fails.
+PictureRef BytesToPicture(LoaderBytes bytes);
 PictureRef BytesToPicture(const uint8_t* data, size_t size);
 
 // The system picture loader as the readers reach it: one seam, so that tests can see the bytes it
@@ -27,11 +55,11 @@ PictureRef BytesToPicture(const uint8_t* data, size_t size);
 class PictureLoader {
 public:
     virtual ~PictureLoader() = default;
-    virtual PictureRef Load(const uint8_t* data, size_t size) = 0;
+    virtual PictureRef Load(LoaderBytes bytes) = 0;
 };
 
 // BytesToPicture through the current seam.
-PictureRef LoadSystemPicture(const uint8_t* data, size_t size);
+PictureRef LoadSystemPicture(LoaderBytes bytes);
 
 // A picture that owns `handle` (a bitmap for PICTYPE_BITMAP, an icon or cursor for PICTYPE_ICON):
 // releasing the picture destroys the handle. None when the system refuses.
@@ -43,8 +71,8 @@ bool HiMetricToPixels(OLE_XSIZE_HIMETRIC value, bool horizontal, int32_t& pixels
 // The picture's size in screen pixels; a refusal when it is empty or larger than `maxPixels`.
 Refusal PictureSizeInPixels(IPicture* picture, uint64_t maxPixels, int32_t& width, int32_t& height);
 
-// The picture draws itself upright over the whole image (already initialised to its size).
-void DrawPictureInto(IPicture* picture, cImage32& image);
+// The picture draws itself upright over `width` x `height` pixels of `dc`.
+void DrawPictureInto(IPicture* picture, HDC dc, int32_t width, int32_t height);
 
 // The picture's GDI handle and kind (PICTYPE_*); PICTYPE_NONE when it has none.
 SHORT PictureKind(IPicture* picture);

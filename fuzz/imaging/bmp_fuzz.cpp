@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the BMP header checks, the copy made for the system loader and, for the
 // direct path, the row copy and alpha analysis; and to the header reading of the other formats
-// handed to the system. Beyond the sanitizers: a copy for the loader holds every byte its header
-// announces (as a reader that trusts the header reads it), grows by no more than the cap's bytes
-// and keeps the file's own bytes; a direct plan holds only pixel data inside the bytes; a decoded
-// image is premultiplied wherever it carries alpha.
+// handed to the system. Beyond the sanitizers: the picture behind any picture-stream prefixes lies
+// within the bytes; a copy for the loader holds every byte its header announces (as a reader that
+// trusts the header reads it), grows by no more than the cap's bytes and keeps the file's own
+// bytes; a direct plan holds only pixel data inside the bytes; a decoded image is premultiplied
+// wherever it carries alpha.
 #include "imaging/bmp_decoder.h"
 #include "imaging/memory_image.h"
 #include "imaging/picture_header.h"
@@ -31,7 +32,8 @@ void CheckLoaderCopy(const uint8_t* data, size_t size, const imaging::BmpPlan& p
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    imaging::ReadPictureHeader(data, size, kMaxPixels);
+    const imaging::PictureHeader header = imaging::ReadPictureHeader(data, size, kMaxPixels);
+    if (header.start > size || header.length > size - header.start) __builtin_trap();
     const imaging::BmpPlan plan = imaging::PlanBmp(data, size, kMaxPixels);
     if (plan.route == imaging::BmpRoute::SystemLoader) CheckLoaderCopy(data, size, plan);
     if (plan.route != imaging::BmpRoute::Direct) return 0;

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the GIF block walk, rebuilds the frame it finds and colours made-up
-// indices with its table. Beyond the sanitizers: the rebuilt GIF walks again to a frame of the same
-// size whose table is the 256-entry index table.
+// indices with its table. Beyond the sanitizers: the rebuilt GIF walks again to its one frame, of the
+// same size, whose table is the 256-entry index table, and to its trailer.
 #include "imaging/gif_frame.h"
 #include "imaging/memory_image.h"
 
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> gif = imaging::BuildSingleFrameGif(data, plan.frame);
     const imaging::GifPlan again = imaging::PlanGif(gif.data(), gif.size(), cap);
     if (again.refusal != imaging::Refusal::None || again.frame.width != plan.frame.width ||
-        again.frame.height != plan.frame.height || again.frame.tableCount != 256 || again.frame.left != 0)
+        again.frame.height != plan.frame.height || again.frame.tableCount != 256 || again.frame.left != 0 ||
+        again.frames != 1 || again.unknownBlock)
         __builtin_trap();
     imaging::MemoryImage image;
     if (!image.InitializeDIB(plan.frame.width, plan.frame.height)) return 0;

@@ -359,6 +359,8 @@ TEST(BmpReader, PicturesAboveTheCapNeverReachTheLoader) {
     Put32(emf, 32, 2000000);  // a frame 20 m wide and 1 m high
     Put32(emf, 36, 100000);
     Put32(emf, 40, 0x464D4520);
+    GifParts twoFrames;
+    twoFrames.afterFrame = GifFrameBlock(8192, 4097);
     struct Case {
         const char* what;
         Bytes data;
@@ -366,6 +368,8 @@ TEST(BmpReader, PicturesAboveTheCapNeverReachTheLoader) {
         {"JPEG of 30000 x 30000 in 190 bytes", Jpeg(30000, 30000)},
         {"enhanced metafile of 75591 x 3780 pixels", emf},
         {"BMP of 100000 x 100000", With32(With32(Bmp(3, 4, 24), 18, 100000), 22, 100000)},
+        {"JPEG of 8192 x 4097 behind a picture-stream prefix", StreamPrefix(Jpeg(8192, 4097))},
+        {"GIF whose second frame is 8192 x 4097", Gif(twoFrames)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,6 +377,63 @@ TEST(BmpReader, PicturesAboveTheCapNeverReachTheLoader) {
         imaging::ScopedPictureLoader seam(loader);
         cImage32 image;
         EXPECT_EQ(samples::LoadThroughChain(c.data, image), Refusal::TooLarge);
+        EXPECT_TRUE(loader.given.empty());
+    }
+}
+
+// A picture behind picture-stream prefixes, however many: the loader is given the picture alone,
+// as it would be given the picture's own file, a BMP in the copy that holds all its header
+// announces (so that a BMP of 88 bytes claiming 100 x 100 shows no memory beyond its bytes).
+TEST(BmpReader, ThePictureBehindStreamPrefixesIsGivenAlone) {
+    const Bytes whole = Bmp(100, 100, 24), cut(whole.begin(), whole.begin() + 88);
+    for (const Bytes& file : {StreamPrefix(cut), StreamPrefix(StreamPrefix(StreamPrefix(cut)))}) {
+        SCOPED_TRACE(file.size());
+        samples::RecordingLoader loader;
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 first, again;
+        ASSERT_EQ(samples::LoadThroughChain(file, first), Refusal::None);
+        ASSERT_EQ(samples::LoadThroughChain(file, again), Refusal::None);
+        ASSERT_EQ(loader.given.size(), 2u);
+        EXPECT_EQ(loader.given[0][0], 'B');
+        EXPECT_EQ(loader.given[0][1], 'M');
+        EXPECT_TRUE(bmpreading::Covers(loader.given[0])) << loader.given[0].size() << " bytes given";
+        ASSERT_EQ(first.Width(), 100);
+        EXPECT_EQ(Pixels(first), Pixels(again));
+        // Past the file's 34 pixel bytes the rows are the copy's zeros.
+        EXPECT_EQ(Colours(first), [&] {
+            Bytes c(size_t(100) * 100 * 3, 0);
+            std::copy(cut.begin() + 54, cut.end(), c.begin());
+            return c;
+        }());
+    }
+}
+
+// Data whose size no reader can read never reach the loader: data of no known format (also where
+// the loader would read its first bytes as a prefix), and icon files whose directory the icon
+// reader refuses.
+TEST(BmpReader, DataNoReaderMeasuresNeverReachTheLoader) {
+    Bytes headerless = {'x', 'y', 'z', 'w', 0, 0, 0, 0};
+    const Bytes rgb = Bmp(3, 2, 24);
+    Put32(headerless, 4, uint32_t(rgb.size()));
+    headerless.insert(headerless.end(), rgb.begin(), rgb.end());
+    Bytes pastTheEnd = Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8)}, {0, 0, 32, PngEntryHeader(8192, 4097, 8, 6)}});
+    Put32(pastTheEnd, 6 + 16 + 8, 100000);
+    struct Case {
+        const char* what;
+        Bytes data;
+        Refusal refusal;
+    } cases[] = {
+        {"bytes of no known format", Bytes(100, 'x'), Refusal::NotRecognised},
+        {"a BMP behind 8 bytes the loader reads as a prefix", headerless, Refusal::NotRecognised},
+        {"an icon whose second entry runs past the file", pastTheEnd, Refusal::Truncated},
+        {"an icon entry of no known depth", Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8, 0)}}), Refusal::BadHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::RecordingLoader loader;
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 image;
+        EXPECT_EQ(samples::LoadThroughChain(c.data, image), c.refusal);
         EXPECT_TRUE(loader.given.empty());
     }
 }

@@ -74,6 +74,77 @@ TEST(GifFrame, WalkToTheFirstFrame) {
     EXPECT_EQ(Plan(Gif({}), 5).refusal, Refusal::TooLarge) << "3 x 2 pixels above a cap of 5";
 }
 
+// Extension blocks are walked by their sub-block lengths, a graphic control extension too: its size
+// byte says how long its first sub-block is, and its fields are read only where that block holds them.
+TEST(GifFrame, ExtensionsAreWalkedByTheirLengths) {
+    struct Case {
+        const char* what;
+        Bytes gce;
+        int32_t transparent;
+    } cases[] = {
+        {"the usual 4 bytes", Gce(true, 2), 2},
+        {"5 bytes", {0x21, 0xF9, 5, 1, 0, 0, 2, 9, 0}, 2},
+        {"6 bytes", {0x21, 0xF9, 6, 1, 0, 0, 3, 9, 9, 0}, 3},
+        {"4 bytes and a further sub-block", {0x21, 0xF9, 4, 1, 0, 0, 1, 2, 7, 7, 0}, 1},
+        {"3 bytes: no transparent index", {0x21, 0xF9, 3, 1, 0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifParts p;
+        p.beforeFrame = c.gce;
+        const Bytes source = Gif(p);
+        const imaging::GifPlan plan = Plan(source);
+        ASSERT_EQ(plan.refusal, Refusal::None);
+        EXPECT_EQ(plan.frame.transparentIndex, c.transparent);
+        EXPECT_EQ(plan.frame.frameStart, 13 + 12 + c.gce.size());
+        // The rebuilt frame's control extension has the usual 4 bytes, whatever the source's.
+        const Bytes gif = imaging::BuildSingleFrameGif(source.data(), plan.frame);
+        const size_t at = 13 + 768;
+        const Bytes usual = {0x21, 0xF9, 4, 0, 0, 0, uint8_t(c.transparent < 0 ? 0 : c.transparent), 0, 0x2C};
+        EXPECT_EQ(Bytes(gif.begin() + long(at), gif.begin() + long(at + usual.size())), usual);
+    }
+}
+
+// Every frame's size is read before anything of the GIF is used: one frame beyond the cap refuses
+// the GIF, whatever its first frame. A block of no known kind after the first frame ends the walk.
+TEST(GifFrame, EveryFrameIsMeasured) {
+    const Bytes small = GifFrameBlock(2, 2), large = GifFrameBlock(8192, 4097);
+    Bytes behindComment = {0x21, 0xFE, 1, 'x', 0}, behindUnknown = {0x99};
+    behindComment.insert(behindComment.end(), large.begin(), large.end());
+    behindUnknown.insert(behindUnknown.end(), large.begin(), large.end());
+    struct Case {
+        const char* what;
+        Bytes afterFrame;
+        Refusal refusal;
+        uint32_t frames;
+        bool unknownBlock;
+    } cases[] = {
+        {"one frame", {}, Refusal::None, 1, false},
+        {"a second frame within the cap", small, Refusal::None, 2, false},
+        {"a second frame beyond it", large, Refusal::TooLarge, 2, false},
+        {"beyond it behind a comment", behindComment, Refusal::TooLarge, 2, false},
+        {"a block of no known kind, then a large frame", behindUnknown, Refusal::None, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifParts p;
+        p.afterFrame = c.afterFrame;
+        const imaging::GifPlan plan = Plan(Gif(p));
+        EXPECT_TRUE(plan.taken);
+        EXPECT_EQ(plan.refusal, c.refusal);
+        EXPECT_EQ(plan.frames, c.frames);
+        EXPECT_EQ(plan.unknownBlock, c.unknownBlock);
+    }
+    // Cut inside the large frame's descriptor: its size is read as far as it is there.
+    GifParts cut;
+    cut.afterFrame = Bytes(large.begin(), large.begin() + 9);
+    Bytes gif = Gif(cut);
+    gif.pop_back();
+    EXPECT_EQ(Plan(gif).refusal, Refusal::TooLarge);
+    gif.resize(gif.size() - 2);
+    EXPECT_EQ(Plan(gif).refusal, Refusal::None) << "its height is not there";
+}
+
 // Every read of the walk is bounds-checked: each shortened copy is refused as truncated (or not
 // taken when too short for a signature), never read past its end.
 TEST(GifFrame, EveryTruncationIsRefused) {

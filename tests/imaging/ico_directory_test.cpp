@@ -1,5 +1,6 @@
 // The icon reader's directory, entry choice, bitmap entry layout and transparency, natively under
-// the sanitizers: entries outside the file and headers that would mislead GDI are refused, and the
+// the sanitizers: entries outside the file and headers that would mislead GDI are refused (a file
+// that is an icon file by its first six bytes is the icon reader's alone, however damaged), and the
 // caller's bytes are never changed.
 #include "imaging/ico_directory.h"
 
@@ -38,14 +39,14 @@ TEST(IcoDirectory, DirectoryAndEntryChecks) {
         {"reserved 1", with16(good, 0, 1), false, Refusal::NotRecognised},
         {"type 3", with16(good, 2, 3), false, Refusal::NotRecognised},
         {"no entries", with16(good, 4, 0), false, Refusal::NotRecognised},
-        {"directory longer than the file", with16(good, 4, 200), false, Refusal::NotRecognised},
-        {"entry sizes beyond the file", with32(good, 14, 100000), false, Refusal::NotRecognised},
+        {"directory longer than the file", with16(good, 4, 200), true, Refusal::Truncated},
+        {"entry sizes beyond the file", with32(good, 14, 100000), true, Refusal::Truncated},
         {"entry data beyond the file", with32(good, 18, 0x7FFFFFF0), true, Refusal::Truncated},
         {"entry of 8 bytes", with32(good, 14, 8), true, Refusal::Truncated},
-        {"no bit count anywhere", Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8, 0)}}), false, Refusal::NotRecognised},
+        {"no bit count anywhere", Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8, 0)}}), true, Refusal::BadHeader},
         {"PNG entry", Icon({{0, 0, 0, PngEntryHeader(256, 256, 8, 6)}}), true, Refusal::None},
         {"data that are no PNG", Icon({{0, 0, 0, [] { Bytes b = PngEntryHeader(256, 256, 8, 6); b[1] = 'X'; return b; }()}}),
-         false, Refusal::NotRecognised},
+         true, Refusal::BadHeader},
         {"too short for a directory", Bytes(5, 0), false, Refusal::NotRecognised},
     };
     for (const Case& c : cases) {

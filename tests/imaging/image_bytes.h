@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace imagebytes {
@@ -117,6 +118,34 @@ inline Bytes Jpeg(uint32_t width, uint32_t height) {
     return b;
 }
 
+// `picture` behind the picture-stream prefix: "lt", two zero bytes and the 32-bit length of the
+// picture that follows (by default its own).
+inline Bytes StreamPrefix(const Bytes& picture, uint32_t length) {
+    Bytes b = {'l', 't', 0, 0, 0, 0, 0, 0};
+    Put32(b, 4, length);
+    b.insert(b.end(), picture.begin(), picture.end());
+    return b;
+}
+inline Bytes StreamPrefix(const Bytes& picture) { return StreamPrefix(picture, uint32_t(picture.size())); }
+
+// A grey baseline JPEG whose frame header claims `width` x `height`, with the tables a decoder needs
+// to start (Huffman tables of one code each) and a few bytes of image data: a decoder makes the
+// whole picture of it.
+inline Bytes DecodableJpeg(uint32_t width, uint32_t height) {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    b.resize(b.size() + 64, 1);
+    Append(b, {0xFF, 0xC0, 0, 11, 8, int(height >> 8), int(height & 255), int(width >> 8), int(width & 255), 1, 1, 0x11,
+               0});
+    for (int table : {0x00, 0x10}) {
+        Append(b, {0xFF, 0xC4, 0, 20, table, 1});
+        b.resize(b.size() + 16, 0);  // the other 15 counts, then the one symbol: 0
+    }
+    Append(b, {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0});
+    b.resize(b.size() + 16, 0);
+    Append(b, {0xFF, 0xD9});
+    return b;
+}
+
 // LZW image data (minimum code size 8, a clear code often enough that codes stay 9 bits wide) of
 // `indices`, in sub-blocks with their terminator.
 inline Bytes GifImageData(const Bytes& indices) {
@@ -152,6 +181,14 @@ inline Bytes Gce(bool transparent, int index) {
     return {0x21, 0xF9, 4, uint8_t(transparent ? 1 : 0), 0, 0, uint8_t(index), 0};
 }
 
+// A further frame at 0, 0 of `width` x `height`, for GifParts::afterFrame, with the image data
+// given (by default a few bytes).
+inline Bytes GifFrameBlock(int width, int height, const Bytes& imageData = {2, 2, 0x4C, 0x01, 0}) {
+    Bytes b = {0x2C, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 0};
+    b.insert(b.end(), imageData.begin(), imageData.end());
+    return b;
+}
+
 struct GifParts {
     std::string signature = "GIF89a";
     int screenWidth = 40, screenHeight = 30;
@@ -182,6 +219,145 @@ inline Bytes Gif(const GifParts& p) {
     }
     b.insert(b.end(), p.afterFrame.begin(), p.afterFrame.end());
     b.push_back(0x3B);
+    return b;
+}
+
+// LSB-first bits, as LZW and DEFLATE data are packed.
+class BitWriter {
+public:
+    void Put(uint32_t value, int bits) {
+        for (int i = 0; i < bits; ++i) Bit((value >> i) & 1);
+    }
+    // A Huffman code, its first bit the most significant.
+    void Code(uint32_t code, int bits) {
+        for (int i = bits - 1; i >= 0; --i) Bit((code >> i) & 1);
+    }
+    Bytes Finish() {
+        if (count_) bytes_.push_back(uint8_t(acc_));
+        count_ = 0;
+        acc_ = 0;
+        return std::move(bytes_);
+    }
+
+private:
+    void Bit(uint32_t b) {
+        acc_ |= b << count_;
+        if (++count_ == 8) {
+            bytes_.push_back(uint8_t(acc_));
+            acc_ = 0;
+            count_ = 0;
+        }
+    }
+    Bytes bytes_;
+    uint32_t acc_ = 0;
+    int count_ = 0;
+};
+
+// GIF image data of `pixels` pixels all of index 0 (minimum code size 2), each code the longest run
+// the table holds, a clear code whenever the table is full: long runs in few bytes.
+inline Bytes GifImageDataOfIndexZero(uint64_t pixels) {
+    const uint32_t clear = 4, end = 5;
+    BitWriter w;
+    int width = 3;
+    uint32_t next = end + 1;
+    uint64_t longest = 1;  // the run of zeros the newest code stands for (code 0: one zero)
+    w.Put(clear, width);
+    for (uint64_t left = pixels; left > 0;) {
+        const uint64_t run = left < longest ? left : longest;
+        // Runs of 2 and more have codes from end + 1 on, in order of length.
+        w.Put(run == 1 ? 0 : uint32_t(end + run - 1), width);
+        left -= run;
+        if (left == 0) break;
+        if (run == longest) {
+            ++longest;
+            if (++next - 1 == (1u << width) && width < 12) ++width;
+        }
+        if (next == 4095) {
+            w.Put(clear, width);
+            width = 3;
+            next = end + 1;
+            longest = 1;
+        }
+    }
+    w.Put(end, width);
+    const Bytes packed = w.Finish();
+    Bytes b = {2};
+    for (size_t at = 0; at < packed.size(); at += 255) {
+        const size_t n = packed.size() - at < 255 ? packed.size() - at : 255;
+        b.push_back(uint8_t(n));
+        b.insert(b.end(), packed.begin() + long(at), packed.begin() + long(at + n));
+    }
+    b.push_back(0);
+    return b;
+}
+
+inline uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A zlib stream of `size` zero bytes in one dynamic block: a zero, then copies of 258 bytes at
+// distance 1 of two bits each, the rest zeros.
+inline Bytes ZlibOfZeros(uint64_t size) {
+    BitWriter w;
+    w.Put(1, 1);   // the last block
+    w.Put(2, 2);   // dynamic codes
+    w.Put(29, 5);  // 286 literal/length codes
+    w.Put(1, 5);   // 2 distance codes
+    w.Put(14, 4);  // 18 code length codes, in their order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1
+    for (int length : {0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2}) w.Put(uint32_t(length), 3);
+    // Code length codes: 1 -> 00, 2 -> 01, 17 -> 10, 18 -> 11.
+    auto zeros = [&w](uint32_t n) {
+        w.Code(3, 2);
+        w.Put(n - 11, 7);
+    };
+    w.Code(1, 2);  // literal 0: 2 bits
+    zeros(138);
+    zeros(117);    // literals 1 to 255 unused
+    w.Code(1, 2);  // end of block: 2 bits
+    zeros(28);     // lengths 257 to 284 unused
+    w.Code(0, 2);  // length 258: 1 bit
+    w.Code(0, 2);  // distances 1 and 2: 1 bit each
+    w.Code(0, 2);
+    // Codes: length 258 -> 0, literal 0 -> 10, end -> 11; distance 1 -> 0.
+    uint64_t left = size;
+    if (left > 0) {
+        w.Code(2, 2);
+        --left;
+    }
+    for (; left >= 258; left -= 258) w.Code(0, 2);
+    for (; left > 0; --left) w.Code(2, 2);
+    w.Code(3, 2);
+    Bytes b = {0x78, 0x01};
+    const Bytes data = w.Finish();
+    b.insert(b.end(), data.begin(), data.end());
+    const uint32_t adler = uint32_t((size % 65521) << 16 | 1);
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(adler >> s));
+    return b;
+}
+
+// A PNG of `width` x `height` RGBA pixels, all transparent black, with valid checksums.
+inline Bytes PngOfZeros(uint32_t width, uint32_t height) {
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto chunk = [&b](const char* type, const Bytes& data) {
+        for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(data.size() >> s));
+        const size_t at = b.size();
+        b.insert(b.end(), type, type + 4);
+        b.insert(b.end(), data.begin(), data.end());
+        const uint32_t crc = Crc32(&b[at], 4 + data.size());
+        for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(crc >> s));
+    };
+    Bytes header;
+    for (uint32_t v : {width, height})
+        for (int s = 24; s >= 0; s -= 8) header.push_back(uint8_t(v >> s));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", ZlibOfZeros((uint64_t(width) * 4 + 1) * height));
+    chunk("IEND", {});
     return b;
 }
 

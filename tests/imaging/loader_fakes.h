@@ -6,6 +6,7 @@
 #include "runtime/core/handles.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace samples {
@@ -20,9 +21,9 @@ inline imaging::PictureLoader& RealLoader() {
 class RecordingLoader : public imaging::PictureLoader {
 public:
     explicit RecordingLoader(bool passOn = true) : passOn_(passOn) { RealLoader(); }
-    imaging::PictureRef Load(const uint8_t* data, size_t size) override {
-        given.emplace_back(data, data + size);
-        return passOn_ ? RealLoader().Load(data, size) : imaging::PictureRef{};
+    imaging::PictureRef Load(imaging::LoaderBytes bytes) override {
+        given.emplace_back(bytes.data(), bytes.data() + bytes.size());
+        return passOn_ ? RealLoader().Load(std::move(bytes)) : imaging::PictureRef{};
     }
     std::vector<std::vector<uint8_t>> given;
 
@@ -36,8 +37,8 @@ class ReshapingLoader : public imaging::PictureLoader {
 public:
     using Reshape = std::function<imaging::PictureRef(imaging::PictureRef real)>;
     ReshapingLoader(int n, Reshape reshape) : n_(n), reshape_(std::move(reshape)) { RealLoader(); }
-    imaging::PictureRef Load(const uint8_t* data, size_t size) override {
-        imaging::PictureRef picture = RealLoader().Load(data, size);
+    imaging::PictureRef Load(imaging::LoaderBytes bytes) override {
+        imaging::PictureRef picture = RealLoader().Load(std::move(bytes));
         return calls++ == n_ ? reshape_(std::move(picture)) : picture;
     }
     int calls = 0;

@@ -49,6 +49,12 @@ TEST(PictureHeader, SizesAndRefusals) {
     Bytes noFrame = jpeg;
     noFrame[82] = 0xC4;  // the frame header becomes a Huffman table: the image data come first
     Bytes gif = Gif(GifParts{});
+    GifParts two;
+    two.afterFrame = GifFrameBlock(8192, 4097);
+    const Bytes gifTwoFrames = Gif(two);
+    GifParts unknown;
+    unknown.afterFrame = {0x99};
+    const Bytes gifUnknownBlock = Gif(unknown);
     struct Case {
         const char* what;
         Bytes data;
@@ -83,7 +89,14 @@ TEST(PictureHeader, SizesAndRefusals) {
         {"PNG of 30000 x 30000", PngHeader(30000, 30000), PictureFormat::Png, Refusal::TooLarge, 30000, 30000},
         {"BMP of 100000 x 100000", With32(With32(Bmp(3, 2, 24), 18, 100000), 22, 100000), PictureFormat::Bmp,
          Refusal::TooLarge, 0, 0},
-        {"anything else", Bytes(64, 'x'), PictureFormat::Unknown, Refusal::None, 0, 0},
+        {"anything else", Bytes(64, 'x'), PictureFormat::Unknown, Refusal::NotRecognised, 0, 0},
+        // What the system loader reads of a placeable metafile whose handle and left edge read as a
+        // length no longer than the data: the picture behind them, as behind a picture-stream prefix.
+        {"placeable WMF the loader would read as a prefix", With16(PlaceableWmf(1440, 720, 1440), 4, 16),
+         PictureFormat::PlaceableMetafile, Refusal::BadHeader, 0, 0},
+        {"GIF with a second frame beyond the cap", gifTwoFrames, PictureFormat::Gif, Refusal::TooLarge, 0, 0},
+        {"GIF with a block of no known kind after its frame", gifUnknownBlock, PictureFormat::Gif, Refusal::BadHeader,
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,4 +109,43 @@ TEST(PictureHeader, SizesAndRefusals) {
             EXPECT_EQ(h.height, c.height);
         }
     }
+}
+
+// A picture behind picture-stream prefixes, however many, is the one measured: its own format, size
+// and place. The prefix's length bounds the picture; where fewer bytes follow, the picture is those.
+TEST(PictureHeader, PictureBehindStreamPrefixes) {
+    const Bytes jpeg = Jpeg(8192, 4097), bmp = Bmp(3, 2, 24);
+    Bytes trailing = StreamPrefix(bmp);
+    trailing.insert(trailing.end(), 50, 0xEE);
+    struct Case {
+        const char* what;
+        Bytes data;
+        PictureFormat format;
+        Refusal refusal;
+        size_t start, length;
+    } cases[] = {
+        {"a JPEG beyond the cap", StreamPrefix(jpeg), PictureFormat::Jpeg, Refusal::TooLarge, 8, jpeg.size()},
+        {"the same behind three prefixes", StreamPrefix(StreamPrefix(StreamPrefix(jpeg))), PictureFormat::Jpeg,
+         Refusal::TooLarge, 24, jpeg.size()},
+        {"a BMP", StreamPrefix(bmp), PictureFormat::Bmp, Refusal::None, 8, bmp.size()},
+        {"a BMP with bytes after it", trailing, PictureFormat::Bmp, Refusal::None, 8, bmp.size()},
+        {"a BMP whose prefix claims more than follows", StreamPrefix(bmp, 5000), PictureFormat::Bmp, Refusal::None, 8,
+         bmp.size()},
+        {"a length that cuts the BMP's header", StreamPrefix(bmp, 20), PictureFormat::Bmp, Refusal::Truncated, 8, 20},
+        {"nothing behind the prefix", StreamPrefix({}), PictureFormat::Unknown, Refusal::NotRecognised, 8, 0},
+        {"a prefix cut in its length", Bytes{'l', 't', 0, 0, 9}, PictureFormat::Unknown, Refusal::Truncated, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const imaging::PictureHeader h =
+            imaging::ReadPictureHeader(c.data.data(), c.data.size(), imaging::kMaxDecodedPixels);
+        EXPECT_EQ(h.format, c.format);
+        EXPECT_EQ(h.refusal, c.refusal);
+        EXPECT_EQ(h.start, c.start);
+        EXPECT_EQ(h.length, c.length);
+    }
+    const Bytes plain = Jpeg(150, 103);
+    const imaging::PictureHeader h = imaging::ReadPictureHeader(plain.data(), plain.size(), imaging::kMaxDecodedPixels);
+    EXPECT_EQ(h.start, 0u);
+    EXPECT_EQ(h.length, plain.size()) << "without a prefix the picture is all the data";
 }

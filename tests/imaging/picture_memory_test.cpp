@@ -1,0 +1,93 @@
+// Small files that claim pictures beyond the pixel cap, each loaded as LoadPicture_File loads it in
+// a process of its own (picture_load_probe): refused, within the memory a process takes to refuse a
+// file no reader knows. The system picture loader is the one that would otherwise allocate for
+// them, so this is measured in whole processes, never in the test's own.
+#include "harness/harness.h"
+#include "image_bytes.h"
+#include "runtime/core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+using namespace imagebytes;
+
+// The cap is 2^25 pixels: 8192 x 4096.
+constexpr int kWide = 8192, kTall = 4097;
+
+// Screen and first frame 2 x 2, the first frame behind a graphic control extension of 5 bytes (so
+// that a walk which takes every such extension for 4 bytes long cannot rebuild the frame), then a
+// frame of 16384 x 8192 in 90 KB.
+Bytes GifWithLargeSecondFrame() {
+    GifParts p;
+    p.screenWidth = p.screenHeight = 2;
+    p.left = p.top = 0;
+    p.width = p.height = 2;
+    p.indices = {0, 1, 1, 0};
+    p.beforeFrame = {0x21, 0xF9, 5, 0, 0, 0, 0, 0, 0};
+    p.afterFrame = GifFrameBlock(16384, 8192, GifImageDataOfIndexZero(uint64_t(16384) * 8192));
+    return Gif(p);
+}
+
+// A PNG entry beyond the cap (130 KB), then a 16 x 16 entry whose size runs past the end of the file.
+Bytes IconWithEntryPastTheEnd() {
+    const Bytes entry = IconBitmapEntry(16, 16, 32);
+    Bytes icon = Icon({{0, 0, 32, PngOfZeros(kWide, kTall)}, {16, 16, 32, entry}});
+    Put32(icon, 6 + 16 + 8, uint32_t(entry.size() + 100000));
+    return icon;
+}
+
+struct Outcome {
+    std::string result;  // "loaded" or "refused"
+    std::string line;
+    uint64_t peak = 0;  // bytes
+};
+
+Outcome Probe(const harness::ScratchFolder& folder, const std::string& name, const Bytes& bytes) {
+    const std::wstring file = folder.WriteFile(
+        rt::FromUtf8(name), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    wchar_t self[MAX_PATH] = L"";
+    const std::wstring path(self, ::GetModuleFileNameW(nullptr, self, MAX_PATH));
+    const std::wstring probe = path.substr(0, path.find_last_of(L'\\')) + L"\\picture_load_probe.exe";
+    std::string output;
+    Outcome o;
+    if (harness::RunProgram(L"\"" + probe + L"\" \"" + file + L"\"", &output) != 0) {
+        o.line = "the probe failed: " + output;
+        return o;
+    }
+    o.line = output.substr(0, output.find('\n'));
+    std::istringstream words(o.line);
+    words >> o.result;
+    const size_t peak = o.line.find(" peak ");
+    if (peak != std::string::npos) o.peak = std::stoull(o.line.substr(peak + 6));
+    return o;
+}
+
+}  // namespace
+
+TEST(PictureMemory, PicturesBeyondTheCapAreRefusedWithinTheMemoryOfARefusedFile) {
+    harness::ScratchFolder folder(L"picture-memory");
+    const Outcome unknown = Probe(folder, "unknown.bin", Bytes(200, 'x'));
+    ASSERT_EQ(unknown.result, "refused") << unknown.line;
+    ASSERT_GT(unknown.peak, 0u) << unknown.line;
+    struct Case {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"a JPEG behind a picture-stream prefix", StreamPrefix(DecodableJpeg(kWide, kTall))},
+        {"a JPEG behind three prefixes", StreamPrefix(StreamPrefix(StreamPrefix(DecodableJpeg(kWide, kTall))))},
+        {"a GIF whose second frame is beyond the cap", GifWithLargeSecondFrame()},
+        {"an icon whose second entry runs past the file", IconWithEntryPastTheEnd()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = Probe(folder, "case" + std::to_string(n++) + ".bin", c.file);
+        std::printf("%s (%zu bytes): %s\n", c.what, c.file.size(), o.line.c_str());
+        EXPECT_EQ(o.result, "refused") << o.line;
+        EXPECT_LE(o.peak, unknown.peak + (16u << 20)) << o.line << "; a refused file: " << unknown.line;
+    }
+}
