@@ -146,6 +146,18 @@ inline Bytes DecodableJpeg(uint32_t width, uint32_t height) {
     return b;
 }
 
+// GIF image data: the LZW minimum code size, then the packed codes in sub-blocks and their terminator.
+inline Bytes GifSubBlocks(uint8_t codeSize, const Bytes& packed) {
+    Bytes b = {codeSize};
+    for (size_t at = 0; at < packed.size(); at += 255) {
+        const size_t n = packed.size() - at < 255 ? packed.size() - at : 255;
+        b.push_back(uint8_t(n));
+        b.insert(b.end(), packed.begin() + long(at), packed.begin() + long(at + n));
+    }
+    b.push_back(0);
+    return b;
+}
+
 // LZW image data (minimum code size 8, a clear code often enough that codes stay 9 bits wide) of
 // `indices`, in sub-blocks with their terminator.
 inline Bytes GifImageData(const Bytes& indices) {
@@ -167,14 +179,7 @@ inline Bytes GifImageData(const Bytes& indices) {
     }
     emit(257);
     if (bits > 0) packed.push_back(uint8_t(acc));
-    Bytes b = {8};
-    for (size_t at = 0; at < packed.size(); at += 255) {
-        const size_t n = packed.size() - at < 255 ? packed.size() - at : 255;
-        b.push_back(uint8_t(n));
-        b.insert(b.end(), packed.begin() + long(at), packed.begin() + long(at + n));
-    }
-    b.push_back(0);
-    return b;
+    return GifSubBlocks(8, packed);
 }
 
 inline Bytes Gce(bool transparent, int index) {
@@ -280,15 +285,7 @@ inline Bytes GifImageDataOfIndexZero(uint64_t pixels) {
         }
     }
     w.Put(end, width);
-    const Bytes packed = w.Finish();
-    Bytes b = {2};
-    for (size_t at = 0; at < packed.size(); at += 255) {
-        const size_t n = packed.size() - at < 255 ? packed.size() - at : 255;
-        b.push_back(uint8_t(n));
-        b.insert(b.end(), packed.begin() + long(at), packed.begin() + long(at + n));
-    }
-    b.push_back(0);
-    return b;
+    return GifSubBlocks(2, w.Finish());
 }
 
 inline uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {

@@ -44,8 +44,11 @@ Bytes PngHeader(uint32_t width, uint32_t height) {
 
 }  // namespace
 
+// The sizes of every format, and a picture behind picture-stream prefixes, however many: the one
+// measured, with its own format, size and place (the prefix's length bounds it; where fewer bytes
+// follow, it is those). Without a prefix the picture is all the data.
 TEST(PictureHeader, SizesAndRefusals) {
-    const Bytes jpeg = Jpeg(150, 103);
+    const Bytes jpeg = Jpeg(150, 103), large = Jpeg(8192, 4097), bmp = Bmp(3, 2, 24);
     Bytes noFrame = jpeg;
     noFrame[82] = 0xC4;  // the frame header becomes a Huffman table: the image data come first
     Bytes gif = Gif(GifParts{});
@@ -55,18 +58,22 @@ TEST(PictureHeader, SizesAndRefusals) {
     GifParts unknown;
     unknown.afterFrame = {0x99};
     const Bytes gifUnknownBlock = Gif(unknown);
+    Bytes trailing = StreamPrefix(bmp);
+    trailing.insert(trailing.end(), 50, 0xEE);
+    constexpr size_t kAll = SIZE_MAX;  // the picture is all the data
     struct Case {
         const char* what;
         Bytes data;
         PictureFormat format;
         Refusal refusal;
-        uint64_t width, height;
+        uint64_t width, height;  // 0: not compared
+        size_t start = 0, length = kAll;
     } cases[] = {
         {"JPEG", jpeg, PictureFormat::Jpeg, Refusal::None, 150, 103},
         {"JPEG of 30000 x 30000 in 190 bytes", Jpeg(30000, 30000), PictureFormat::Jpeg, Refusal::TooLarge, 30000,
          30000},
         {"JPEG of 8192 x 4096, the cap itself", Jpeg(8192, 4096), PictureFormat::Jpeg, Refusal::None, 8192, 4096},
-        {"JPEG of 8192 x 4097", Jpeg(8192, 4097), PictureFormat::Jpeg, Refusal::TooLarge, 8192, 4097},
+        {"JPEG of 8192 x 4097", large, PictureFormat::Jpeg, Refusal::TooLarge, 8192, 4097},
         {"JPEG without a frame before its image data", noFrame, PictureFormat::Jpeg, Refusal::BadHeader, 0, 0},
         {"JPEG whose height comes after the image data", Jpeg(150, 0), PictureFormat::Jpeg, Refusal::BadHeader, 0, 0},
         {"JPEG cut inside a segment", Bytes(jpeg.begin(), jpeg.begin() + 40), PictureFormat::Jpeg, Refusal::Truncated,
@@ -76,6 +83,9 @@ TEST(PictureHeader, SizesAndRefusals) {
         {"GIF", gif, PictureFormat::Gif, Refusal::None, 40, 30},
         {"GIF with a screen of 65535 x 65535", With16(With16(gif, 6, 65535), 8, 65535), PictureFormat::Gif,
          Refusal::TooLarge, 65535, 65535},
+        {"GIF with a second frame beyond the cap", gifTwoFrames, PictureFormat::Gif, Refusal::TooLarge, 0, 0},
+        {"GIF with a block of no known kind after its frame", gifUnknownBlock, PictureFormat::Gif, Refusal::BadHeader,
+         0, 0},
         // 2540 hundredths of a millimetre: an inch, 96 pixels.
         {"EMF", Emf(0, 0, 2540, 1270), PictureFormat::EnhancedMetafile, Refusal::None, 96, 48},
         {"EMF of a frame 20 m wide", Emf(-1000000, 0, 1000000, 100000), PictureFormat::EnhancedMetafile,
@@ -85,18 +95,28 @@ TEST(PictureHeader, SizesAndRefusals) {
          PictureFormat::PlaceableMetafile, Refusal::TooLarge, 314563, 314563},
         {"placeable WMF without units", PlaceableWmf(100, 100, 0), PictureFormat::PlaceableMetafile, Refusal::BadHeader,
          0, 0},
-        {"PNG", PngHeader(300, 200), PictureFormat::Png, Refusal::None, 300, 200},
-        {"PNG of 30000 x 30000", PngHeader(30000, 30000), PictureFormat::Png, Refusal::TooLarge, 30000, 30000},
-        {"BMP of 100000 x 100000", With32(With32(Bmp(3, 2, 24), 18, 100000), 22, 100000), PictureFormat::Bmp,
-         Refusal::TooLarge, 0, 0},
-        {"anything else", Bytes(64, 'x'), PictureFormat::Unknown, Refusal::NotRecognised, 0, 0},
         // What the system loader reads of a placeable metafile whose handle and left edge read as a
         // length no longer than the data: the picture behind them, as behind a picture-stream prefix.
         {"placeable WMF the loader would read as a prefix", With16(PlaceableWmf(1440, 720, 1440), 4, 16),
          PictureFormat::PlaceableMetafile, Refusal::BadHeader, 0, 0},
-        {"GIF with a second frame beyond the cap", gifTwoFrames, PictureFormat::Gif, Refusal::TooLarge, 0, 0},
-        {"GIF with a block of no known kind after its frame", gifUnknownBlock, PictureFormat::Gif, Refusal::BadHeader,
-         0, 0},
+        {"PNG", PngHeader(300, 200), PictureFormat::Png, Refusal::None, 300, 200},
+        {"PNG of 30000 x 30000", PngHeader(30000, 30000), PictureFormat::Png, Refusal::TooLarge, 30000, 30000},
+        {"BMP of 100000 x 100000", With32(With32(bmp, 18, 100000), 22, 100000), PictureFormat::Bmp,
+         Refusal::TooLarge, 0, 0},
+        {"anything else", Bytes(64, 'x'), PictureFormat::Unknown, Refusal::NotRecognised, 0, 0},
+        {"JPEG beyond the cap behind a prefix", StreamPrefix(large), PictureFormat::Jpeg, Refusal::TooLarge, 8192, 4097,
+         8, large.size()},
+        {"the same behind three prefixes", StreamPrefix(StreamPrefix(StreamPrefix(large))), PictureFormat::Jpeg,
+         Refusal::TooLarge, 8192, 4097, 24, large.size()},
+        {"BMP behind a prefix", StreamPrefix(bmp), PictureFormat::Bmp, Refusal::None, 3, 2, 8, bmp.size()},
+        {"the same with bytes after it", trailing, PictureFormat::Bmp, Refusal::None, 3, 2, 8, bmp.size()},
+        {"the same, the prefix claiming more than follows", StreamPrefix(bmp, 5000), PictureFormat::Bmp, Refusal::None,
+         3, 2, 8, bmp.size()},
+        {"a prefix whose length cuts the BMP's header", StreamPrefix(bmp, 20), PictureFormat::Bmp, Refusal::Truncated,
+         0, 0, 8, 20},
+        {"nothing behind the prefix", StreamPrefix({}), PictureFormat::Unknown, Refusal::NotRecognised, 0, 0, 8, 0},
+        {"a prefix cut in its length", Bytes{'l', 't', 0, 0, 9}, PictureFormat::Unknown, Refusal::Truncated, 0, 0, 0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,44 +128,7 @@ TEST(PictureHeader, SizesAndRefusals) {
             EXPECT_EQ(h.width, c.width);
             EXPECT_EQ(h.height, c.height);
         }
-    }
-}
-
-// A picture behind picture-stream prefixes, however many, is the one measured: its own format, size
-// and place. The prefix's length bounds the picture; where fewer bytes follow, the picture is those.
-TEST(PictureHeader, PictureBehindStreamPrefixes) {
-    const Bytes jpeg = Jpeg(8192, 4097), bmp = Bmp(3, 2, 24);
-    Bytes trailing = StreamPrefix(bmp);
-    trailing.insert(trailing.end(), 50, 0xEE);
-    struct Case {
-        const char* what;
-        Bytes data;
-        PictureFormat format;
-        Refusal refusal;
-        size_t start, length;
-    } cases[] = {
-        {"a JPEG beyond the cap", StreamPrefix(jpeg), PictureFormat::Jpeg, Refusal::TooLarge, 8, jpeg.size()},
-        {"the same behind three prefixes", StreamPrefix(StreamPrefix(StreamPrefix(jpeg))), PictureFormat::Jpeg,
-         Refusal::TooLarge, 24, jpeg.size()},
-        {"a BMP", StreamPrefix(bmp), PictureFormat::Bmp, Refusal::None, 8, bmp.size()},
-        {"a BMP with bytes after it", trailing, PictureFormat::Bmp, Refusal::None, 8, bmp.size()},
-        {"a BMP whose prefix claims more than follows", StreamPrefix(bmp, 5000), PictureFormat::Bmp, Refusal::None, 8,
-         bmp.size()},
-        {"a length that cuts the BMP's header", StreamPrefix(bmp, 20), PictureFormat::Bmp, Refusal::Truncated, 8, 20},
-        {"nothing behind the prefix", StreamPrefix({}), PictureFormat::Unknown, Refusal::NotRecognised, 8, 0},
-        {"a prefix cut in its length", Bytes{'l', 't', 0, 0, 9}, PictureFormat::Unknown, Refusal::Truncated, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const imaging::PictureHeader h =
-            imaging::ReadPictureHeader(c.data.data(), c.data.size(), imaging::kMaxDecodedPixels);
-        EXPECT_EQ(h.format, c.format);
-        EXPECT_EQ(h.refusal, c.refusal);
         EXPECT_EQ(h.start, c.start);
-        EXPECT_EQ(h.length, c.length);
+        EXPECT_EQ(h.length, c.length == kAll ? c.data.size() : c.length);
     }
-    const Bytes plain = Jpeg(150, 103);
-    const imaging::PictureHeader h = imaging::ReadPictureHeader(plain.data(), plain.size(), imaging::kMaxDecodedPixels);
-    EXPECT_EQ(h.start, 0u);
-    EXPECT_EQ(h.length, plain.size()) << "without a prefix the picture is all the data";
 }
