@@ -119,11 +119,12 @@ Pixels WithBmpAlpha(Pixels reference, const std::string& bmp) {
     return reference;
 }
 
+// The working set's peak: under Wine the private bytes leave out what the system's decoders hold.
 SIZE_T PeakMemory() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PeakPagefileUsage;
+    return counters.PeakWorkingSetSize;
 }
 
 class SampleImages : public ::testing::Test {
@@ -327,5 +328,6 @@ TEST_F(SampleImages, BrokenFilesAreRefusedWithinBoundedMemory) {
     }
     EXPECT_GE(tried, 5);
     EXPECT_LT(PeakMemory(), SIZE_T(512) << 20) << "peak memory of the whole test";
-    std::printf("broken files: %d of %d refused; randomly modified: %d of %d loaded\n", refused, total, loaded, tried);
+    std::printf("broken files: %d of %d refused; randomly modified: %d of %d loaded; peak %zu MiB\n", refused, total,
+                loaded, tried, size_t(PeakMemory() >> 20));
 }
