@@ -388,8 +388,9 @@ void LinkLabel::PollTick() {
         return;
     }
     RestoreNormalStyle();
-    RaiseEvent(L"MouseOut");
+    // Stopped before the event: its handler may unload the form, and the timer with it.
     timer_->SetEnabled(false);
+    RaiseEvent(L"MouseOut");
 }
 
 void LinkLabel::ApplyHoverStyle() {

@@ -83,8 +83,12 @@ void Timer::Tick() {
     ++ticks_;
     inTick_ = true;
     if (onTick_) {
+        // The handler may destroy the timer (unloading the form that holds it): it runs from a
+        // copy, and the timer is left alone afterwards unless it still lives.
+        const std::weak_ptr<const bool> alive = life_;
         auto handler = onTick_;
         handler();
+        if (alive.expired()) return;
     }
     inTick_ = false;
 }

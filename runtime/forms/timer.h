@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include "runtime/core/handles.h"
 
 namespace rt {
@@ -49,6 +50,9 @@ private:
     bool enabled_ = true;
     bool inTick_ = false;
     uint64_t ticks_ = 0;
+    // Goes with the timer: a tick whose handler destroyed the timer sees it expire and touches
+    // nothing more.
+    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
     ThreadTimers* table_ = nullptr;  // its thread's timers, once it has first run
     UINT_PTR id_ = 0;
 };

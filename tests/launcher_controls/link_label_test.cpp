@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "launcher_controls/link_label.h"
+#include "runtime/forms/freed_memory_watch.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/form.h"
 #include "runtime/core/text.h"
@@ -179,6 +180,19 @@ TEST_F(Hover, StylesOnWhileInsideThenRestoredWithOneMouseOut) {
     EXPECT_EQ(log, "MouseMove(" + std::to_string(tx) + "," + std::to_string(ty) + ") MouseOut ");
     Host(L"Coloured").Off(a);
     Host(L"Coloured").Off(b);
+}
+
+TEST_F(Hover, AMouseOutHandlerThatUnloadsTheFormLeavesThePollAlone) {
+    rt::Timer& poll = *Get(L"Coloured").Poll();
+    Host(L"Coloured").On(L"MouseOut", [this](rt::Control&, rt::EventArgs&) { f_.form.Unload(); });
+    MoveTo(L"Coloured", 10, 5);
+    ASSERT_TRUE(poll.Fire());
+    PointerAway();
+    formtest::FreedMemoryWatch watch;
+    ASSERT_TRUE(poll.Fire());
+    EXPECT_FALSE(f_.form.IsLoaded());
+    EXPECT_GT(watch.KeptBlocks(), 0u) << "the poll's timer went with the form";
+    EXPECT_EQ(watch.WrittenBlocks(), 0u) << "written to after it was freed";
 }
 
 TEST_F(Hover, EdgesCountAsInsideAndTheDesignerUnderlineStays) {

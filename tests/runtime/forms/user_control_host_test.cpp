@@ -1,6 +1,7 @@
 // The user-control host: notifications in the container's order, stored settings, ambient and
 // extender values, late binding by name, input event order, timers and exact back-buffer pixels.
 #include <gtest/gtest.h>
+#include "runtime/forms/freed_memory_watch.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
@@ -333,6 +334,18 @@ TEST_F(HostTest, ConstituentTimersTickOnDemandAndEndWithTheWindow) {
     EXPECT_EQ(Host().FindTimer(L"other"), nullptr);
     form_.Unload();
     EXPECT_EQ(host.FindTimer(L"tmrCheck"), nullptr) << "the unloaded control's object is still valid";
+}
+
+TEST_F(HostTest, AConstituentTimerWhoseHandlerUnloadsTheFormIsNotTouchedAfterwards) {
+    form_.Load();
+    rt::Timer* timer = Host().FindTimer(L"tmrCheck");
+    ASSERT_NE(timer, nullptr);
+    Host().On(L"MouseEnters", [this](rt::Control&, rt::EventArgs&) { form_.Unload(); });
+    formtest::FreedMemoryWatch watch;
+    EXPECT_TRUE(timer->Fire());
+    EXPECT_FALSE(form_.IsLoaded());
+    EXPECT_GT(watch.KeptBlocks(), 0u) << "the timer went in its own tick";
+    EXPECT_EQ(watch.WrittenBlocks(), 0u) << "written to after it was freed";
 }
 
 TEST(HostDesignMode, AmbientUserModeFalsePlacesControlsAsInADesigner) {
