@@ -1,5 +1,6 @@
 #include "launcher_controls/icon_button.h"
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -138,6 +139,7 @@ const rt::StoredProperties<IconButton>& IconButton::Table() {
 // --- life cycle ---
 
 void IconButton::Initialize() {
+    life_ = std::make_shared<const bool>(true);
     GetSurface().SetScaleMode(rt::ScaleUnit::Pixels);
     poll_ = &Site().CreateTimer(L"tmrCheck");
     poll_->SetEnabled(false);
@@ -145,7 +147,11 @@ void IconButton::Initialize() {
     poll_->SetHandler([this] { PollTick(); });
 }
 
-void IconButton::StartPollInRunMode() { poll_->SetEnabled(Site().AmbientUserMode()); }
+void IconButton::StartPollInRunMode() {
+    polling_ = Site().AmbientUserMode();
+    if (polling_ && !wake_) wake_ = std::make_unique<icon_button::MouseWatch>([this](POINT at) { WakeAt(at); });
+    Settle();
+}
 
 void IconButton::InitProperties() {
     SetCaption(Site().AmbientDisplayName());
@@ -182,7 +188,12 @@ void IconButton::ReadProperties(const rt::PropertyBag& bag) {
 void IconButton::WriteProperties(rt::PropertyBag& bag) { Table().Write(*this, bag); }
 
 void IconButton::Terminate() {
+    polling_ = false;
+    wake_.reset();
+    life_.reset();
+    // The timer goes with the control's window.
     if (poll_) poll_->SetEnabled(false);
+    poll_ = nullptr;
     pressed_ = hover_ = focused_ = false;
     GetSurface().Cls();
 }
@@ -194,7 +205,10 @@ void IconButton::Paint() {
 
 void IconButton::Show() {
     if (iconOwed_) Redraw();
+    Settle();
 }
+
+void IconButton::Resize() { Settle(); }
 
 // --- properties ---
 
@@ -269,6 +283,7 @@ void IconButton::SetEnabled(bool enabled) {
     // enabling the button asks whether it still holds the focus.
     if (enabled) focused_ = Sited() && GetSurface().Hwnd() && ::GetFocus() == GetSurface().Hwnd();
     Changed(L"Enabled");
+    Settle();
 }
 
 void IconButton::SetFont(std::shared_ptr<rt::Font> font) {
@@ -458,21 +473,49 @@ void IconButton::MouseUp(int16_t button, int16_t shift, float x, float y) {
 // --- hover ---
 
 void IconButton::PollTick() {
-    if (!settings_.enabled) return;
+    // Disabled, the poll changes nothing: it sleeps until the button is enabled again.
+    if (!settings_.enabled) {
+        Settle();
+        return;
+    }
     poll_->SetEnabled(false);
     ::GetCursorPos(&cursor_);
     const bool over = ::WindowFromPoint(cursor_) == GetSurface().Hwnd();
-    rt::EventArgs where{static_cast<int32_t>(cursor_.x), static_cast<int32_t>(cursor_.y)};
-    if (hover_ && !over) {
-        hover_ = false;
+    if (hover_ != over) {
+        rt::EventArgs where{static_cast<int32_t>(cursor_.x), static_cast<int32_t>(cursor_.y)};
+        hover_ = over;
         Redraw();
-        RaiseEvent(L"MouseLeaves", where);
-    } else if (!hover_ && over) {
-        hover_ = true;
-        Redraw();
-        RaiseEvent(L"MouseEnters", where);
+        // The handler may unload the form, which ends the poll and its timer.
+        const std::weak_ptr<const bool> alive = life_;
+        RaiseEvent(over ? L"MouseEnters" : L"MouseLeaves", where);
+        if (alive.expired()) return;
     }
-    poll_->SetEnabled(true);
+    Settle(cursor_);
+}
+
+// Only the window under a pointer within the button's window can be the button's: the poll ticks
+// while the hover face shows or the pointer lies there, and sleeps elsewhere until a mouse message
+// of the thread, the button's showing or its new size finds the pointer there again.
+void IconButton::Settle(POINT at) {
+    if (!poll_) return;
+    const bool awake = polling_ && settings_.enabled && (hover_ || Near(at));
+    if (poll_->Enabled() != awake) poll_->SetEnabled(awake);
+}
+
+void IconButton::Settle() {
+    POINT at{};
+    if (!::GetCursorPos(&at)) at = POINT{LONG_MIN, LONG_MIN};
+    Settle(at);
+}
+
+void IconButton::WakeAt(POINT at) {
+    if (poll_ && !poll_->Enabled() && Near(at)) Settle(at);
+}
+
+bool IconButton::Near(POINT at) const {
+    const HWND h = Sited() ? GetSurface().Hwnd() : nullptr;
+    RECT r{};
+    return h && ::IsWindowVisible(h) && ::GetWindowRect(h, &r) && ::PtInRect(&r, at);
 }
 
 }  // namespace launcher_controls

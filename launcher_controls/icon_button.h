@@ -1,7 +1,7 @@
 // IconButton: the launcher's owner-drawn push button with nine themes, rounded corners, an icon
 // read from an image file and a caption with a text effect. Space shows the pressed face, Enter
 // and a mouse click raise Click; a 50 ms poll of the pointer drives the hover face while the
-// program runs.
+// program runs. The poll sleeps while the pointer is away from the button and no hover face shows.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include "launcher_controls/icon_button/icon_cache.h"
+#include "launcher_controls/icon_button/mouse_watch.h"
 #include "runtime/forms/user_control.h"
 #include "runtime/forms/user_control_host.h"
 
@@ -89,7 +90,10 @@ public:
     bool Hovered() const { return hover_; }
     bool Focused() const { return focused_; }
     uint64_t IconDecodes() const { return icons_.Decodes(); }
+    // The poll's timer, which runs only while the poll is awake; nullptr once terminated.
     rt::Timer* HoverPoll() const { return poll_; }
+    // The poll is on (a running program, not the designer), awake or asleep.
+    bool HoverPollOn() const { return polling_; }
     // Paints the control now, as every change of its look does.
     void Redraw();
 
@@ -99,8 +103,10 @@ protected:
     void ReadProperties(const rt::PropertyBag& bag) override;
     void WriteProperties(rt::PropertyBag& bag) override;
     void Paint() override;
-    // Draws the icon a redraw left out while the button was hidden.
+    // Draws the icon a redraw left out while the button was hidden, and wakes the poll when the
+    // button now lies under the pointer.
     void Show() override;
+    void Resize() override;
     void Terminate() override;
     void GotFocus() override;
     void LostFocus() override;
@@ -125,6 +131,12 @@ private:
     }
     void StartPollInRunMode();
     void PollTick();
+    // Puts the poll awake or to sleep for the pointer at `at`.
+    void Settle(POINT at);
+    void Settle();
+    // Wakes a sleeping poll when the pointer at `at` lies within the button's window.
+    void WakeAt(POINT at);
+    bool Near(POINT at) const;
     void ApplyRegion(int w, int h, int r);
     void DrawIcon(HDC dc, int w, int h);
     void DrawCaptionStep(HDC dc, int w, int h);
@@ -137,6 +149,11 @@ private:
     bool iconOwed_ = false;  // the last redraw left the icon out: the button was hidden
     icon_button::IconCache icons_;
     rt::Timer* poll_ = nullptr;
+    bool polling_ = false;
+    std::unique_ptr<icon_button::MouseWatch> wake_;
+    // Ends when the button terminates (or goes): a poll tick whose event handler unloaded the
+    // form sees it expire and touches nothing more.
+    std::shared_ptr<const bool> life_;
     POINT cursor_{};
     // The region last handed to the window: width, height and corner size.
     struct RegionKey {

@@ -1,15 +1,19 @@
 // The icon button's input on a shown form: mouse presses (which take the keyboard focus), the
-// 50 ms hover poll with the real pointer, what a redraw puts on screen, and the events they raise
-// with their by-reference arguments. Theme 5 at (50, 14) shows the face: normal (228, 229, 228), hover
+// 50 ms hover poll with the real pointer (asleep while the pointer is away), what a redraw puts on
+// screen, and the events they raise with their by-reference arguments. Theme 5 at (50, 14) shows the face: normal (228, 229, 228), hover
 // (220, 253, 254), focus (234, 254, 254), pressed (217, 244, 253), disabled (238, 238, 238); (3, 2)
 // turns black with the dotted focus mark.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include "icon_button_fixture.h"
+#include "launcher_controls/icon_button/mouse_watch.h"
+#include "runtime/forms/freed_memory_watch.h"
 #include "runtime/forms/form_test_support.h"
 
 namespace {
@@ -18,6 +22,29 @@ using icontest::Button;
 using icontest::IconForm;
 using icontest::Rgb;
 using launcher_controls::IconButton;
+
+// Runs the thread's messages until `condition` holds; false after ten seconds without.
+bool PumpUntil(const std::function<bool()>& condition) {
+    const ULONGLONG deadline = ::GetTickCount64() + 10000;
+    while (!condition()) {
+        if (::GetTickCount64() > deadline) return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        formtest::PumpMessages();
+    }
+    return true;
+}
+
+// The pointer put at client point (x, y) of `hwnd`, once the thread has taken the mouse message
+// that says so: every icon button has then seen it too.
+void PointerAndItsMessage(HWND hwnd, int x, int y) {
+    POINT target{x, y}, seen{LONG_MIN, LONG_MIN};
+    ::ClientToScreen(hwnd, &target);
+    launcher_controls::icon_button::MouseWatch watch([&](POINT at) { seen = at; });
+    ::SetCursorPos(target.x, target.y);
+    ASSERT_TRUE(PumpUntil([&] { return seen.x == target.x && seen.y == target.y; }));
+}
+
+bool Awake(IconButton& b) { return b.HoverPoll()->Enabled(); }
 
 constexpr COLORREF kNormal = RGB(228, 229, 228), kHover = RGB(220, 253, 254), kFocus = RGB(234, 254, 254),
                    kPressed = RGB(217, 244, 253), kDisabled = RGB(238, 238, 238), kBlack = RGB(0, 0, 0);
@@ -58,7 +85,11 @@ protected:
     HWND Hwnd(const wchar_t* name) { return form_->Hwnd(name); }
     COLORREF Face(const wchar_t* name) { return form_->Pixel(name, 50, 14); }
     bool Dots(const wchar_t* name) { return form_->Pixel(name, 3, 2) == kBlack; }
-    void Poll(const wchar_t* name) { ASSERT_TRUE(Get(name).HoverPoll()->Fire()); }
+    // One tick of the button's poll, once the pointer's place has woken it.
+    void Poll(const wchar_t* name) {
+        ASSERT_TRUE(PumpUntil([&] { return Awake(Get(name)); })) << "the poll did not wake";
+        ASSERT_TRUE(Get(name).HoverPoll()->Fire());
+    }
     void PointerAway() { formtest::PointerTo(form_->form.Hwnd(), 5900, 2900); }
 
     static IconForm* form_;
@@ -114,13 +145,18 @@ TEST_F(Shown, DisabledRaisesNothingAndKeepsItsFace) {
     formtest::Char(h, L'\r');
     formtest::KeyUp(h, VK_SPACE);
     ::SendMessageW(h, WM_SETFOCUS, 0, 0);
-    Poll(L"B6");
+    formtest::PumpMessages();
     EXPECT_EQ(events.log(), "");
     EXPECT_EQ(Rgb(Face(L"B6")), Rgb(kDisabled));
     EXPECT_FALSE(b.Focused());
     EXPECT_FALSE(b.Hovered());
-    EXPECT_TRUE(b.HoverPoll()->Enabled()) << "the poll keeps running while disabled";
+    EXPECT_FALSE(Awake(b)) << "a disabled button's poll sleeps";
     b.SetEnabled(true);
+    Poll(L"B6");
+    EXPECT_TRUE(b.Hovered()) << "enabled again under the pointer";
+    PointerAway();
+    Poll(L"B6");
+    EXPECT_EQ(events.log(), "MouseEnters MouseLeaves");
 }
 
 TEST_F(Shown, AButtonThatKeepsTheFocusShowsItAgainWhenEnabledAgain) {
@@ -180,6 +216,58 @@ TEST_F(Shown, HoverFaceIsDrawnBeforeMouseEntersAndGoesBeforeMouseLeaves) {
     Poll(L"B7");
     EXPECT_EQ(events.log(), "MouseEnters MouseLeaves");
     EXPECT_EQ(seen, (std::vector<std::string>{Rgb(kHover) + " at the pointer", Rgb(kNormal) + " at the pointer"}));
+}
+
+TEST_F(Shown, ThePollSleepsWhileThePointerIsAwayAndNoHoverFaceShows) {
+    IconButton& b = Get(L"B3");
+    EXPECT_TRUE(b.HoverPollOn());
+    PointerAndItsMessage(form_->form.Hwnd(), 5, 5);
+    EXPECT_FALSE(Awake(b)) << "the pointer on the form, away from every button";
+    for (const wchar_t* other : {L"B4", L"B5", L"B11"}) EXPECT_FALSE(Awake(Get(other))) << other;
+    PointerAndItsMessage(Hwnd(L"B3"), 50, 14);
+    EXPECT_TRUE(Awake(b));
+    EXPECT_FALSE(Awake(Get(L"B4"))) << "only the button under the pointer";
+    Poll(L"B3");
+    EXPECT_TRUE(b.Hovered());
+    // Away again: awake while the hover face shows, asleep once the poll has taken it off.
+    PointerAndItsMessage(form_->form.Hwnd(), 5, 5);
+    EXPECT_TRUE(Awake(b));
+    Poll(L"B3");
+    EXPECT_FALSE(b.Hovered());
+    EXPECT_FALSE(Awake(b));
+}
+
+TEST_F(Shown, AButtonShownUnderAStillPointerWakesItsPoll) {
+    rt::UserControlHost& host = Host(L"B4");
+    IconButton& b = Get(L"B4");
+    host.SetVisible(false);
+    PointerAndItsMessage(form_->form.Hwnd(), 10 + 120 + 50, 10 + 40 + 14);  // where B4 lies
+    EXPECT_FALSE(Awake(b)) << "a hidden button is never under the pointer";
+    formtest::EventNames events(host, {L"MouseEnters", L"MouseLeaves"});
+    host.SetVisible(true);
+    EXPECT_TRUE(Awake(b));
+    Poll(L"B4");
+    EXPECT_EQ(events.log(), "MouseEnters");
+    PointerAway();
+    Poll(L"B4");
+    EXPECT_FALSE(Awake(b));
+}
+
+TEST(IconButtonPoll, AHandlerThatUnloadsTheFormLeavesThePollAlone) {
+    IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}})}, true);
+    ::SetWindowPos(f.form.Hwnd(), HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    formtest::PumpMessages();
+    IconButton& b = f.Get(L"B");
+    b.HoverPoll()->SetInterval(24 * 60 * 60 * 1000);
+    f.Host(L"B").On(L"MouseEnters", [&](rt::Control&, rt::EventArgs&) { f.form.Unload(); });
+    PointerAndItsMessage(f.Hwnd(L"B"), 50, 14);
+    ASSERT_TRUE(PumpUntil([&] { return Awake(b); }));
+    formtest::FreedMemoryWatch watch;
+    ASSERT_TRUE(b.HoverPoll()->Fire());
+    EXPECT_FALSE(f.form.IsLoaded());
+    EXPECT_EQ(b.HoverPoll(), nullptr) << "the poll ended with the form";
+    EXPECT_EQ(watch.WrittenBlocks(), 0u) << "written to after it was freed";
+    formtest::PointerTo(f.form.Hwnd(), -400, -400);
 }
 
 TEST_F(Shown, TheRoundedCornerIsNotPartOfTheButton) {

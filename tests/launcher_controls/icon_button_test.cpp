@@ -41,7 +41,8 @@ TEST(IconButtonSettings, NewInstanceWritesOnlyCaptionAndEffectColour) {
     EXPECT_EQ(s.captionEffectColor, RGB(255, 255, 255)) << "a new control starts with a white effect colour";
     EXPECT_EQ(rt::ToUtf8(s.caption), "IconButton1");
     EXPECT_EQ(Keys(f.Host(L"IconButton1").SaveProperties()), (std::vector<std::string>{"Caption", "CaptionEffectColor"}));
-    EXPECT_TRUE(f.Get(L"IconButton1").HoverPoll()->Enabled()) << "the poll runs in a running program";
+    EXPECT_TRUE(f.Get(L"IconButton1").HoverPollOn()) << "the poll runs in a running program";
+    EXPECT_FALSE(f.Get(L"IconButton1").HoverPoll()->Enabled()) << "asleep: the button is not shown";
     EXPECT_EQ(f.Get(L"IconButton1").HoverPoll()->Interval(), 50u);
 }
 
@@ -507,7 +508,9 @@ TEST(IconButtonLifecycle, DesignModeRunsNoPoll) {
     rt::Form form(L"Designer", {{L"ClientWidth", 3000}, {L"ClientHeight", 1500}}, {Button(L"B", 0, 0)});
     form.SetUserMode(false);
     form.Load();
-    EXPECT_FALSE(form.Find<rt::UserControlHost>(L"B")->Object<IconButton>().HoverPoll()->Enabled());
+    const IconButton& b = form.Find<rt::UserControlHost>(L"B")->Object<IconButton>();
+    EXPECT_FALSE(b.HoverPollOn());
+    EXPECT_FALSE(b.HoverPoll()->Enabled());
     form.Unload();
 }
 
