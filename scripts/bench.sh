@@ -27,4 +27,6 @@ if [ ${#win[@]} -gt 0 ]; then
     echo "== $(basename "$b") (under Wine)"
     "$root/scripts/wine-run" "$state" "$b" "$@"
   done
+  echo "== idle_cpu.sh (under Wine)"
+  "$root/bench/launcher/idle_cpu.sh" "$build/x86_64"
 fi
