@@ -35,7 +35,11 @@ void Say(rt::Form& form, const std::wstring& text, UINT icon) { rt::ShowMessageB
 
 }  // namespace
 
-std::wstring StoredPassword() { return rt::GetSetting(L"Quillmoor", L"Marrowfen2007", L"KlmatAlSar"); }
+std::optional<std::wstring> StoredPassword() {
+    rt::SettingValue stored = rt::ReadSetting(L"Quillmoor", L"Marrowfen2007", L"KlmatAlSar");
+    if (stored.state == rt::SettingValue::State::Unreadable) return std::nullopt;
+    return std::move(stored.text);
+}
 
 bool StorePassword(const std::wstring& password) {
     return rt::SaveSetting(L"Quillmoor", L"Marrowfen2007", L"KlmatAlSar", password) && StoredPassword() == password;
@@ -74,7 +78,7 @@ void PasswordPromptForm::Check() {
     const std::wstring entry = Find<rt::TextBox>(L"Text1")->Text();
     if (entry.empty()) {
         Say(*this, common::LangText(1358), MB_ICONEXCLAMATION);
-    } else if (entry != password_) {
+    } else if (!password_ || entry != *password_) {
         Say(*this, common::LangText(1359), MB_ICONEXCLAMATION);
     } else {
         Hide();
@@ -131,7 +135,8 @@ PasswordWindowSet& PasswordWindows() {
 }
 
 void psk(rt::Form& main) {
-    if (StoredPassword().empty()) return;
+    const std::optional<std::wstring> stored = StoredPassword();
+    if (stored && stored->empty()) return;
     main.Hide();
     main.SetEnabled(false);
     PasswordWindows().prompt.ShowModal();

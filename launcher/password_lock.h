@@ -1,13 +1,16 @@
 // The start-up password lock: the stored password, the check the main window runs last in its
 // load (psk), the prompt window Form4 and the set-password window Form3.
 #pragma once
+#include <optional>
 #include <string>
 #include "runtime/forms/form.h"
 
 namespace launcher {
 
 // The stored password: plain text in the per-user settings store; empty or missing means no lock.
-std::wstring StoredPassword();
+// nullopt when a value is stored that cannot be read as text (another type, or larger than any
+// password): the launcher stays locked, and no entry matches it.
+std::optional<std::wstring> StoredPassword();
 // True when the store took the text.
 bool StorePassword(const std::wstring& password);
 
@@ -23,7 +26,7 @@ protected:
 
 private:
     void Check();
-    std::wstring password_;
+    std::optional<std::wstring> password_;
 };
 
 // Form3: sets or removes the password.
@@ -46,8 +49,8 @@ struct PasswordWindowSet {
 // The two windows, made once.
 PasswordWindowSet& PasswordWindows();
 
-// The main window's check: with a password stored, hides and disables `main` and holds here in the
-// prompt until it is answered.
+// The main window's check: with a password stored (or a value that cannot be read as one), hides
+// and disables `main` and holds here in the prompt until it is answered.
 void psk(rt::Form& main);
 
 }  // namespace launcher

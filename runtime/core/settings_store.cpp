@@ -21,35 +21,46 @@ bool NamesGiven(std::wstring_view application, std::wstring_view section) {
     return !application.empty() && !section.empty();
 }
 
-UniqueKey OpenSection(std::wstring_view application, std::wstring_view section, REGSAM access) {
+UniqueKey OpenSection(std::wstring_view application, std::wstring_view section, REGSAM access, LONG* result = nullptr) {
     HKEY key = nullptr;
-    if (!NamesGiven(application, section) ||
-        ::RegOpenKeyExW(HKEY_CURRENT_USER, SectionPath(application, section).c_str(), 0, access, &key) != ERROR_SUCCESS)
-        return UniqueKey();
-    return UniqueKey(key);
+    const LONG opened = NamesGiven(application, section)
+                            ? ::RegOpenKeyExW(HKEY_CURRENT_USER, SectionPath(application, section).c_str(), 0, access, &key)
+                            : ERROR_FILE_NOT_FOUND;
+    if (result) *result = opened;
+    return opened == ERROR_SUCCESS ? UniqueKey(key) : UniqueKey();
 }
 
 }  // namespace
 
-std::wstring GetSetting(std::wstring_view application, std::wstring_view section, std::wstring_view key,
-                        std::wstring_view fallback) {
-    UniqueKey sectionKey = OpenSection(application, section, KEY_QUERY_VALUE);
-    if (!sectionKey) return std::wstring(fallback);
-    std::wstring name(key);
+SettingValue ReadSetting(std::wstring_view application, std::wstring_view section, std::wstring_view key) {
+    using State = SettingValue::State;
+    LONG opened = ERROR_SUCCESS;
+    UniqueKey sectionKey = OpenSection(application, section, KEY_QUERY_VALUE, &opened);
+    if (!sectionKey) return {opened == ERROR_FILE_NOT_FOUND ? State::Missing : State::Unreadable, {}};
+    const std::wstring name(key);
     DWORD type = 0, size = 0;
-    if (::RegQueryValueExW(sectionKey.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ) || size > kMaxSettingBytes)
-        return std::wstring(fallback);
+    const LONG asked = ::RegQueryValueExW(sectionKey.get(), name.c_str(), nullptr, &type, nullptr, &size);
+    if (asked == ERROR_FILE_NOT_FOUND) return {};
+    if (asked != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || size > kMaxSettingBytes)
+        return {State::Unreadable, {}};
     std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
     DWORD got = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (::RegQueryValueExW(sectionKey.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &got) !=
-        ERROR_SUCCESS)
-        return std::wstring(fallback);
+    const LONG read =
+        ::RegQueryValueExW(sectionKey.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &got);
+    if (read == ERROR_FILE_NOT_FOUND) return {};
+    // Changed between the two questions into something that is not a setting's text.
+    if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return {State::Unreadable, {}};
     text.resize(got / sizeof(wchar_t));
     // Written with or without its terminating zero; the text ends at the first zero either way.
-    size_t end = text.find(L'\0');
-    if (end != std::wstring::npos) text.resize(end);
-    return text;
+    const size_t zero = text.find(L'\0');
+    if (zero != std::wstring::npos) text.resize(zero);
+    return {State::Text, std::move(text)};
+}
+
+std::wstring GetSetting(std::wstring_view application, std::wstring_view section, std::wstring_view key,
+                        std::wstring_view fallback) {
+    SettingValue stored = ReadSetting(application, section, key);
+    return stored.state == SettingValue::State::Text ? std::move(stored.text) : std::wstring(fallback);
 }
 
 bool SaveSetting(std::wstring_view application, std::wstring_view section, std::wstring_view key,

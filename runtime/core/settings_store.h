@@ -8,8 +8,18 @@
 
 namespace rt {
 
-// The stored text, or `fallback` when the application, section or key is missing or the value is
-// not text.
+// What the store holds under a key: nothing (the application, section or key is missing), a text,
+// or a value that is there but cannot be read as a setting's text (another type than text, larger
+// than any setting, or in a section this user may not read).
+struct SettingValue {
+    enum class State { Missing, Text, Unreadable };
+    State state = State::Missing;
+    std::wstring text;  // with State::Text
+};
+SettingValue ReadSetting(std::wstring_view application, std::wstring_view section, std::wstring_view key);
+
+// The stored text, or `fallback` when the application, section or key is missing or the value
+// cannot be read as text.
 std::wstring GetSetting(std::wstring_view application, std::wstring_view section, std::wstring_view key,
                         std::wstring_view fallback = {});
 

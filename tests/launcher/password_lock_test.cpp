@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <sddl.h>
+#include <optional>
+#include <vector>
 #include "common/language.h"
 #include "launcher/password_lock.h"
 #include "runtime/core/handles.h"
@@ -171,6 +173,75 @@ TEST_F(PasswordLock, TheCheckHoldsTheMainWindowBackUntilThePromptIsAnswered) {
     EXPECT_FALSE(PasswordWindows().prompt.IsVisible());
     EXPECT_TRUE(main_.IsVisible());
     EXPECT_TRUE(main_.Enabled());
+}
+
+// What a user meets at a prompt: each entry typed and confirmed in turn, and the message it
+// brought; then the prompt is put away, so the check returns.
+struct PromptTries {
+    std::vector<std::wstring> entries;
+    bool shown = false;
+    std::vector<std::wstring> messages;
+    const rt::RecordingMessageBoxes* boxes = nullptr;
+};
+PromptTries* g_tries = nullptr;
+
+void CALLBACK TryEntries(HWND, UINT, UINT_PTR timer, DWORD) {
+    rt::Form& prompt = PasswordWindows().prompt;
+    if (!prompt.IsVisible()) return;
+    ::KillTimer(nullptr, timer);
+    g_tries->shown = true;
+    for (const std::wstring& entry : g_tries->entries) {
+        prompt.Find<rt::TextBox>(L"Text1")->SetText(entry);
+        prompt.FindControl(L"StyleButton1")->Raise(L"Click");
+        g_tries->messages.push_back(g_tries->boxes->shown().empty() ? L"" : g_tries->boxes->shown().back().text);
+    }
+    prompt.Hide();
+}
+
+TEST_F(PasswordLock, AStoredValueThatIsNotTextKeepsTheLockAndNothingOpensIt) {
+    const DWORD number = 4711;
+    const wchar_t text[] = L"Secret";
+    const wchar_t list[] = L"Secret\0Other\0";
+    const std::wstring huge((1u << 19) + 1, L'S');
+    const struct {
+        const char* what;
+        DWORD type;
+        const void* data;
+        DWORD size;
+        std::vector<std::wstring> entries;
+    } cases[] = {
+        {"REG_DWORD", REG_DWORD, &number, sizeof number, {L"4711", L"\x1267"}},
+        {"REG_BINARY", REG_BINARY, text, sizeof text - sizeof(wchar_t), {L"Secret", L"536563726574"}},
+        {"REG_MULTI_SZ", REG_MULTI_SZ, list, sizeof list, {L"Secret", L"Other", L"Secret Other"}},
+        {"REG_SZ over a mebibyte", REG_SZ, huge.c_str(), static_cast<DWORD>((huge.size() + 1) * sizeof(wchar_t)),
+         {L"S", L"SSSSSSSS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HKEY raw = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kSection, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw, nullptr),
+                  ERROR_SUCCESS);
+        rt::UniqueKey section(raw);
+        ASSERT_EQ(::RegSetValueExW(section.get(), L"KlmatAlSar", 0, c.type, static_cast<const BYTE*>(c.data), c.size),
+                  ERROR_SUCCESS);
+        EXPECT_FALSE(launcher::StoredPassword().has_value());
+
+        if (PasswordWindows().prompt.IsLoaded()) PasswordWindows().prompt.Unload();
+        main_.Show();
+        PromptTries tries{c.entries};
+        tries.entries.push_back(L"");
+        tries.boxes = &boxes_;
+        g_tries = &tries;
+        ::SetTimer(nullptr, 0, 10, &TryEntries);
+        launcher::psk(main_);
+        g_tries = nullptr;
+        EXPECT_TRUE(tries.shown) << "the prompt shows";
+        std::vector<std::wstring> refused(c.entries.size(), L"text 1359");
+        refused.push_back(L"text 1358");
+        EXPECT_EQ(tries.messages, refused);
+        EXPECT_FALSE(main_.IsVisible());
+        EXPECT_FALSE(main_.Enabled());
+    }
 }
 
 }  // namespace

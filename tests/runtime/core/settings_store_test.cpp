@@ -64,6 +64,31 @@ TEST_F(SettingsStoreTest, MissingOrForeignValuesGiveTheDefault) {
     EXPECT_FALSE(rt::SaveSetting(app, L"Tdwell", L"", L"v"));
 }
 
+TEST_F(SettingsStoreTest, AValueThatIsThereButNotTextIsToldFromAMissingOne) {
+    using State = rt::SettingValue::State;
+    const DWORD number = 610;
+    const wchar_t text[] = L"610";
+    const wchar_t list[] = L"6\0" L"10\0";
+    const std::wstring huge((1u << 19) + 1, L'6');
+    WriteRaw(L"Tdwell", L"dword", REG_DWORD, &number, sizeof number);
+    WriteRaw(L"Tdwell", L"binary", REG_BINARY, text, sizeof text);
+    WriteRaw(L"Tdwell", L"list", REG_MULTI_SZ, list, sizeof list);
+    WriteRaw(L"Tdwell", L"huge", REG_SZ, huge.c_str(), static_cast<DWORD>((huge.size() + 1) * sizeof(wchar_t)));
+    WriteRaw(L"Tdwell", L"expand", REG_EXPAND_SZ, text, sizeof text);
+    WriteRaw(L"Tdwell", L"text", REG_SZ, text, sizeof text);
+    const struct { const wchar_t *section, *key; State state; const wchar_t* text; } cases[] = {
+        {L"Tdwell", L"dword", State::Unreadable, L""},   {L"Tdwell", L"binary", State::Unreadable, L""},
+        {L"Tdwell", L"list", State::Unreadable, L""},    {L"Tdwell", L"huge", State::Unreadable, L""},
+        {L"Tdwell", L"expand", State::Text, L"610"},     {L"Tdwell", L"text", State::Text, L"610"},
+        {L"Tdwell", L"absent", State::Missing, L""},     {L"Nowhere", L"text", State::Missing, L""},
+    };
+    for (const auto& c : cases) {
+        const rt::SettingValue s = rt::ReadSetting(app, c.section, c.key);
+        EXPECT_EQ(s.state, c.state) << c.key;
+        EXPECT_EQ(s.text, c.text) << c.key;
+    }
+}
+
 TEST_F(SettingsStoreTest, DeleteRemovesAKeyOrAWholeSection) {
     ASSERT_TRUE(rt::SaveSetting(app, L"Marrowfen2007", L"Lang", L"English.lng"));
     ASSERT_TRUE(rt::SaveSetting(app, L"Marrowfen2007", L"KlmatAlSar", L"secret"));
