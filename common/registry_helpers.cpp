@@ -10,6 +10,8 @@ namespace common {
 namespace {
 
 constexpr REGSAM kAllKeyRights = 0x3F;
+// Texts beyond this size are not values any program of the suite reads.
+constexpr DWORD kMaxTextBytes = 1u << 20;
 
 rt::UniqueKey OpenExisting(HKEY root, const std::wstring& subKey) {
     rt::UniqueKey k;
@@ -25,6 +27,10 @@ LONG QueryValueEx(HKEY key, const std::wstring& valueName, rt::Variant& value) {
     LONG r = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
     if (r != ERROR_SUCCESS) return r;
     if (type == REG_SZ) {
+        if (size > kMaxTextBytes) {
+            value = rt::Variant();
+            return ERROR_MORE_DATA;
+        }
         std::vector<char> buffer(size + 1, '\0');
         DWORD got = size;
         r = ::RegQueryValueExA(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &got);

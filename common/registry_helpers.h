@@ -11,7 +11,8 @@ namespace common {
 // The value as text, integer, or Empty when the key or value is missing or of another type.
 rt::Variant QueryValue(HKEY root, const std::wstring& subKey, const std::wstring& valueName);
 // 0 on success, the registry's code on failure, -1 for a type other than REG_SZ and REG_DWORD.
-// `value` is written only when the value was read.
+// A text of more than 1 MiB is not read: ERROR_MORE_DATA, and `value` becomes Empty as for a
+// failed read; otherwise `value` is written only when the value was read.
 LONG QueryValueEx(HKEY key, const std::wstring& valueName, rt::Variant& value);
 // Writes into an existing key only; results are not reported.
 void SetKeyValue(HKEY root, const std::wstring& subKey, const std::wstring& valueName, const rt::Variant& value, DWORD type);

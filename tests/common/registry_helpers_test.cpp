@@ -57,6 +57,18 @@ TEST_F(RegistryHelpersTest, QueryValueExResultCodesAndUntouchedValue) {
     EXPECT_EQ(v, Variant(L"before"));
 }
 
+TEST_F(RegistryHelpersTest, TextsBeyondAMebibyteAreNotRead) {
+    const std::string fits((1u << 20) - 1, 'a'), beyond((1u << 20) + 1, 'b');
+    key.WriteRaw(L"", L"fits", REG_SZ, fits.c_str(), static_cast<DWORD>(fits.size() + 1));
+    key.WriteRaw(L"", L"beyond", REG_SZ, beyond.c_str(), static_cast<DWORD>(beyond.size()));
+    EXPECT_EQ(common::QueryValue(root, sub, L"fits").AsString().size(), fits.size());
+    EXPECT_EQ(common::QueryValue(root, sub, L"beyond"), Variant());
+    rt::UniqueKey k = Open();
+    Variant v(L"before");
+    EXPECT_EQ(common::QueryValueEx(k.get(), L"beyond", v), ERROR_MORE_DATA);
+    EXPECT_EQ(v, Variant());
+}
+
 TEST_F(RegistryHelpersTest, SetValueExWritesOnlyTheTwoTypes) {
     rt::UniqueKey k = Open();
     EXPECT_EQ(common::SetValueEx(k.get(), L"bin", REG_BINARY, Variant(L"x")), 0);
