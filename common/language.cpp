@@ -20,9 +20,35 @@ std::vector<std::wstring>& Table() {
     return table;
 }
 
+// What one load did: its result, and how many captions (entries other than the header) it stored.
+struct Loaded {
+    int16_t result = 1;
+    size_t captions = 0;
+};
+
+Loaded LoadBytesCounting(std::string_view bytes, LineDecoder decode) {
+    Loaded loaded;
+    const bool good = ReadLanguageEntries(bytes, decode, [&loaded](int id, std::wstring text) {
+        if (!SetLangText(id, std::move(text))) return false;
+        if (id != 0) ++loaded.captions;
+        return true;
+    });
+    loaded.result = good && LangText(0) == kLanguageHeader ? 0 : 1;
+    return loaded;
+}
+
 #ifdef _WIN32
 const wchar_t kProductKey[] = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillmoor\\Tidewell 6";
 const wchar_t kDefaultLanguageFile[] = L"English.lng";
+
+Loaded LoadFile(const std::wstring& path) {
+    // A device opened as a file could wait for input that never comes.
+    const size_t slash = path.find_last_of(L"\\/");
+    if (path.empty() || IsDeviceName(slash == std::wstring::npos ? path : path.substr(slash + 1))) return {};
+    std::vector<uint8_t> bytes;
+    if (!rt::ReadWholeFile(path, bytes, kMaxLanguageFileBytes)) return {};
+    return LoadBytesCounting(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &rt::FromAnsi);
+}
 #endif
 
 }  // namespace
@@ -44,18 +70,10 @@ bool SetLangText(int64_t id, std::wstring text) {
     return true;
 }
 
-int16_t LoadLanguageBytes(std::string_view bytes, LineDecoder decode) {
-    bool good = ReadLanguageEntries(bytes, decode, [](int id, std::wstring text) { return SetLangText(id, std::move(text)); });
-    return good && LangText(0) == kLanguageHeader ? 0 : 1;
-}
+int16_t LoadLanguageBytes(std::string_view bytes, LineDecoder decode) { return LoadBytesCounting(bytes, decode).result; }
 
 #ifdef _WIN32
-int16_t LoadLanguage(const std::wstring& path) {
-    if (path.empty()) return 1;
-    std::vector<uint8_t> bytes;
-    if (!rt::ReadWholeFile(path, bytes, kMaxLanguageFileBytes)) return 1;
-    return LoadLanguageBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &rt::FromAnsi);
-}
+int16_t LoadLanguage(const std::wstring& path) { return LoadFile(path).result; }
 
 void LoadStartupLanguageFrom(const std::wstring& keyPath, const std::wstring& installFolder) {
     AdvancedRegistryCM registry;
@@ -64,8 +82,13 @@ void LoadStartupLanguageFrom(const std::wstring& keyPath, const std::wstring& in
         name = kDefaultLanguageFile;
         SaveLanguageChoice(keyPath, name);  // not checked: the default loads all the same
     }
-    if (!IsBareFileName(name)) return;
-    LoadLanguage(installFolder + L"\\Lang\\" + name);
+    const std::wstring folder = installFolder + L"\\Lang\\";
+    if (IsBareFileName(name) && LoadFile(folder + name).captions > 0) return;
+    // The choice gives no caption at all (no such file, a device, a file too large, one without
+    // entry lines as a file with LF line ends reads): the program starts in the default language,
+    // as with no choice; the choice itself stays for when its file is fixed.
+    if (::CompareStringOrdinal(name.c_str(), -1, kDefaultLanguageFile, -1, TRUE) != CSTR_EQUAL)
+        LoadFile(folder + kDefaultLanguageFile);
 }
 
 long SaveLanguageChoice(const std::wstring& keyPath, const std::wstring& fileName) {

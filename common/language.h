@@ -37,13 +37,15 @@ bool SetLangText(int64_t id, std::wstring text);
 int16_t LoadLanguageBytes(std::string_view bytes, LineDecoder decode);
 
 #ifdef _WIN32
-// Loads the language file at `path` (see LoadLanguageBytes). An empty path, a missing file, a folder,
-// a file that cannot be opened or read, or one larger than kMaxLanguageFileBytes: 1, table unchanged.
+// Loads the language file at `path` (see LoadLanguageBytes). An empty path, a device name (nul.lng),
+// a missing file, a folder, a file that cannot be opened or read, or one larger than
+// kMaxLanguageFileBytes: 1, table unchanged.
 int16_t LoadLanguage(const std::wstring& path);
 
 // The start-up choice: reads the product key value "Language" (writing "English.lng" back when it is
 // empty) and loads that file from the program's Lang folder. A value that is more than a file name
-// (a drive, a folder, "..") loads nothing.
+// (a drive, a folder, "..", a device) or a file that stores no caption loads English.lng instead,
+// leaving the value as it is.
 void LoadStartupLanguage();
 
 // LoadStartupLanguage with the key path and the installation folder given, for tests.

@@ -95,6 +95,8 @@ TEST_F(LanguageFileTest, FilesThatCannotBeReadLeaveTheTableAlone) {
         {"folder named like a language file", folder / L"Folder.lng"},
         {"file held open without sharing", good},
         {"file beyond the size limit", big},
+        {"a device name with an extension", folder / L"nul.lng"},
+        {"a device name", folder / L"CON"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LoadLanguage(c.path), 1) << c.what;
@@ -152,16 +154,39 @@ TEST_F(StartupLanguageTest, TheChosenFileLoadsFromTheLangFolder) {
     EXPECT_EQ(Stored(), L"Other.lng");
 }
 
-TEST_F(StartupLanguageTest, ChoicesThatAreNotBareFileNamesLoadNothing) {
+TEST_F(StartupLanguageTest, AChoiceThatGivesNoCaptionStartsInEnglishAndStays) {
     const std::wstring outside = folder / L"Outside.lng";
-    for (const std::wstring& name : {std::wstring(L"Missing.lng"), std::wstring(L"..\\Outside.lng"),
-                                     std::wstring(L"sub\\Inner.lng"), std::wstring(L"sub/Inner.lng"), outside,
-                                     std::wstring(L".."), std::wstring(L"x:..\\..\\Outside.lng")}) {
+    folder.WriteFile(L"Lang\\Huge.lng", kHeader + "\r\n0001huge\r\n" + std::string(common::kMaxLanguageFileBytes, ';'));
+    folder.WriteFile(L"Lang\\LineFeeds.lng", kHeader + "\n0001lines\n0002feeds\n");
+    folder.WriteFile(L"Lang\\Comments.lng", "; only a comment\r\n\r\n");
+    for (const std::wstring& name :
+         {std::wstring(L"Missing.lng"), std::wstring(L"..\\Outside.lng"), std::wstring(L"sub\\Inner.lng"),
+          std::wstring(L"sub/Inner.lng"), outside, std::wstring(L".."), std::wstring(L"x:..\\..\\Outside.lng"),
+          std::wstring(L"CON"), std::wstring(L"nul.lng"), std::wstring(L"Huge.lng"), std::wstring(L"LineFeeds.lng"),
+          std::wstring(L"Comments.lng")}) {
         SCOPED_TRACE(rt::ToUtf8(name));
+        common::SetLangText(1, L"earlier");
         Store(name);
         Start();
-        EXPECT_EQ(LangText(1), L"earlier");
-        EXPECT_EQ(Stored(), name);
+        EXPECT_EQ(LangText(1), L"English");
+        EXPECT_EQ(Stored(), name) << "the choice stays";
+    }
+}
+
+TEST_F(StartupLanguageTest, AChoiceWithSomeBadLinesKeepsItsOwnCaptions) {
+    folder.WriteFile(L"Lang\\Partial.lng", kHeader + "\r\n12abx\r\n0002partial\r\n");
+    Store(L"Partial.lng");
+    Start();
+    EXPECT_EQ(LangText(1), L"earlier");
+    EXPECT_EQ(LangText(2), L"partial");
+}
+
+TEST_F(StartupLanguageTest, WithoutEnglishTheTableStaysAsItWas) {
+    ASSERT_TRUE(::DeleteFileW((folder / L"Lang\\English.lng").c_str()));
+    for (const wchar_t* name : {L"Missing.lng", L"english.LNG"}) {
+        Store(name);
+        Start();
+        EXPECT_EQ(LangText(1), L"earlier") << rt::ToUtf8(name);
     }
 }
 
