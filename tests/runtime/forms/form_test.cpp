@@ -1,6 +1,8 @@
 // Forms: a window built from a control table, its life cycle, modal showing, End and the registry
 // of the program's forms.
 #include <gtest/gtest.h>
+#include <utility>
+#include "runtime/core/window_subclass.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
@@ -259,6 +261,15 @@ TEST(Form, HandlersOfMissingControlsOrOfEventsTheKindNeverRaisesFailLoudly) {
     EXPECT_TRUE(formtest::HandlersBoundOnEveryForm()) << "the refused handler is not kept";
 }
 
+// Records whether the owner window (the link's data) takes input when the modal window starts to hide.
+LRESULT CALLBACK OwnerStateAtHiding(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    if (message == WM_SHOWWINDOW && !wParam) {
+        auto* seen = reinterpret_cast<std::pair<HWND, int>*>(data);
+        seen->second = ::IsWindowEnabled(seen->first) ? 1 : 0;
+    }
+    return rt::NextSubclass(hwnd, message, wParam, lParam);
+}
+
 TEST(Form, ModalShowReturnsWhenTheFormIsHiddenAndDisablesTheOtherForms) {
     PanelForm owner;
     owner.Load();
@@ -270,10 +281,15 @@ TEST(Form, ModalShowReturnsWhenTheFormIsHiddenAndDisablesTheOtherForms) {
         dialog.Hide();
     });
     dialog.Load();
+    // The owner is given back before the modal window hides, as the system's dialog boxes do.
+    std::pair<HWND, int> ownerAtHiding{owner.Hwnd(), -1};
+    ASSERT_TRUE(rt::AddSubclass(dialog.Hwnd(), &OwnerStateAtHiding, 1, reinterpret_cast<DWORD_PTR>(&ownerAtHiding)));
     // The user's click is already waiting in the queue when the modal loop starts.
     ::PostMessageW(dialog.FindControl(L"OK")->Hwnd(), BM_CLICK, 0, 0);
     dialog.ShowModal();
+    rt::RemoveSubclass(dialog.Hwnd(), &OwnerStateAtHiding, 1);
     EXPECT_TRUE(ownerDisabledWhileModal);
+    EXPECT_EQ(ownerAtHiding.second, 1) << "enabled when the modal window hid (-1: it never hid)";
     EXPECT_FALSE(dialog.IsVisible());
     EXPECT_TRUE(dialog.IsLoaded()) << "hidden, not unloaded";
     EXPECT_TRUE(::IsWindowEnabled(owner.Hwnd()));
