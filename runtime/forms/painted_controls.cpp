@@ -113,9 +113,14 @@ void GraphicalControl::DestroyWindows() { mouse_.reset(); }
 
 void GraphicalControl::AddPointerProperties() {
     auto& p = Properties();
-    p.Add(
+    p.AddChecked(
         L"MousePointer", [this] { return PropertyValue(mousePointer_); },
-        [this](const PropertyValue& v) { SetMousePointer(v.AsInteger()); });
+        [this](const PropertyValue& v) {
+            // A value beyond 16 bits is refused rather than cut to its low bits.
+            if (!FitsSetting<int16_t>(v)) return false;
+            SetMousePointer(v.AsInteger());
+            return true;
+        });
     p.Add(
         L"MouseIcon", [this] { return PropertyValue(mouseIcon_); },
         [this](const PropertyValue& v) { SetMouseIcon(v.AsPicture()); });

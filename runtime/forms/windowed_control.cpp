@@ -185,7 +185,12 @@ void WindowedControl::AddColorAndFontProperties() {
     p.Add(L"FontBold", [this] { return PropertyValue(GetFont()->Bold()); }, [this](const PropertyValue& v) { GetFont()->SetBold(v.AsBool()); });
     p.Add(L"FontItalic", [this] { return PropertyValue(GetFont()->Italic()); }, [this](const PropertyValue& v) { GetFont()->SetItalic(v.AsBool()); });
     p.Add(L"FontUnderline", [this] { return PropertyValue(GetFont()->Underline()); }, [this](const PropertyValue& v) { GetFont()->SetUnderline(v.AsBool()); });
-    p.Add(L"MousePointer", [this] { return PropertyValue(mousePointer_); }, [this](const PropertyValue& v) { mousePointer_ = ValueAs<PointerShape>(v); });
+    p.AddChecked(L"MousePointer", [this] { return PropertyValue(mousePointer_); }, [this](const PropertyValue& v) {
+        // A value beyond 16 bits is refused rather than cut to its low bits.
+        if (!FitsSetting<int16_t>(v)) return false;
+        mousePointer_ = ValueAs<PointerShape>(v);
+        return true;
+    });
     p.Add(L"MouseIcon", [this] { return PropertyValue(mouseIcon_); }, [this](const PropertyValue& v) { mouseIcon_ = v.AsPicture(); });
 }
 

@@ -124,6 +124,11 @@ TEST(MultiLookSettings, LoadAndSaveRoundTrip) {
     }
 }
 
+TEST(MultiLookSettings, AStoredPointerBeyondSixteenBitsLoadsAsItsDefault) {
+    Fixture f({Button(L"B", 0, {{L"MPTR", 65538}})});
+    EXPECT_EQ(f.Get().MousePointer(), 0) << "not 2";
+}
+
 TEST(MultiLookSettings, OverColoursDefaultToTheColoursJustRead) {
     Fixture f({Button(L"B", 0, {{L"BCOL", RGB(10, 20, 30)}, {L"FCOL", RGB(40, 50, 60)}})});
     EXPECT_EQ(f.Get().BackOver(), RGB(10, 20, 30));

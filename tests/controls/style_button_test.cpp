@@ -228,6 +228,12 @@ TEST(StyleButtonMembers, TextGoesToTheSystemAsUtf16OnlyOnTheNtFamily) {
     }
 }
 
+TEST(StyleButtonSettings, AStoredMousePointerBeyondSixteenBitsLoadsAsItsDefault) {
+    Fixture f({Button(L"Wide", 0, {{L"MousePointer", 65538}}), Button(L"Low", 1, {{L"MousePointer", -32769}})});
+    EXPECT_EQ(f.Host(L"Wide").GetSurface().MousePointer(), 0) << "not 2";
+    EXPECT_EQ(f.Host(L"Low").GetSurface().MousePointer(), 0);
+}
+
 TEST(StyleButtonMembers, PlainSettingsByNameStoreTheirValueAndMarkTheChange) {
     Fixture f({Button(L"B", 0)});
     rt::UserControlHost& host = f.Host(L"B");

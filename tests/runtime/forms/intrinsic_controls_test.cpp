@@ -6,6 +6,7 @@
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/popup_menu.h"
+#include "runtime/core/text.h"
 
 namespace {
 
@@ -195,6 +196,16 @@ TEST_F(ControlsTest, CommonPropertiesAnswerByNameOnEveryKind) {
     EXPECT_FALSE(::IsWindowEnabled(text.Hwnd()));
     EXPECT_FALSE(text.SetProperty(L"Name", L"renamed")) << "read-only";
     EXPECT_FALSE(text.SetProperty(L"NoSuchProperty", 1));
+}
+
+TEST_F(ControlsTest, MousePointerByNameRefusesWhatDoesNotFitSixteenBits) {
+    for (const wchar_t* name : {L"Image6", L"Label7", L"Text1", L"Picture1"}) {
+        rt::Control& c = *form_.FindControl(name);
+        ASSERT_TRUE(c.SetProperty(L"MousePointer", 2)) << rt::ToUtf8(name);
+        EXPECT_FALSE(c.SetProperty(L"MousePointer", 65538)) << rt::ToUtf8(name);
+        EXPECT_FALSE(c.SetProperty(L"MousePointer", -32769)) << rt::ToUtf8(name);
+        EXPECT_EQ(c.GetProperty(L"MousePointer")->AsLong(), 2) << rt::ToUtf8(name) << ": no wrapping";
+    }
 }
 
 TEST_F(ControlsTest, TimerControlRaisesTimerOnlyWhileEnabledAndLoaded) {
