@@ -16,11 +16,11 @@ span=${IDLE_CPU_SECONDS:-10}
 hz=$(getconf CLK_TCK)
 
 # The Wine server of this prefix works in a folder named after the prefix's device and inode.
-server_dir="/tmp/.wine-$(id -u)/$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")"
+server_dir=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
 wineserver_pid() {
   local p
-  for p in $(pgrep -x wineserver || true); do
-    [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$server_dir" ] && { echo "$p"; return; }
+  for p in $(pgrep wineserver || true); do
+    [ "$(basename "$(readlink "/proc/$p/cwd" 2>/dev/null)")" = "$server_dir" ] && { echo "$p"; return; }
   done
 }
 server=$(wineserver_pid)
@@ -46,18 +46,27 @@ if d:
 PY
 }
 
+# The process of this session that runs <program> (Wine names it after the program).
+program_pid() {
+  local p
+  for p in $(pgrep -f "^$1" || true); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+  done
+}
+
 # One run of <program> in <folder>: "process server xserver" as percent of a core at rest.
 measure() {
   local folder=$1 program=$2 pid p0 s0 x0 p1 s1 x1
   pointer_to_corner
-  (cd "$folder" && exec setsid "$SUITE_WINE" "$program" </dev/null >/dev/null 2>&1) &
-  pid=$!
+  (cd "$folder" && exec "$SUITE_WINE" "$program" </dev/null >/dev/null 2>&1) &
   sleep "$settle"
+  pid=$(program_pid "$program")
+  [ -n "$pid" ] || { echo "idle_cpu: $program is not running" >&2; return 1; }
   p0=$(ticks "$pid") s0=$(ticks "$server") x0=$(ticks "$xserver")
   sleep "$span"
   p1=$(ticks "$pid") s1=$(ticks "$server") x1=$(ticks "$xserver")
   kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  wait 2>/dev/null || true
   awk -v hz="$hz" -v t="$span" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v x=$((x1 - x0)) \
     'BEGIN { printf "%.2f %.2f %.2f\n", 100 * p / hz / t, 100 * s / hz / t, 100 * x / hz / t }'
 }
