@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <windowsx.h>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include "icon_button_fixture.h"
 #include "launcher_controls/icon_button/mouse_watch.h"
+#include "runtime/core/handles.h"
 #include "runtime/forms/freed_memory_watch.h"
 #include "runtime/forms/form_test_support.h"
 
@@ -250,6 +254,77 @@ TEST_F(Shown, AButtonShownUnderAStillPointerWakesItsPoll) {
     EXPECT_EQ(events.log(), "MouseEnters");
     PointerAway();
     Poll(L"B4");
+    EXPECT_FALSE(Awake(b));
+}
+
+// A window over `area` made and served by a thread of its own, as another program's window would
+// be: the mouse messages it takes are not the test thread's.
+class Cover {
+public:
+    explicit Cover(RECT area) : thread_([this, area, desktop = ::GetThreadDesktop(::GetCurrentThreadId())] {
+          // On the test's desktop, which a new thread does not start on.
+          ::SetThreadDesktop(desktop);
+          Run(area);
+      }) {
+        ::WaitForSingleObject(ready_.get(), INFINITE);
+    }
+    ~Cover() {
+        ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    // Waits until the window has taken a mouse move at `at` (screen).
+    bool SawMoveAt(POINT at) {
+        return PumpUntil([&] { return moved_.load() == MAKELONG(at.x, at.y); });
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_MOUSEMOVE) {
+            POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+            ::ClientToScreen(h, &p);
+            reinterpret_cast<Cover*>(::GetWindowLongPtrW(h, GWLP_USERDATA))->moved_ = MAKELONG(p.x, p.y);
+        }
+        if (m == WM_DESTROY) ::PostQuitMessage(0);
+        return ::DefWindowProcW(h, m, w, l);
+    }
+    void Run(RECT area) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.lpszClassName = L"IconButtonTestCover";
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+        ::RegisterClassW(&wc);
+        hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, area.left, area.top,
+                                  area.right - area.left, area.bottom - area.top, nullptr, nullptr, nullptr, nullptr);
+        ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::ShowWindow(hwnd_, SW_SHOWNA);
+        ::SetEvent(ready_.get());
+        MSG msg;
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+    }
+    rt::UniqueKernelHandle ready_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HWND hwnd_ = nullptr;
+    std::atomic<LONG> moved_{0};
+    std::thread thread_;
+};
+
+TEST_F(Shown, AWindowGoingFromOverTheButtonUnderAStillPointerWakesThePoll) {
+    IconButton& b = Get(L"B5");
+    RECT area{};
+    ::GetWindowRect(Hwnd(L"B5"), &area);
+    POINT middle{area.left + 50, area.top + 14};
+    {
+        Cover cover(area);
+        ::SetCursorPos(middle.x, middle.y);
+        ASSERT_TRUE(cover.SawMoveAt(middle));
+        formtest::PumpMessages();
+        EXPECT_FALSE(Awake(b)) << "the pointer's moves went to the other window";
+    }
+    // Gone from under the pointer, which has not moved since.
+    EXPECT_TRUE(PumpUntil([&] { return Awake(b); }));
+    Poll(L"B5");
+    EXPECT_TRUE(b.Hovered());
+    PointerAway();
+    Poll(L"B5");
     EXPECT_FALSE(Awake(b));
 }
 
