@@ -503,8 +503,9 @@ void IconButton::Settle(POINT at) {
 }
 
 void IconButton::Settle() {
-    POINT at{};
-    if (!::GetCursorPos(&at)) at = POINT{LONG_MIN, LONG_MIN};
+    // Where the pointer is matters only to an enabled poll without a hover face.
+    POINT at{LONG_MIN, LONG_MIN};
+    if (poll_ && polling_ && settings_.enabled && !hover_ && !::GetCursorPos(&at)) at = POINT{LONG_MIN, LONG_MIN};
     Settle(at);
 }
 
