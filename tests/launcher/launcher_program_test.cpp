@@ -317,6 +317,25 @@ TEST_F(LockedLauncher, OnlyTheRightPasswordShowsTheMainWindow) {
     EXPECT_FALSE(::IsWindowVisible(launcher.first()));
 }
 
+TEST_F(LockedLauncher, AStoredValueThatIsNotTextKeepsTheLock) {
+    HKEY raw = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kPasswordSection, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw, nullptr),
+              ERROR_SUCCESS);
+    rt::UniqueKey section(raw);
+    const DWORD number = 4711;
+    ASSERT_EQ(::RegSetValueExW(section.get(), L"KlmatAlSar", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                               sizeof number), ERROR_SUCCESS);
+    RunningLauncher launcher(install_.folder(), Shipped(1357));
+    ASSERT_TRUE(launcher.first()) << "the prompt shows";
+    HWND main = launcher.window();
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(::IsWindowVisible(main));
+    EXPECT_FALSE(::IsWindowEnabled(main));
+    Answer(launcher, L"4711");
+    EXPECT_EQ(BoxAnswered(launcher), Shipped(1359));
+    EXPECT_FALSE(::IsWindowVisible(main));
+}
+
 TEST_F(LockedLauncher, CancelOrTheCloseBoxEndsTheProgramAtOnceEvenUnderAMessageBox) {
     {
         RunningLauncher launcher(install_.folder(), Shipped(1357));
