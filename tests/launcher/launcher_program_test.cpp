@@ -282,6 +282,17 @@ protected:
     }
     void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kPasswordSection); }
 
+    // The prompt shows while the main window is there, hidden and disabled: the main window, or
+    // nullptr (and a failure) when the prompt does not show.
+    HWND Locked(RunningLauncher& launcher) {
+        EXPECT_TRUE(launcher.first()) << "the prompt shows";
+        if (!launcher.first()) return nullptr;
+        HWND main = launcher.window();
+        EXPECT_TRUE(main);
+        EXPECT_FALSE(::IsWindowVisible(main));
+        EXPECT_FALSE(::IsWindowEnabled(main));
+        return main;
+    }
     // Types into the prompt's entry box and presses its OK button.
     void Answer(RunningLauncher& launcher, const wchar_t* entry) {
         HWND prompt = launcher.first();
@@ -302,11 +313,8 @@ protected:
 
 TEST_F(LockedLauncher, OnlyTheRightPasswordShowsTheMainWindow) {
     RunningLauncher launcher(install_.folder(), Shipped(1357));
-    ASSERT_TRUE(launcher.first()) << "the prompt shows";
-    HWND main = launcher.window();
+    HWND main = Locked(launcher);
     ASSERT_TRUE(main);
-    EXPECT_FALSE(::IsWindowVisible(main));
-    EXPECT_FALSE(::IsWindowEnabled(main));
     Answer(launcher, L"");
     EXPECT_EQ(BoxAnswered(launcher), Shipped(1358));
     Answer(launcher, L"secret");
@@ -326,11 +334,8 @@ TEST_F(LockedLauncher, AStoredValueThatIsNotTextKeepsTheLock) {
     ASSERT_EQ(::RegSetValueExW(section.get(), L"KlmatAlSar", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
                                sizeof number), ERROR_SUCCESS);
     RunningLauncher launcher(install_.folder(), Shipped(1357));
-    ASSERT_TRUE(launcher.first()) << "the prompt shows";
-    HWND main = launcher.window();
+    HWND main = Locked(launcher);
     ASSERT_TRUE(main);
-    EXPECT_FALSE(::IsWindowVisible(main));
-    EXPECT_FALSE(::IsWindowEnabled(main));
     Answer(launcher, L"4711");
     EXPECT_EQ(BoxAnswered(launcher), Shipped(1359));
     EXPECT_FALSE(::IsWindowVisible(main));
