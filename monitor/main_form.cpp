@@ -500,13 +500,7 @@ void MainForm::ApplyDisplayOptions() {
 
 // --- showing the windows ---
 
-void MainForm::ShowNormal() {
-    Load();
-    common::SetWindowAlpha(Hwnd(), 245);
-    BringOntoScreen(*this, kHome);
-    SetWindowState(rt::kWindowNormal);
-    Show();
-}
+void MainForm::ShowNormal() { ShowNormalAt(*this, kHome); }
 
 void MainForm::ShowTemperatureWindow() {
     TemperatureForm& temperature = monitor_.Temperature();

@@ -2,7 +2,6 @@
 
 #include "common/caption_pass.h"
 #include "common/language.h"
-#include "common/window_alpha.h"
 #include "controls/style_button.h"
 #include "controls/xp_progress_bar.h"
 #include "monitor/main_form.h"
@@ -159,18 +158,13 @@ void TemperatureForm::ShowReading(const wchar_t* bar, const wchar_t* figure, int
 
 void TemperatureForm::ShowMemoryWindow() {
     MainForm& memory = monitor_.Memory();
-    memory.ShowNormal();
-    Hide();
+    // The buttons take their states first: the memory window is painted as it is shown.
     memory.SetTemperaturePageButton(false);
     if (rt::Control* button = FindControl(L"StyleButton5")) button->SetProperty(L"Value", false);
+    memory.ShowNormal();
+    Hide();
 }
 
-void TemperatureForm::ShowNormal() {
-    Load();
-    common::SetWindowAlpha(Hwnd(), 245);
-    BringOntoScreen(*this, kHome);
-    SetWindowState(rt::kWindowNormal);
-    Show();
-}
+void TemperatureForm::ShowNormal() { ShowNormalAt(*this, kHome); }
 
 }  // namespace monitor

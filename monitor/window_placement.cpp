@@ -1,5 +1,6 @@
 #include "monitor/window_placement.h"
 
+#include "common/window_alpha.h"
 #include "runtime/forms/twips.h"
 
 namespace monitor {
@@ -17,6 +18,15 @@ void BringOntoScreen(rt::Form& form, POINT home) {
     b.left = home.x;
     b.top = home.y;
     form.Move(b);
+}
+
+void ShowNormalAt(rt::Form& form, POINT home) {
+    form.Load();
+    common::SetWindowAlpha(form.Hwnd(), 245);
+    BringOntoScreen(form, home);
+    form.SetWindowState(rt::kWindowNormal);
+    form.Show();
+    ::RedrawWindow(form.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 }  // namespace monitor

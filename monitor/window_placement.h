@@ -1,4 +1,5 @@
-// Placing the monitor's windows: topmost without moving, and back onto a screen before showing.
+// Placing and showing the monitor's windows: topmost without moving, back onto a screen, and shown
+// as the monitor shows them.
 #pragma once
 #include <windows.h>
 #include "runtime/forms/form.h"
@@ -14,5 +15,11 @@ bool OnSomeMonitor(const rt::Form& form);
 // Before a window is shown: when it lies on no monitor (the hidden start put it far off screen),
 // it goes back to `home` (left and top in twips).
 void BringOntoScreen(rt::Form& form, POINT home);
+
+// Shows the window as the monitor brings its windows up: loaded, at opacity 245, back on a screen
+// (at `home`), in its normal state, and painted before this returns. A page switch hides the other
+// window next, and hiding a window can hold the thread a while (the system waits on the window
+// manager): painted only after that, the window would show empty all that time.
+void ShowNormalAt(rt::Form& form, POINT home);
 
 }  // namespace monitor

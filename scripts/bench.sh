@@ -24,6 +24,8 @@ if [ ${#win[@]} -gt 0 ]; then
   "$root/scripts/wine-harness" start "$state" "$build/x86_64" >/dev/null
   trap '"$root/scripts/wine-harness" stop "$state"' EXIT
   for b in "${win[@]}"; do
+    # The bare programs are peers the benchmarks start themselves: alone they never end.
+    case "$(basename "$b")" in bare_*) continue ;; esac
     echo "== $(basename "$b") (under Wine)"
     "$root/scripts/wine-run" "$state" "$b" "$@"
   done

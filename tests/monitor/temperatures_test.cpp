@@ -241,6 +241,35 @@ TEST_F(TemperatureFormTest, TheProcessorBarTakesItsMaximumFromTheFirstReadingTha
     EXPECT_EQ(temperatures.zoneQueries, 6);
 }
 
+BOOL CALLBACK FindWaiting(HWND hwnd, LPARAM found) {
+    if (!::IsWindowVisible(hwnd) || !::GetUpdateRect(hwnd, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+}
+
+// The window, or a shown control window of it, that still waits to be painted; nullptr when none.
+HWND WaitingForPaint(HWND window) {
+    if (::GetUpdateRect(window, nullptr, FALSE)) return window;
+    HWND found = nullptr;
+    ::EnumChildWindows(window, &FindWaiting, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Hiding a window may hold the thread a while (the system waits on the window manager): the page
+// the button shows is painted before, so the user never sees it empty.
+TEST_F(TemperatureFormTest, APageButtonPaintsTheWindowItShowsBeforeItReturns) {
+    Main().Load();
+    Form().Load();
+    Pump();
+    Main().Find<rt::Control>(L"StyleButton3")->Raise(L"Click");
+    ASSERT_TRUE(Form().IsVisible());
+    EXPECT_EQ(WaitingForPaint(Form().Hwnd()), nullptr) << "the temperature window waits to be painted";
+    Pump();
+    Form().FindControl(L"StyleButton5")->Raise(L"Click");
+    ASSERT_TRUE(Main().IsVisible());
+    EXPECT_EQ(WaitingForPaint(Main().Hwnd()), nullptr) << "the memory window waits to be painted";
+}
+
 TEST_F(TemperatureFormTest, PageButtonsSwitchBetweenTheTwoWindows) {
     Main().Load();
     Form().Load();
