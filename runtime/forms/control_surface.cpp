@@ -187,7 +187,7 @@ void Surface::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (hwnd_) ::EnableWindow(hwnd_, enabled);
     // Without a window the container's Enabled is the same state.
-    else if (windowless_ && host_) host_->Control::SetEnabled(enabled);
+    else if (windowless_ && host_) host_->SetEnabled(enabled);
 }
 
 double Surface::TextWidth(std::wstring_view text) const {

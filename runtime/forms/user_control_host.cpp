@@ -143,6 +143,7 @@ void UserControlHost::DestroyWindows() {
     // Constituent timers end with the control's window.
     timers_.clear();
     toolTipWindow_.reset();
+    toolRegistered_ = false;
     initialized_ = false;
     // The member is empty while the window goes, so its last messages find no control.
     UniqueWindow window = std::move(window_);
@@ -158,11 +159,14 @@ void UserControlHost::DestroyWindows() {
 void UserControlHost::SetVisible(bool visible) {
     Control::SetVisible(visible);
     UpdateShown();
+    if (windowless_) UpdateToolTip();
 }
 
 void UserControlHost::SetEnabled(bool enabled) {
     Control::SetEnabled(enabled);
-    if (windowless_) surface_.enabled_ = enabled;
+    if (!windowless_) return;
+    surface_.enabled_ = enabled;
+    UpdateToolTip();
 }
 
 void UserControlHost::Move(const TwipsRect& bounds) {
@@ -171,14 +175,7 @@ void UserControlHost::Move(const TwipsRect& bounds) {
     // A window hears its new size from the system; a windowless control from here, and its tip
     // follows its rectangle.
     Resized();
-    if (toolTipWindow_) {
-        TTTOOLINFOW ti{};
-        ti.cbSize = sizeof(ti);
-        ti.hwnd = InputWindow();
-        ti.uId = reinterpret_cast<UINT_PTR>(this);
-        ti.rect = PixelBounds();
-        ::SendMessageW(toolTipWindow_.get(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
+    UpdateToolTip();
 }
 
 Lightweight* UserControlHost::AsLightweight() const {
@@ -317,26 +314,39 @@ void UserControlHost::UpdateToolTip() {
     if (!owner) return;
     if (toolTip_.empty()) {
         toolTipWindow_.reset();
+        toolRegistered_ = false;
         return;
     }
-    // A window is its own tool; a windowless control is its rectangle of its container's window.
+    // A window is its own tool. A windowless control is its rectangle of its container's window,
+    // which would show the tip whatever the control's state: registered only while the control is
+    // shown and enabled.
+    const bool wanted = window_ || (Visible() && Enabled());
+    if (!toolTipWindow_) {
+        if (!wanted) return;
+        RegisterCommonControls(ICC_WIN95_CLASSES);
+        toolTipWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
+                                               nullptr, ::GetModuleHandleW(nullptr), nullptr));
+        toolRegistered_ = false;
+        if (!toolTipWindow_) return;
+    }
     TTTOOLINFOW ti{};
     ti.cbSize = sizeof(ti);
+    ti.uFlags = TTF_SUBCLASS | (window_ ? TTF_IDISHWND : 0);
     ti.hwnd = owner;
     ti.uId = window_ ? reinterpret_cast<UINT_PTR>(owner) : reinterpret_cast<UINT_PTR>(this);
     ti.lpszText = const_cast<wchar_t*>(toolTip_.c_str());
-    if (toolTipWindow_) {
-        ::SendMessageW(toolTipWindow_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
-        return;
-    }
-    RegisterCommonControls(ICC_WIN95_CLASSES);
-    toolTipWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                                           ::GetModuleHandleW(nullptr), nullptr));
-    if (!toolTipWindow_) return;
-    ti.uFlags = TTF_SUBCLASS | (window_ ? TTF_IDISHWND : 0);
     if (!window_) ti.rect = PixelBounds();
-    ::SendMessageW(toolTipWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    HWND tip = toolTipWindow_.get();
+    if (!wanted) {
+        if (toolRegistered_) ::SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        toolRegistered_ = false;
+    } else if (!toolRegistered_) {
+        toolRegistered_ = ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)) != FALSE;
+    } else {
+        ::SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+        if (!window_) ::SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
 }
 
 // --- window ---

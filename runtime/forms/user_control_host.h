@@ -128,6 +128,7 @@ private:
     std::vector<NamedTimer> timers_;
     std::wstring toolTip_;
     UniqueWindow toolTipWindow_;
+    bool toolRegistered_ = false;  // its tool is in toolTipWindow_
     bool needsPaint_ = true;
     bool shownNotified_ = false;
     bool terminated_ = false;

@@ -1,10 +1,12 @@
 // Controls without a window of their own (images, shapes, windowless user controls): their
 // container paints them in table order, hides what windows and pictures above them cover, gives the
 // mouse to the topmost one under the pointer (through the windows below it), holds a press on the
-// control it began on, sets their pointer shapes, and paints them again when they change.
+// control it began on, sets their pointer shapes, paints them again when they change, and shows a
+// windowless control's tip only where and while the control is shown and enabled.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <string>
 #include <vector>
 #include "runtime/core/dib_surface.h"
@@ -226,6 +228,76 @@ TEST_F(LightweightTest, TheyShowTheirPointerShapes) {
     };
     EXPECT_EQ(cursorAt(45, 45), hand->Icon());
     EXPECT_EQ(cursorAt(5, 5), ::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+// Whether a tip of this thread answers at client point (x, y) of the window `container`.
+bool TipAt(HWND container, int x, int y) {
+    struct Search {
+        HWND container;
+        POINT at;
+        bool found;
+    } search{container, POINT{x, y}, false};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t name[32] = L"";
+            ::GetClassNameW(h, name, 32);
+            if (::lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) return TRUE;
+            TTHITTESTINFOW hit{};
+            hit.hwnd = s->container;
+            hit.pt = s->at;
+            hit.ti.cbSize = sizeof(hit.ti);
+            if (::SendMessageW(h, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) s->found = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(WindowlessTip, IsThereOnlyWhileItsControlIsShownAndEnabledAndFollowsItsPlace) {
+    rt::Form form(L"TipForm", {{L"ClientWidth", 3000}, {L"ClientHeight", 2000}, {L"BorderStyle", 0}},
+                  std::vector<rt::ControlSpec>{
+                      {kGlassy, L"Tipped", Px(10, 10, 40, 20), L"", {{L"ToolTipText", L"tip"}}},
+                      {rt::kPictureBox, L"Page", Px(100, 0, 100, 100), L"", {{L"BorderStyle", 0}, {L"Visible", false}}},
+                      {kGlassy, L"OnPage", Px(10, 10, 40, 20), L"", {{L"ToolTipText", L"page tip"}}, L"Page"},
+                      {kGlassy, L"Later", Px(10, 50, 40, 20), L"", {{L"ToolTipText", L"later"}, {L"Visible", false}},
+                       L"Page"},
+                  });
+    form.Load();
+    HWND h = form.Hwnd();
+    auto& tipped = *form.Find<rt::UserControlHost>(L"Tipped");
+    EXPECT_TRUE(TipAt(h, 20, 20));
+    tipped.SetVisible(false);
+    EXPECT_FALSE(TipAt(h, 20, 20)) << "hidden";
+    tipped.SetVisible(true);
+    EXPECT_TRUE(TipAt(h, 20, 20));
+    tipped.SetEnabled(false);
+    EXPECT_FALSE(TipAt(h, 20, 20)) << "disabled";
+    tipped.SetEnabled(true);
+    EXPECT_TRUE(TipAt(h, 20, 20));
+    tipped.GetSurface().SetEnabled(false);
+    EXPECT_FALSE(TipAt(h, 20, 20)) << "disabled by the control itself";
+    tipped.GetSurface().SetEnabled(true);
+    EXPECT_TRUE(TipAt(h, 20, 20));
+    tipped.Move(Px(10, 60, 40, 20));
+    EXPECT_FALSE(TipAt(h, 20, 20)) << "moved away";
+    EXPECT_TRUE(TipAt(h, 20, 70));
+    tipped.SetVisible(false);
+    tipped.Move(Px(10, 10, 40, 20));
+    tipped.SetVisible(true);
+    EXPECT_TRUE(TipAt(h, 20, 20)) << "moved while hidden, then shown";
+    EXPECT_FALSE(TipAt(h, 20, 70));
+
+    // A page that gets its window when first shown.
+    form.FindControl(L"Page")->SetVisible(true);
+    HWND page = form.FindControl(L"Page")->Hwnd();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(TipAt(page, 20, 20));
+    EXPECT_FALSE(TipAt(page, 20, 60)) << "a control hidden when its page was made";
+    form.FindControl(L"Later")->SetVisible(true);
+    EXPECT_TRUE(TipAt(page, 20, 60));
+    form.Unload();
 }
 
 }  // namespace
