@@ -46,8 +46,12 @@ void Control::AddCommonProperties() {
 void Control::SetVisible(bool visible) {
     const bool changed = visible_ != visible;
     visible_ = visible;
-    if (HWND h = Hwnd()) ::ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
-    else if (changed && AsLightweight()) LightweightLayer::Invalidate(*this);
+    if (HWND h = Hwnd()) {
+        ::ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
+        if (changed && visible) LightweightLayer::WindowPlaced(*this);
+    } else if (changed && AsLightweight()) {
+        LightweightLayer::Invalidate(*this);
+    }
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -60,8 +64,12 @@ void Control::Move(const TwipsRect& bounds) {
     const bool lightweight = !Hwnd() && AsLightweight() && visible_;
     if (lightweight) LightweightLayer::Invalidate(*this);
     bounds_ = bounds;
-    if (HWND h = Hwnd()) PlaceWindow(h);
-    else if (lightweight) LightweightLayer::Invalidate(*this);
+    if (HWND h = Hwnd()) {
+        PlaceWindow(h);
+        LightweightLayer::WindowPlaced(*this);
+    } else if (lightweight) {
+        LightweightLayer::Invalidate(*this);
+    }
 }
 
 void Control::PlaceWindow(HWND hwnd) const {

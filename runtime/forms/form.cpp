@@ -311,7 +311,7 @@ void Form::StackControls(const std::vector<Control*>& made) const {
         const HWND parent = ::GetParent(h);
         HWND above = HWND_TOP;
         for (auto later = std::find(order_.begin(), order_.end(), *it) + 1; later != order_.end(); ++later) {
-            HWND l = (*later)->Hwnd();
+            HWND l = LightweightLayer::WindowOf(**later);
             if (l && ::GetParent(l) == parent) {
                 above = l;
                 break;
@@ -319,6 +319,7 @@ void Form::StackControls(const std::vector<Control*>& made) const {
         }
         ::SetWindowPos(h, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
+    LightweightLayer::WindowsMade(made);
 }
 
 void Form::DragByLeftButton(int16_t button) {

@@ -101,7 +101,8 @@ public:
     // Font, Picture, Icon (an icon picture: the window's icon), ScaleMode (1 twips, 3 pixels),
     // WindowState, Enabled, Tag.
     // Controls lie in table order: a later control lies above the earlier ones of its container
-    // (it takes the mouse where they overlap, and it covers them).
+    // (it takes the mouse where they overlap, and it covers them on screen, whether either has a
+    // window of its own or not).
     Form(std::wstring name, StoredSettings design, std::vector<ControlSpec> controls);
     template <size_t N>
     Form(std::wstring name, StoredSettings design, const ControlSpec (&controls)[N])

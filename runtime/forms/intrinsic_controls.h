@@ -338,6 +338,8 @@ protected:
     bool TakesMouseAt(POINT) const override { return false; }
     // It paints all of its outline: what lies beneath shows beside it.
     Beneath WhatLiesBeneath() const override { return Beneath::Covered; }
+    // Its outline, filled when it paints inside.
+    UniqueRegion CoveredPart() const override;
 
 private:
     ShapeKind shape_ = kShapeRectangle;

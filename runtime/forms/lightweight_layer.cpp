@@ -1,6 +1,7 @@
 #include "runtime/forms/lightweight_layer.h"
 
 #include <windowsx.h>
+#include <algorithm>
 #include <utility>
 #include <vector>
 #include "runtime/core/dib_surface.h"
@@ -8,6 +9,7 @@
 #include "runtime/forms/control.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/picture_object.h"
+#include "runtime/forms/window_class.h"
 
 namespace rt {
 namespace {
@@ -125,6 +127,44 @@ void PaintAt(HDC dc, Lightweight& l, const RECT& r, const RECT& part, Clip clip)
     ::RestoreDC(dc, saved);
 }
 
+// Paints window `h` of a control placed at `r` within `part` of `dc` (its container's coordinates)
+// over what `dc` holds there. The window paints at its own origin on a scratch surface holding that
+// ground, and the part goes back: the system's controls clip their painting to their client
+// rectangle taken as device points, so a shifted origin would cut their text.
+void PrintWindowOver(HDC dc, HWND h, const RECT& r, const RECT& part) {
+    DibSurface scratch = DibSurface::Create(r.right - r.left, r.bottom - r.top);
+    if (!scratch) return;
+    const int w = part.right - part.left, hgt = part.bottom - part.top;
+    const POINT inScratch = Relative(POINT{part.left, part.top}, r);
+    ::BitBlt(scratch.Dc(), inScratch.x, inScratch.y, w, hgt, dc, part.left, part.top, SRCCOPY);
+    ::SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(scratch.Dc()), PRF_CLIENT | PRF_NONCLIENT);
+    ::BitBlt(dc, part.left, part.top, w, hgt, scratch.Dc(), inScratch.x, inScratch.y, SRCCOPY);
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both;
+    return ::IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// The window a lightweight control keeps above the windows below it: it paints nothing (its
+// container's paint, which is not clipped by its children, shows the control there) and lets the
+// mouse through to what lies beneath, but the windows below cannot paint over it.
+const wchar_t kKeptClass[] = L"RtLightweightPlace";
+
+LRESULT CALLBACK KeptWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCHITTEST: return HTTRANSPARENT;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            ::BeginPaint(hwnd, &ps);
+            ::EndPaint(hwnd, &ps);
+            return 0;
+        }
+        default: return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 bool ApplyPointerShape(PointerShape shape, const std::shared_ptr<Picture>& icon) {
@@ -149,6 +189,8 @@ void LightweightLayer::ForEachControl(F f) const {
 }
 
 void LightweightLayer::Attach(HWND hwnd) {
+    // The windows kept for controls go with the container's window they lay in.
+    kept_.clear();
     hwnd_ = hwnd;
     pressed_ = lastDown_ = nullptr;
     ownPress_ = false;
@@ -167,17 +209,46 @@ void LightweightLayer::Paint(HDC dc, const RECT& area) const {
     ForEachControl([&](Control& c) { mine.push_back(&c); });
     POINT device{0, 0};
     ::LPtoDP(dc, &device, 1);
+    // The windowless user controls that keep a window above windows: the windows below them cannot
+    // paint there, so this paint shows those windows beneath them, as their ground.
+    std::vector<std::pair<size_t, RECT>> grounds;
+    for (const KeptWindow& k : kept_) {
+        if (!k.shown || !ShowsBeneath(*k.control)) continue;
+        const auto at = std::find(mine.begin(), mine.end(), k.control);
+        if (at != mine.end()) grounds.emplace_back(static_cast<size_t>(at - mine.begin()), k.place);
+    }
     std::vector<UniqueRegion> hidden;
     for (size_t i = 0; i < mine.size(); ++i) {
         Control& c = *mine[i];
-        Lightweight* l = c.AsLightweight();
-        if (!l || !c.Visible()) continue;
+        if (!c.Visible()) continue;
         const RECT r = c.PixelBounds();
         RECT part;
         if (!::IntersectRect(&part, &r, &area)) continue;
+        if (Lightweight* l = c.AsLightweight()) {
+            if (hidden.empty()) hidden = HiddenFrom(mine, device);
+            // What the controls above it hide is not painted over.
+            PaintAt(dc, *l, r, part, [&](HDC clipped) { ::ExtSelectClipRgn(clipped, hidden[i + 1].get(), RGN_DIFF); });
+            continue;
+        }
+        HWND h = c.Hwnd();
+        if (!h || grounds.empty()) continue;
+        UniqueRegion under(::CreateRectRgn(0, 0, 0, 0));
+        for (const auto& [above, place] : grounds) {
+            RECT shown;
+            if (above <= i || !::IntersectRect(&shown, &place, &part)) continue;
+            UniqueRegion piece(::CreateRectRgnIndirect(&shown));
+            ::CombineRgn(under.get(), under.get(), piece.get(), RGN_OR);
+        }
+        RECT box;
+        if (::GetRgnBox(under.get(), &box) == NULLREGION) continue;
         if (hidden.empty()) hidden = HiddenFrom(mine, device);
-        // What the controls above it hide is not painted over.
-        PaintAt(dc, *l, r, part, [&](HDC clipped) { ::ExtSelectClipRgn(clipped, hidden[i + 1].get(), RGN_DIFF); });
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+        ::OffsetRgn(under.get(), device.x, device.y);
+        ::ExtSelectClipRgn(dc, under.get(), RGN_AND);
+        ::ExtSelectClipRgn(dc, hidden[i + 1].get(), RGN_DIFF);
+        PrintWindowOver(dc, h, r, box);
+        ::RestoreDC(dc, saved);
     }
 }
 
@@ -253,8 +324,11 @@ LightweightLayer* LightweightLayer::Of(const Control& control) {
 
 void LightweightLayer::Invalidate(const Control& control) {
     LightweightLayer* layer = Of(control);
+    if (!layer || !layer->hwnd_) return;
+    // Shown, hidden or moved: its window above the windows below it follows.
+    layer->Follow(control, nullptr);
     // A container not shown is painted whole when it shows.
-    if (!layer || !layer->hwnd_ || !::IsWindowVisible(layer->hwnd_)) return;
+    if (!::IsWindowVisible(layer->hwnd_)) return;
     const RECT r = control.PixelBounds();
     // The windows over the rectangle are painted again on top of it.
     ::RedrawWindow(layer->hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -294,20 +368,111 @@ void LightweightLayer::PaintGround(const Control& control, HDC dc) {
             PaintAt(dc, *l, r, overlap, [](HDC) {});
             return;
         }
-        HWND h = c.Hwnd();
-        if (!h) return;
-        // Each window paints at its own origin on a scratch surface holding the ground gathered so
-        // far, and the part this control covers goes back: the system's controls clip their painting
-        // to their client rectangle taken as device points, so a shifted origin would cut their text.
-        DibSurface scratch = DibSurface::Create(r.right - r.left, r.bottom - r.top);
-        if (!scratch) return;
-        const int w = overlap.right - overlap.left, hgt = overlap.bottom - overlap.top;
-        const POINT inScratch = Relative(POINT{overlap.left, overlap.top}, r);
-        ::BitBlt(scratch.Dc(), inScratch.x, inScratch.y, w, hgt, dc, overlap.left, overlap.top, SRCCOPY);
-        ::SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(scratch.Dc()), PRF_CLIENT | PRF_NONCLIENT);
-        ::BitBlt(dc, overlap.left, overlap.top, w, hgt, scratch.Dc(), inScratch.x, inScratch.y, SRCCOPY);
+        if (HWND h = c.Hwnd()) PrintWindowOver(dc, h, r, overlap);
     });
     ::SetViewportOrgEx(dc, old.x, old.y, nullptr);
+}
+
+// --- the windows kept above windows ---
+
+const LightweightLayer::KeptWindow* LightweightLayer::KeptWindowOf(const Control& control) const {
+    for (const KeptWindow& k : kept_)
+        if (k.control == &control) return &k;
+    return nullptr;
+}
+
+HWND LightweightLayer::WindowOf(const Control& control) {
+    if (HWND h = control.Hwnd()) return h;
+    const LightweightLayer* layer = control.AsLightweight() ? Of(control) : nullptr;
+    const KeptWindow* kept = layer ? layer->KeptWindowOf(control) : nullptr;
+    return kept ? kept->window.get() : nullptr;
+}
+
+bool LightweightLayer::LiesAboveAWindow(const Control& control) const {
+    // A control still taking its stored settings is not in the table yet: it lies above nothing.
+    const RECT r = control.PixelBounds();
+    bool over = false, placed = false;
+    ForEachControl([&](Control& c) {
+        if (&c == &control) placed = true;
+        else if (!placed && !over && !c.AsLightweight() && c.Hwnd() && c.Visible()) over = Overlap(c.PixelBounds(), r);
+    });
+    return placed && over;
+}
+
+HWND LightweightLayer::NextWindowAbove(const Control& control) const {
+    HWND next = nullptr;
+    bool above = false;
+    ForEachControl([&](Control& c) {
+        if (&c == &control) above = true;
+        else if (above && !next) next = WindowOf(c);
+    });
+    return next ? next : HWND_TOP;
+}
+
+bool LightweightLayer::Follow(const Control& control, const Control* window) {
+    const Lightweight* l = control.AsLightweight();
+    if (!l || !hwnd_) return false;
+    const bool shown = control.Visible();
+    auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const KeptWindow& k) { return k.control == &control; });
+    if (kept == kept_.end()) {
+        // Made the first time it is shown above a window; kept from then on, where it does no harm.
+        if (!shown || !(window || LiesAboveAWindow(control))) return false;
+        static const bool registered = RegisterRuntimeClass(kKeptClass, &KeptWindowProc);
+        (void)registered;
+        HWND h = ::CreateWindowExW(0, kKeptClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd_, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+        if (!h) return false;
+        ::SetWindowPos(h, NextWindowAbove(control), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        kept_.push_back(KeptWindow{&control, UniqueWindow(h), RECT{}, false, {}});
+        kept = kept_.end() - 1;
+    }
+    bool changed = false;
+    const RECT place = control.PixelBounds();
+    if (!::EqualRect(&place, &kept->place) || shown != kept->shown) {
+        ::SetWindowPos(kept->window.get(), nullptr, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        kept->place = place;
+        kept->shown = shown;
+        changed = true;
+    }
+    if (l->WhatLiesBeneath() == Lightweight::Beneath::Covered) {
+        // Only its shape keeps the windows below from painting.
+        UniqueRegion part = l->CoveredPart();
+        if (part && !(kept->part && ::EqualRgn(part.get(), kept->part.get()))) {
+            UniqueRegion given(::CreateRectRgn(0, 0, 0, 0));
+            ::CombineRgn(given.get(), part.get(), nullptr, RGN_COPY);
+            // The window owns the region it is given.
+            if (::SetWindowRgn(kept->window.get(), given.get(), FALSE)) given.release();
+            kept->part = std::move(part);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void LightweightLayer::WindowsMade(const std::vector<Control*>& made) {
+    for (const Control* c : made) {
+        if (c->AsLightweight()) {
+            if (LightweightLayer* layer = Of(*c); layer && layer->Follow(*c, nullptr)) Invalidate(*c);
+        } else {
+            WindowPlaced(*c);
+        }
+    }
+}
+
+void LightweightLayer::WindowPlaced(const Control& control) {
+    LightweightLayer* layer = Of(control);
+    if (!layer || !layer->hwnd_ || !control.Hwnd() || !control.Visible()) return;
+    const RECT r = control.PixelBounds();
+    std::vector<const Control*> over;
+    bool above = false;
+    layer->ForEachControl([&](Control& c) {
+        if (&c == &control) above = true;
+        else if (above && c.AsLightweight() && c.Visible() && Overlap(c.PixelBounds(), r)) over.push_back(&c);
+    });
+    for (const Control* c : over)
+        if (layer->Follow(*c, &control)) Invalidate(*c);
 }
 
 }  // namespace rt

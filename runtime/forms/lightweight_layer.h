@@ -5,17 +5,21 @@
 // mouse routing, their pointer shapes, their share in the ground a transparent windowed control
 // paints, and the repainting a change of one of them asks for.
 //
-// Stacking follows the control table for the mouse: a lightweight control takes the mouse from the
-// windowed controls below it (their windows let it through to the container). For painting, every
-// window lies above the container's paint, so a lightweight control never shows above a window; and
-// images and windows hide the lightweight controls beneath them, showing only the container through
-// their transparent parts, except where a windowless user control lies above them, which shows all
-// that lies beneath it: as each looked when every control had a window.
+// Stacking follows the control table, for the mouse and on screen: a lightweight control takes the
+// mouse from the windowed controls below it (their windows let it through to the container), and
+// where it lies above a window it keeps a window of its own, stacked in table order, which paints
+// nothing and lets the mouse through but keeps the windows below from painting there, so the
+// container's paint shows it on top. Images and windows hide the lightweight controls beneath them,
+// showing only the container through their transparent parts, except where a windowless user
+// control lies above them, which shows all that lies beneath it, windows included: as each looked
+// when every control had a window.
 #pragma once
 #ifdef _WIN32
 #include <windows.h>
 #include <functional>
 #include <memory>
+#include <vector>
+#include "runtime/core/handles.h"
 #include "runtime/forms/control_values.h"
 
 namespace rt {
@@ -40,6 +44,8 @@ public:
         Shown,    // shown through it, whatever lies between: the control's ground
     };
     virtual Beneath WhatLiesBeneath() const = 0;
+    // For Beneath::Covered: the part it covers, in pixels from its top-left corner.
+    virtual UniqueRegion CoveredPart() const { return {}; }
     // A mouse message of the container's window for this control, `at` in pixels from its top-left
     // corner; `container` holds the mouse capture while a button is down.
     virtual void OnMouse(HWND container, UINT message, WPARAM wParam, POINT at) = 0;
@@ -82,7 +88,8 @@ public:
     // --- for controls ---
     // The layer that holds `control` (that of its container, or of its form).
     static LightweightLayer* Of(const Control& control);
-    // Asks the container to paint the control's rectangle again.
+    // Asks the container to paint the control's rectangle again, after a change of its look, its
+    // visibility or its place (which the window it keeps above windows follows).
     static void Invalidate(const Control& control);
     // True when a lightweight control above the windowed `control` takes the mouse at the screen
     // point `screen`: the window then lets the mouse through to its container.
@@ -90,12 +97,38 @@ public:
     // Paints what lies beneath `control` into `dc` (origin at the control's top-left corner): its
     // container's own content and the visible controls below it in its container, lowest first.
     static void PaintGround(const Control& control, HDC dc);
+    // The window that holds `control`'s place among the windows of its container: its own, the one
+    // a lightweight control keeps while it lies above a window, or nullptr.
+    static HWND WindowOf(const Control& control);
+    // `made` got their windows (their containers' windows among them): the lightweight controls
+    // that now lie above a window keep one of their own.
+    static void WindowsMade(const std::vector<Control*>& made);
+    // The windowed `control` was shown or moved: the same for those it now lies beneath.
+    static void WindowPlaced(const Control& control);
 
 private:
+    // The window a lightweight control keeps from the first time it is shown above a window of its
+    // container.
+    struct KeptWindow {
+        const Control* control;
+        UniqueWindow window;
+        RECT place;
+        bool shown;
+        UniqueRegion part;  // its shape, for a control that covers only where it paints
+    };
+
     // The controls of this container, in table order.
     template <typename F>
     void ForEachControl(F f) const;
     void Deliver(Control& control, UINT message, WPARAM wParam, POINT p);
+    const KeptWindow* KeptWindowOf(const Control& control) const;
+    // Makes, places, shows or hides the window of the lightweight `control` as it stands now;
+    // `window`, when known, is a window below it that it overlaps. True when the window changed.
+    bool Follow(const Control& control, const Control* window);
+    // Whether the lightweight `control` overlaps a shown window below it in this container.
+    bool LiesAboveAWindow(const Control& control) const;
+    // The window nearest above `control` among this container's windows, or HWND_TOP.
+    HWND NextWindowAbove(const Control& control) const;
 
     Form& form_;
     const Control* container_;
@@ -104,6 +137,7 @@ private:
     Control* pressed_ = nullptr;   // the lightweight control that holds the mouse while buttons are down
     bool ownPress_ = false;        // the container's own press is under way
     Control* lastDown_ = nullptr;  // where the last left button press went (nullptr: the container)
+    std::vector<KeptWindow> kept_;
 };
 
 }  // namespace rt

@@ -292,6 +292,17 @@ UniqueRegion ShapeRegion(ShapeKind kind, int w, int h, int inset) {
 
 }  // namespace
 
+UniqueRegion Shape::CoveredPart() const {
+    const RECT r = PixelBounds();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    UniqueRegion part = ShapeRegion(shape_, w, h, 0);
+    if (backStyle_ == kBackOpaque || fillStyle_ == kFillSolid) return part;
+    if (borderStyle_ == kLineTransparent) return UniqueRegion(::CreateRectRgn(0, 0, 0, 0));
+    UniqueRegion inner = ShapeRegion(shape_, w, h, std::max<int>(borderWidth_, 1));
+    ::CombineRgn(part.get(), part.get(), inner.get(), RGN_DIFF);
+    return part;
+}
+
 void Shape::PaintOn(HDC dc) {
     // Everything is drawn within the outline (regions are in the DC's logical units).
     const RECT r = PixelBounds();

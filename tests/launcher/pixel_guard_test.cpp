@@ -1,7 +1,8 @@
 // The launcher's looks, pixel for pixel. The real program runs from a scratch installation with its
 // icon files and no maintenance dates; its windows are read back from the screen: the main window
 // after start, after each tab click and with the pointer on a catalogue row, and the settings and
-// about windows while they are open. Each capture must equal the one kept in
+// about windows while they are open; and the main window after a start with a long date and time
+// in the first status row. Each capture must equal the one kept in
 // tests/launcher/pixel_guard/<name>.png (taken from an earlier build that showed the same), once the
 // program has drawn it: the test waits until the screen shows it and reports the differing pixels
 // when it never does.
@@ -278,6 +279,21 @@ TEST_F(PixelGuard, TheMainWindowItsPagesAndItsOwnWindowsLookAsKept) {
         ::PostMessageW(shown, WM_CLOSE, 0, 0);
         ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(shown); }));
     }
+}
+
+TEST_F(PixelGuard, TheStartPageWithALongDateLooksAsKept) {
+    // Row 1's date and time runs beneath its state picture, which lies above its label. A date long
+    // past, so that the row stays overdue.
+    const wchar_t date[] = L"12/13/2016 6:36:41 PM";
+    ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Corvane 2009\\Scan Statics",
+                                L"Last Scan Operation", REG_SZ, date, sizeof(date)),
+              ERROR_SUCCESS);
+    Rest();
+    {
+        RunningLauncher launcher(install_.folder());
+        Check(launcher.window(), L"start_long_date");
+    }
+    RemoveStatusSources();
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TEST_F(LightweightTest, TheContainerPaintsThemInTableOrderAndWhatCoversThemHides
     EXPECT_EQ(s.Color(155, 5), kRed);
     EXPECT_EQ(s.Color(165, 15), kWhite) << "a window above hides the control beneath it from the container's paint";
     EXPECT_EQ(s.Color(5, 105), kWhite);
-    EXPECT_EQ(s.Color(25, 105), kRed) << "except where a windowless control above the window shows what lies beneath";
+    EXPECT_EQ(s.Color(25, 105), ::GetSysColor(COLOR_BTNFACE))
+        << "a windowless control above the window shows what lies beneath, the window too";
     EXPECT_EQ(s.Color(5, 65), kWhite) << "a hidden control is not painted";
     EXPECT_EQ(s.Color(60, 60), kRed) << "the shape's outline";
     EXPECT_EQ(s.Color(70, 70), kWhite) << "inside an outline: what lies beneath";

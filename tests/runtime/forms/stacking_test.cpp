@@ -1,6 +1,6 @@
-// Controls in layers: a later control of a table lies above the earlier ones, a transparent user
-// control takes what lies beneath it as its ground, pictures with alpha blend over what they cover,
-// and a form carries its window icon.
+// Controls in layers: a later control of a table lies above the earlier ones, on screen too, with or
+// without a window of its own; a transparent user control takes what lies beneath it as its ground,
+// pictures with alpha blend over what they cover, and a form carries its window icon.
 #include <functional>
 #include <gtest/gtest.h>
 #include "runtime/core/dib_info.h"
@@ -97,6 +97,85 @@ TEST(TransparentGround, ATransparentLabelFarFromTheControlsCornerKeepsItsText) {
         }
     EXPECT_GT(inked, 20) << "the label's text shows through the control above it";
     EXPECT_EQ(glass.GetSurface().Pixel(270, 45), RGB(255, 255, 255)) << "the form beside the label";
+}
+
+// A windowless control that shows its ground and a black dot in its top-left corner.
+class Dot : public rt::UserControl {
+public:
+    static constexpr const wchar_t* kEvents = L"";
+    bool Windowless() const override { return true; }
+    void Paint() override { GetSurface().PSet(0, 0, 0); }
+};
+inline const rt::ControlKind kDot = rt::UserControlKind<Dot>(L"Dot");
+
+// Controls above and below windows, as the screen shows them: an image over a label, a label over
+// an image, a windowless control over a label and a shape's outline over a label.
+class OnScreenOrderTest : public ::testing::Test {
+protected:
+    static rt::StoredSettings Opaque(rt::OleColor colour) { return {{L"BackColor", colour}, {L"Caption", L""}}; }
+    static rt::StoredSettings Red(int w, int h) {
+        return {{L"Picture", rt::Picture::SolidBitmap(w, h, RGB(255, 0, 0))}};
+    }
+
+    // What the screen shows at client point (x, y) of the form, once every window of it is painted.
+    COLORREF Seen(int x, int y) {
+        ::RedrawWindow(form_.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return ::GetPixel(rt::WindowDC(form_.Hwnd()).get(), x, y);
+    }
+    rt::Control& C(const wchar_t* name) { return *form_.FindControl(name); }
+
+    rt::Form form_{L"OrderForm",
+                   {{L"ClientWidth", 3000}, {L"ClientHeight", 3000}, {L"BorderStyle", 0}, {L"BackColor", 0xFFFFFF}},
+                   std::vector<rt::ControlSpec>{
+                       {rt::kLabel, L"Beneath", Px(0, 0, 40, 20), L"", Opaque(0xFF0000)},
+                       {rt::kImage, L"Above", Px(20, 0, 40, 20), L"", Red(40, 20)},
+                       {rt::kImage, L"Under", Px(0, 40, 40, 20), L"", Red(40, 20)},
+                       {rt::kLabel, L"Over", Px(20, 40, 40, 20), L"", Opaque(0x00FF00)},
+                       {rt::kLabel, L"Ground", Px(0, 80, 40, 20), L"", Opaque(0xFF0000)},
+                       {kDot, L"Dot1", Px(20, 80, 20, 20), L""},
+                       {rt::kLabel, L"Framed", Px(0, 120, 40, 20), L"", Opaque(0xFF0000)},
+                       {rt::kShape, L"Frame", Px(10, 110, 20, 20), L"", {{L"BorderColor", 0x0000FF}}},
+                   }};
+};
+
+const COLORREF kShownRed = RGB(255, 0, 0), kShownBlue = RGB(0, 0, 255), kShownGreen = RGB(0, 255, 0);
+
+TEST_F(OnScreenOrderTest, AWindowlessControlShowsAboveAnEarlierWindow) {
+    form_.Show();
+    formtest::PumpMessages();
+    EXPECT_EQ(Seen(30, 10), kShownRed) << "the image above the label";
+    EXPECT_EQ(Seen(10, 10), kShownBlue) << "the label beside it";
+    EXPECT_EQ(Seen(20, 80), RGB(0, 0, 0)) << "the windowless control's drawing above the label";
+    EXPECT_EQ(Seen(30, 90), kShownBlue) << "the label beneath it is its ground";
+    EXPECT_EQ(Seen(10, 120), kShownRed) << "the shape's outline above the label";
+    EXPECT_EQ(Seen(20, 125), kShownBlue) << "the label inside the outline";
+}
+
+TEST_F(OnScreenOrderTest, AWindowShowsAboveAnEarlierWindowlessControl) {
+    form_.Show();
+    formtest::PumpMessages();
+    EXPECT_EQ(Seen(30, 50), kShownGreen) << "the label above the image";
+    EXPECT_EQ(Seen(10, 50), kShownRed) << "the image beside it";
+}
+
+TEST_F(OnScreenOrderTest, TheOrderFollowsShowingHidingAndMoving) {
+    form_.Show();
+    formtest::PumpMessages();
+    C(L"Above").SetVisible(false);
+    EXPECT_EQ(Seen(30, 10), kShownBlue) << "hidden: the label shows again";
+    C(L"Above").SetVisible(true);
+    EXPECT_EQ(Seen(30, 10), kShownRed);
+    C(L"Above").Move(Px(100, 0, 40, 20));
+    EXPECT_EQ(Seen(30, 10), kShownBlue) << "moved away";
+    EXPECT_EQ(Seen(110, 10), kShownRed);
+    C(L"Above").Move(Px(10, 0, 40, 20));
+    EXPECT_EQ(Seen(15, 10), kShownRed) << "moved back above the label";
+    // An earlier label shown beneath an image that lay above no window.
+    C(L"Beneath").SetVisible(false);
+    C(L"Beneath").Move(Px(0, 40, 10, 20));
+    EXPECT_EQ(Seen(5, 50), kShownRed) << "the image alone";
+    C(L"Beneath").SetVisible(true);
+    EXPECT_EQ(Seen(5, 50), kShownRed) << "the image stays above the label shown beneath it";
 }
 
 // The pixel of a 32-bit picture's bitmap at (x, 0).
