@@ -6,6 +6,10 @@ if(WIN32)
                           _WIN32_WINNT=0x0601 WINVER=0x0601 STRICT)
   # The installation folder: the three deliverables, zlib and the assets side by side.
   set(SUITE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/suite)
+  # Sections at page boundaries in the file: Wine maps such a section where it lies, but reads one
+  # that is not into memory at every start, which for the debug information of a build that carries
+  # it costs a program more than the rest of its start.
+  add_link_options(-Wl,--file-alignment=4096)
 else()
   if(SUITE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
