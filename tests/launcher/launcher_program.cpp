@@ -1,6 +1,7 @@
 #include "launcher_program.h"
 
 #include <gtest/gtest.h>
+#include "common/language.h"
 #include "harness/harness.h"
 #include "harness/program_windows.h"
 #include "runtime/core/settings_store.h"
@@ -14,6 +15,15 @@ void Copy(const std::wstring& from, const std::wstring& to) {
 }
 
 }  // namespace
+
+std::wstring Shipped(int id) {
+    static const bool loaded = [] {
+        common::ResetCaptionTable(common::kMonitorCaptionBound);  // the file holds the monitor's texts too
+        return common::LoadLanguage(harness::SuiteFolder() + L"\\Lang\\English.lng") == 0;
+    }();
+    EXPECT_TRUE(loaded);
+    return common::LangText(id);
+}
 
 const std::vector<std::wstring>& ToolNames() {
     static const std::vector<std::wstring> names = {

@@ -14,6 +14,9 @@ namespace launchertest {
 
 inline constexpr wchar_t kTitle[] = L"Quillmoor Tidewell 6";
 
+// The text `id` of the shipped language file, as the launcher shows it.
+std::wstring Shipped(int id);
+
 // Every program the launcher may start (tools, the monitor, the updater).
 const std::vector<std::wstring>& ToolNames();
 

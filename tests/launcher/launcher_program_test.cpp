@@ -1,7 +1,6 @@
 // The launcher as a user meets it: started from an installation folder, found by its title,
 // clicked, and ended. These runs share the instance mutex, the registry and the pointer.
 #include <gtest/gtest.h>
-#include "common/language.h"
 #include "launcher/product.h"
 #include "launcher_program.h"
 #include "runtime/core/settings_store.h"
@@ -11,16 +10,6 @@
 namespace {
 
 using namespace launchertest;
-
-// The texts of the shipped language file, as the launcher shows them.
-std::wstring Shipped(int id) {
-    static const bool loaded = [] {
-        common::ResetCaptionTable(common::kMonitorCaptionBound);  // the file holds the monitor's texts too
-        return common::LoadLanguage(harness::SuiteFolder() + L"\\Lang\\English.lng") == 0;
-    }();
-    EXPECT_TRUE(loaded);
-    return common::LangText(id);
-}
 
 const wchar_t kRegistryScanKey[] = L"Software\\Quillmoor\\Corvane 2009\\Scan Statics";
 
