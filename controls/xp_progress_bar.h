@@ -26,6 +26,8 @@ class XPProgressBar : public rt::UserControl {
 public:
     static constexpr const wchar_t* kEvents = L"";
     XPProgressBar();
+    // A display: Tab passes it by and a press leaves the focus where it is.
+    bool CanGetFocus() const override { return false; }
     ~XPProgressBar() override;
 
     // --- methods ---

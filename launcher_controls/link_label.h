@@ -1,8 +1,9 @@
 // LinkLabel: a text that behaves like a hyperlink. While the pointer is over it the text takes its
 // hover styles (underline, bold, italic, a hover colour), polled every 5 ms only while a hover
 // lasts; when the pointer leaves, the designer styles come back and MouseOut is raised once.
-// It takes no focus and holds no window: its container paints it and hands it the mouse, so it
-// costs next to nothing to make and its transparent ground is its container's own paint.
+// It holds no window: its container paints it and hands it the mouse, so it costs next to nothing
+// to make and its transparent ground is its container's own paint. A press takes the keyboard
+// focus, which its container's window holds for it; it does nothing with keys.
 #pragma once
 #include <windows.h>
 #include <cstdint>

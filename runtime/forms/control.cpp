@@ -1,6 +1,7 @@
 #include "runtime/forms/control.h"
 
 #include <algorithm>
+#include "runtime/forms/focus_order.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/window_links.h"
@@ -41,6 +42,34 @@ void Control::AddCommonProperties() {
     edge(&TwipsRect::width);
     edge(&TwipsRect::height);
     properties_.Add(L"hWnd", [this] { return PropertyValue(static_cast<int32_t>(reinterpret_cast<INT_PTR>(Hwnd()))); }, nullptr);
+    properties_.AddChecked(L"TabIndex", [this] { return PropertyValue(static_cast<int32_t>(TabPlace())); },
+                           [this](const PropertyValue& v) {
+                               const int32_t place = v.AsLong();
+                               if (place < 0) return false;
+                               PlaceInTabOrder(static_cast<size_t>(place));
+                               return true;
+                           });
+    properties_.Add(L"TabStop", [this] { return PropertyValue(tabStop_.value_or(Hwnd() && (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & WS_TABSTOP))); },
+                    [this](const PropertyValue& v) { tabStop_ = v.AsBool(); });
+}
+
+void Control::PlaceInTabOrder(size_t place) {
+    if (applyingDesign_) {
+        // A table's place: the form puts the control there among the others (focus_order.h).
+        tabIndex_ = static_cast<int>(place);
+        return;
+    }
+    // By code, as the original runtime numbers them: every control keeps its own place, and those
+    // from the new place on move one further.
+    std::vector<Control*> order = TabOrder(form_);
+    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(std::min(place, order.size())), this);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->tabIndex_ = static_cast<int>(i);
+}
+
+size_t Control::TabPlace() const {
+    const std::vector<Control*> order = TabOrder(form_);
+    return static_cast<size_t>(std::find(order.begin(), order.end(), this) - order.begin());
 }
 
 void Control::SetVisible(bool visible) {
@@ -80,7 +109,8 @@ void Control::PlaceWindow(HWND hwnd) const {
 namespace {
 
 bool IsExtenderName(std::wstring_view name) {
-    for (const wchar_t* n : {L"Name", L"Index", L"Tag", L"Visible", L"Left", L"Top", L"Width", L"Height", L"ToolTipText"})
+    for (const wchar_t* n : {L"Name", L"Index", L"Tag", L"Visible", L"Left", L"Top", L"Width", L"Height", L"ToolTipText",
+                             L"TabIndex", L"TabStop"})
         if (NamesEqual(name, n)) return true;
     return false;
 }
@@ -120,9 +150,14 @@ void Control::Raise(std::wstring_view event) {
 }
 
 void Control::ApplyStoredSettings(const ControlSpec& spec) {
+    for (auto& s : spec.settings) ApplyDesignValue(s.key, s.value);
+}
+
+bool Control::ApplyDesignValue(std::wstring_view name, const PropertyValue& value) {
     applyingDesign_ = true;
-    for (auto& s : spec.settings) SetProperty(s.key, s.value);
+    const bool set = SetProperty(name, value);
     applyingDesign_ = false;
+    return set;
 }
 
 bool Control::OnParentNotify(UINT, WPARAM, LPARAM, LRESULT&) { return false; }

@@ -53,6 +53,11 @@ public:
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool enabled);
 
+    // Its place in the focus order when a table or code gave one (focus_order.h), and whether Tab
+    // stops at it when one was given (otherwise its window's WS_TABSTOP says).
+    std::optional<int> TabIndex() const { return tabIndex_; }
+    std::optional<bool> TabStop() const { return tabStop_; }
+
     // Position and size in twips relative to the container's client area.
     const TwipsRect& Bounds() const { return bounds_; }
     virtual void Move(const TwipsRect& bounds);
@@ -60,7 +65,7 @@ public:
     RECT PixelBounds() const { return TwipsRectToPixels(bounds_); }
 
     // Late binding. Every control answers Name, Tag, Visible, Enabled, Left, Top, Width, Height,
-    // Index and hWnd, plus what its kind lists. SetProperty is false when the control has no such
+    // Index, hWnd, TabIndex (0 or more) and TabStop, plus what its kind lists. SetProperty is false when the control has no such
     // property or refused the value; the control is then unchanged.
     bool SetProperty(std::wstring_view name, const PropertyValue& value);
     std::optional<PropertyValue> GetProperty(std::wstring_view name) const;
@@ -108,7 +113,7 @@ public:
 protected:
     // Properties of the object inside the control (a user control's own), reached by name before
     // the control's own table except for the extender names (Name, Index, Tag, Visible, Left, Top,
-    // Width, Height, ToolTipText).
+    // Width, Height, ToolTipText, TabIndex, TabStop).
     virtual const PropertyTable* ObjectProperties() const { return nullptr; }
     // Properties of the kind, added in the constructor of the derived class.
     PropertyTable& Properties() { return properties_; }
@@ -116,11 +121,16 @@ protected:
     void Attach(HWND hwnd);
     // While true, Raise() does nothing: design values are being applied at load.
     bool ApplyingDesign() const { return applyingDesign_; }
+    // Sets a property by name as a design value of the control table.
+    bool ApplyDesignValue(std::wstring_view name, const PropertyValue& value);
     // The pixel rectangle of the bounds, for CreateWindowEx and SetWindowPos.
     void PlaceWindow(HWND hwnd) const;
 
 private:
     void AddCommonProperties();
+    // Its place in the form's tab order now, and a new one.
+    size_t TabPlace() const;
+    void PlaceInTabOrder(size_t place);
 
     Form& form_;
     Control* container_ = nullptr;
@@ -131,6 +141,8 @@ private:
     TwipsRect bounds_;
     bool visible_ = true;
     bool enabled_ = true;
+    std::optional<int> tabIndex_;
+    std::optional<bool> tabStop_;
     bool applyingDesign_ = false;
     PropertyTable properties_;
     EventListeners<Control> listeners_;

@@ -1,6 +1,7 @@
 #include "runtime/forms/form.h"
 
 #include <algorithm>
+#include "runtime/forms/focus_order.h"
 #include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/mouse_events.h"
@@ -91,6 +92,7 @@ Form::Form(std::wstring name, StoredSettings design, std::vector<ControlSpec> co
 }
 
 Form::~Form() {
+    unloading_ = true;  // the windows go without handing the focus on
     if (IsLoaded()) {
         // Destruction is not an unload: no events, only the windows go.
         for (auto* c : order_) c->DestroyWindows();
@@ -201,6 +203,7 @@ void Form::Load() {
         return;
     }
     LoadOrder().push_back(this);
+    active_ = nullptr;
     CreateControls();
     EventArgs none;
     OnLoad();
@@ -340,6 +343,31 @@ void Form::Show() {
                                                         : SW_SHOW;
     ::ShowWindow(hwnd_.get(), cmd);
     for (auto* c : order_) c->OnFormShown(true);
+    // Activated as it showed, the form has given the focus already; shown while it was active
+    // already (or activated without hearing of it), it gives it now.
+    if (IsLoaded() && ::GetActiveWindow() == hwnd_.get()) {
+        HWND focus = ::GetFocus();
+        if (!focus || focus == hwnd_.get()) GiveFocus();
+    }
+}
+
+Control* Form::FocusTarget() const {
+    if (active_ && CanTakeFocus(*active_)) return active_;
+    return NextInFocusOrder(*this, nullptr, false);
+}
+
+bool Form::GiveFocus() {
+    if (!IsLoaded() || unloading_ || !::IsWindowEnabled(hwnd_.get())) return false;
+    Control* target = FocusTarget();
+    if (!target) return false;
+    Focus(*target);
+    return true;
+}
+
+void Form::NoteFocus(Control& control) {
+    if (active_ && active_ != &control && !active_->Hwnd() && control.Hwnd() && FocusWindow(*active_) == control.Hwnd())
+        return;
+    active_ = &control;
 }
 
 void Form::PlaceInitially() {
@@ -426,6 +454,7 @@ bool Form::Unload(int16_t unloadMode) {
     order_.clear();
     waiting_.clear();
     default_ = nullptr;
+    active_ = nullptr;
     everShown_ = false;
     unloading_ = false;
     return true;
@@ -721,6 +750,19 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             active ? OnActivate() : OnDeactivate();
             EventArgs none;
             NotifyFormListeners(active ? L"Activate" : L"Deactivate", none);
+            // Activated (and not minimised), the form gives the focus back to the control that had
+            // it, where the system would give it to the form's own window.
+            if (active && HIWORD(wParam) == 0 && GiveFocus()) return 0;
+            break;
+        }
+        case WM_SETFOCUS: {
+            // The form's own window passes the focus on, unless it holds it for a windowless control.
+            if (unloading_) break;
+            Control* target = FocusTarget();
+            if (target && FocusWindow(*target) != hwnd) {
+                Focus(*target);
+                return 0;
+            }
             break;
         }
         default:

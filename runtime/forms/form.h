@@ -188,6 +188,15 @@ public:
     const std::wstring& Tag() const { return tag_; }
     void SetTag(std::wstring tag) { tag_ = std::move(tag); }
 
+    // --- keyboard focus (the order and the moves: focus_order.h) ---
+    // The control that has the focus, or had it last while the form was active: shown again or
+    // activated again, the form gives it the focus back (its first stop, when it has none or that
+    // one can take the focus no more). A windowless control here has its container hold the focus.
+    Control* ActiveControl() const { return active_; }
+    // A control of the form got the focus. A container that holds the focus for a windowless control
+    // leaves that control the active one.
+    void NoteFocus(Control& control);
+
     // The control that Enter clicks (DisplayAsDefault of user controls follows it).
     Control* DefaultControl() const { return default_; }
     void SetDefaultControl(Control* control);
@@ -269,6 +278,11 @@ private:
     void AfterControlsCreated();
     void MenuCommand(UINT id);
     void PlaceInitially();
+    // The active control when it can take the focus, else the first stop; nullptr when neither.
+    Control* FocusTarget() const;
+    // Gives the focus to FocusTarget(); false when there is none (the form's own window then keeps
+    // it) or the form is disabled.
+    bool GiveFocus();
     // Enables again the forms that ShowModal disabled and are still loaded; once per modal showing.
     void GiveBackModalOwners();
     void NotifyFormListeners(std::wstring_view event, EventArgs& args);
@@ -310,6 +324,7 @@ private:
     UniqueBrush backBrush_;
     std::wstring tag_;
     Control* default_ = nullptr;
+    Control* active_ = nullptr;
     bool userMode_ = true;
     bool loading_ = false;
     bool unloading_ = false;

@@ -1,6 +1,7 @@
 #include "runtime/forms/message_loop.h"
 
 #include <cwctype>
+#include "runtime/forms/focus_order.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/user_control_host.h"
@@ -23,8 +24,22 @@ bool DispatchAccessKey(Form& form, wchar_t key) {
     return false;
 }
 
-// Enter goes to the form's default control unless the focused window takes Enter itself.
+// Tab moves the focus on unless the focused window takes Tab itself (a multi-line text box).
+bool DispatchTab(Form& form, HWND focused) {
+    if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+    if (::SendMessageW(focused, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
+    MoveFocus(form, ::GetKeyState(VK_SHIFT) < 0);
+    return true;
+}
+
+// Enter clicks the focused command button, else goes to the form's default control unless the
+// focused window takes Enter itself.
 bool DispatchDefaultKey(Form& form, HWND focused) {
+    if (auto* button = dynamic_cast<CommandButton*>(Control::FromHwnd(focused))) {
+        if (!button->Enabled()) return false;
+        button->Raise(L"Click");
+        return true;
+    }
     Control* target = form.DefaultControl();
     if (!target) return false;
     if (dynamic_cast<UserControlHost*>(Control::FromHwnd(focused))) return false;
@@ -48,10 +63,12 @@ bool DispatchDefaultKey(Form& form, HWND focused) {
 }  // namespace
 
 bool PreTranslateFormMessage(const MSG& msg) {
-    if (msg.message != WM_SYSCHAR && !(msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)) return false;
+    const bool key = msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_TAB);
+    if (msg.message != WM_SYSCHAR && !key) return false;
     Form* form = Form::FromHwnd(msg.hwnd);
     if (!form) return false;
     if (msg.message == WM_SYSCHAR) return DispatchAccessKey(*form, static_cast<wchar_t>(msg.wParam));
+    if (msg.wParam == VK_TAB) return DispatchTab(*form, msg.hwnd);
     return DispatchDefaultKey(*form, msg.hwnd);
 }
 

@@ -1,5 +1,8 @@
 // The message loop of a program built on forms, and the keys that forms handle before the focused
-// window sees them: Alt+access key for user controls, Enter for the form's default control.
+// window sees them: Alt+access key for user controls; Tab and Shift+Tab, which move the focus
+// through the form's controls (focus_order.h) unless the focused window takes Tab itself; Enter,
+// which clicks a focused command button, or else the form's default control unless the focused
+// window takes Enter itself. Escape is left to the focused window.
 #pragma once
 #ifdef _WIN32
 #include <windows.h>

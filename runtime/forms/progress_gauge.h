@@ -29,6 +29,8 @@ class ProgressGauge : public UserControl {
 public:
     static constexpr const wchar_t* kEvents = L"";
     ProgressGauge();
+    // A display: Tab passes it by and a press leaves the focus where it is.
+    bool CanGetFocus() const override { return false; }
     GaugeSettings Settings() const { return {max_, value_, look_}; }
     void SetMax(int32_t max);
     void SetValue(int32_t value);

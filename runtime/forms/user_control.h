@@ -255,9 +255,13 @@ public:
     // The window class of the control's window; distinct builds of one control can ask for
     // their own. Null: the class all user controls share.
     virtual const wchar_t* WindowClassName() const { return nullptr; }
-    // True for a control that needs no focus, no keyboard and no child windows: it then has no
-    // window of its own; its container paints it (Paint draws on the container's paint) and
-    // hands it the mouse over the points where HitTest answers a hit.
+    // False for a control that never takes the keyboard focus (a display): a press leaves the focus
+    // where it is, and Tab passes it by.
+    virtual bool CanGetFocus() const { return true; }
+    // True for a control that needs no keyboard and no child windows: it then has no window of its
+    // own; its container paints it (Paint draws on the container's paint) and hands it the mouse
+    // over the points where HitTest answers a hit. A press still takes the focus for it, which its
+    // container's window holds (the keys go there, not to the control).
     virtual bool Windowless() const { return false; }
     // A windowless control: whether the point (x, y), in ScaleMode units, takes the mouse.
     virtual bool HitTest(float x, float y) const {

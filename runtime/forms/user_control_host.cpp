@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
+#include "runtime/forms/focus_order.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/message_loop.h"
@@ -18,7 +19,8 @@ const wchar_t kHostClass[] = L"RtUserControl";
 
 // Stored keys that belong to the container's extender rather than to the control's bag.
 bool IsExtenderSetting(std::wstring_view key) {
-    return NamesEqual(key, L"Visible") || NamesEqual(key, L"ToolTipText") || NamesEqual(key, L"Default");
+    return NamesEqual(key, L"Visible") || NamesEqual(key, L"ToolTipText") || NamesEqual(key, L"Default") ||
+           NamesEqual(key, L"TabIndex") || NamesEqual(key, L"TabStop");
 }
 
 // The shift state of a key message; a system key message held with Alt (bit 29) adds Alt.
@@ -35,9 +37,9 @@ class HostMouseSink : public MouseSink {
 public:
     explicit HostMouseSink(UserControlHost& host) : host_(host) {}
     void OnMouseDown(int16_t b, int16_t s, POINT p) override {
-        // A user control takes the focus when it is pressed, before it hears the press.
-        HWND h = host_.Hwnd();
-        if (h && ::GetFocus() != h) ::SetFocus(h);
+        // A user control takes the focus when it is pressed, before it hears the press; a windowless
+        // one has its container hold it.
+        if (host_.Object().CanGetFocus()) Focus(host_);
         host_.Object().MouseDown(b, s, X(p), Y(p));
     }
     void OnMouseMove(int16_t b, int16_t s, POINT p) override { host_.Object().MouseMove(b, s, X(p), Y(p)); }
@@ -81,6 +83,7 @@ void UserControlHost::ApplyStoredSettings(const ControlSpec& spec) {
         if (NamesEqual(s.key, L"Visible")) Control::SetVisible(s.value.AsBool());
         else if (NamesEqual(s.key, L"ToolTipText")) toolTip_ = s.value.AsString();
         else if (NamesEqual(s.key, L"Default")) { if (s.value.AsBool()) makeDefault_ = true; }
+        else if (NamesEqual(s.key, L"TabIndex") || NamesEqual(s.key, L"TabStop")) ApplyDesignValue(s.key, s.value);
         else if (!IsExtenderSetting(s.key)) bag_.Set(s.key, s.value);
     }
 }
@@ -98,8 +101,9 @@ void UserControlHost::CreateWindows(HWND parent) {
     const wchar_t* windowClass = control_->WindowClassName() ? control_->WindowClassName() : kHostClass;
     RegisterRuntimeClass(windowClass, &UserControlHost::WindowProc, CS_DBLCLKS);
     RECT r = PixelBounds();
+    const DWORD tabStop = control_->CanGetFocus() ? WS_TABSTOP : 0;
     HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, L"",
-                                  WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.left, r.top,
+                                  WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | tabStop, r.left, r.top,
                                   r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!hwnd) return;
     window_.reset(hwnd);
@@ -425,13 +429,15 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             if (initialized_) Resized();
             return 0;
         case WM_SETFOCUS:
+            ParentForm().NoteFocus(*this);
             if (initialized_) control_->GotFocus();
             return 0;
         case WM_KILLFOCUS:
             if (initialized_) control_->LostFocus();
             return 0;
         case WM_GETDLGCODE:
-            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+            // Every key but Tab, which moves the focus on as the form's.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
             if (!initialized_) break;

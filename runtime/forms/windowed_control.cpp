@@ -67,6 +67,7 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
 }
 
 bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_SETFOCUS) ParentForm().NoteFocus(*this);  // and the window's class hears it too
     // Where a lightweight control above this one takes the mouse, the mouse goes through the window
     // to their container.
     if (message == WM_NCHITTEST &&
