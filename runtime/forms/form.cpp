@@ -341,11 +341,14 @@ void Form::Show() {
     int cmd = pendingWindowState_ == kWindowMinimized   ? SW_SHOWMINIMIZED
               : pendingWindowState_ == kWindowMaximized ? SW_SHOWMAXIMIZED
                                                         : SW_SHOW;
+    // The focus waits until the form has painted: a control that redraws for the focus while its
+    // form is still coming on screen leaves what it drew outside its shape there.
+    showing_ = true;
     ::ShowWindow(hwnd_.get(), cmd);
+    showing_ = false;
     for (auto* c : order_) c->OnFormShown(true);
-    // Activated as it showed, the form has given the focus already; shown while it was active
-    // already (or activated without hearing of it), it gives it now.
     if (IsLoaded() && ::GetActiveWindow() == hwnd_.get()) {
+        ::UpdateWindow(hwnd_.get());
         HWND focus = ::GetFocus();
         if (!focus || focus == hwnd_.get()) GiveFocus();
     }
@@ -752,12 +755,12 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             NotifyFormListeners(active ? L"Activate" : L"Deactivate", none);
             // Activated (and not minimised), the form gives the focus back to the control that had
             // it, where the system would give it to the form's own window.
-            if (active && HIWORD(wParam) == 0 && GiveFocus()) return 0;
+            if (active && HIWORD(wParam) == 0 && !showing_ && GiveFocus()) return 0;
             break;
         }
         case WM_SETFOCUS: {
             // The form's own window passes the focus on, unless it holds it for a windowless control.
-            if (unloading_) break;
+            if (unloading_ || showing_) break;
             Control* target = FocusTarget();
             if (target && FocusWindow(*target) != hwnd) {
                 Focus(*target);

@@ -331,6 +331,7 @@ private:
     int modalDepth_ = 0;
     std::vector<Form*> modalOwners_;  // the forms this form's modal showing disabled
     bool everShown_ = false;
+    bool showing_ = false;  // ShowWindow is under way: the focus comes after it
     std::unique_ptr<MouseState> mouse_;
     std::unique_ptr<LightweightLayer> layer_;
     UniqueMenu menuBar_;
