@@ -59,8 +59,8 @@ void Control::PlaceInTabOrder(size_t place) {
         tabIndex_ = static_cast<int>(place);
         return;
     }
-    // By code, as the original runtime numbers them: every control keeps its own place, and those
-    // from the new place on move one further.
+    // By code: the control goes to that place, the others keep their order around it, and from
+    // then on every control is numbered by its place.
     std::vector<Control*> order = TabOrder(form_);
     order.erase(std::remove(order.begin(), order.end(), this), order.end());
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(std::min(place, order.size())), this);

@@ -436,7 +436,7 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             if (initialized_) control_->LostFocus();
             return 0;
         case WM_GETDLGCODE:
-            // Every key but Tab, which moves the focus on as the form's.
+            // Arrow keys and characters, not Tab: Tab moves the focus on (message_loop.h).
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {

@@ -16,9 +16,6 @@ namespace {
 
 using namespace launchertest;
 
-// The pixel centre of a twips rectangle.
-POINT Centre(int left, int top, int width, int height) { return POINT{(left + width / 2) / 15, (top + height / 2) / 15}; }
-
 INPUT KeyInput(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
@@ -72,16 +69,6 @@ COLORREF ScreenPixel(HWND hwnd, POINT at) {
     ::ClientToScreen(hwnd, &at);
     rt::WindowDC screen(nullptr);
     return ::GetPixel(screen.get(), at.x, at.y);
-}
-
-// The box that shows, its text read and its OK pressed.
-std::wstring BoxAnswered(const RunningLauncher& launcher) {
-    HWND box = launcher.WaitForMessageBox();
-    if (!box) return L"(no box)";
-    const std::wstring text = MessageBoxText(box);
-    PressOk(box);
-    WaitFor([&] { return !::IsWindow(box); });
-    return text;
 }
 
 // The window of the main window's control around client point `at`.
@@ -149,8 +136,8 @@ TEST_F(LauncherKeyboard, TabAndShiftTabWalkTheSettingsAndSetPasswordWindowsInTab
     HWND w = launcher.window();
     ASSERT_TRUE(w);
     launcher.Click(Centre(6360, 575, 1305, 615));
-    HWND settings = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (settings = launcher.TopLevel(Shipped(1337))) && ::IsWindowVisible(settings); }));
+    HWND settings = launcher.Shown(Shipped(1337));
+    ASSERT_TRUE(settings);
     ASSERT_TRUE(InFront(settings));
     const std::vector<HWND> settingsStops = {
         ChildAt(settings, Px(4200, 240, 1695, 495)), ChildAt(settings, Px(4200, 1080, 1695, 495)),
@@ -163,8 +150,8 @@ TEST_F(LauncherKeyboard, TabAndShiftTabWalkTheSettingsAndSetPasswordWindowsInTab
     // Enter on the password button opens the set-password window; typing goes at once into its
     // first box, and Tab takes the next letters to the second.
     Key(VK_RETURN);
-    HWND setter = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (setter = launcher.TopLevel(Shipped(1336))) && ::IsWindowVisible(setter); }));
+    HWND setter = launcher.Shown(Shipped(1336));
+    ASSERT_TRUE(setter);
     ASSERT_TRUE(InFront(setter));
     const std::vector<HWND> setterStops = {
         ChildAt(setter, Px(1800, 1200, 2535, 315), L"Edit"), ChildAt(setter, Px(1800, 1860, 2535, 315), L"Edit"),
@@ -178,7 +165,7 @@ TEST_F(LauncherKeyboard, TabAndShiftTabWalkTheSettingsAndSetPasswordWindowsInTab
     EXPECT_TRUE(FocusMoves(setter, VK_TAB, false, setterStops[2]));
     // Enter on Save: two different passwords, each in its box.
     Key(VK_RETURN);
-    EXPECT_EQ(BoxAnswered(launcher), Shipped(1354));
+    EXPECT_EQ(launcher.AnswerBox(), Shipped(1354));
     EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Marrowfen2007", L"KlmatAlSar", L"(none)"), L"(none)");
     ASSERT_TRUE(InFront(setter));
     EXPECT_TRUE(WaitFor([&] { return FocusOf(setter) == setterStops[2]; })) << "back on Save after the box";
@@ -196,13 +183,11 @@ TEST_F(LauncherKeyboard, TheLanguageDialogAndTheAboutBoxOpenWithTheirFirstContro
     HWND w = launcher.window();
     ASSERT_TRUE(w);
     launcher.Click(Centre(6360, 575, 1305, 615));
-    HWND settings = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (settings = launcher.TopLevel(Shipped(1337))) && ::IsWindowVisible(settings); }));
+    HWND settings = launcher.Shown(Shipped(1337));
+    ASSERT_TRUE(settings);
     launcher.Click(settings, Centre(4200, 1080, 1695, 495));
-    HWND language = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        return (language = launcher.TopLevel(L"Please Select Your language.")) && ::IsWindowVisible(language);
-    }));
+    HWND language = launcher.Shown(L"Please Select Your language.");
+    ASSERT_TRUE(language);
     HWND files = ChildAt(language, Px(120, 900, 3855, 1815), L"ListBox");
     ASSERT_TRUE(files);
     EXPECT_TRUE(WaitFor([&] { return FocusOf(language) == files; })) << "the file list";
@@ -216,8 +201,8 @@ TEST_F(LauncherKeyboard, TheLanguageDialogAndTheAboutBoxOpenWithTheirFirstContro
 
     HWND aboutButton = ControlAt(w, Centre(9000, 575, 1305, 615));
     launcher.Click(Centre(9000, 575, 1305, 615));
-    HWND about = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (about = launcher.TopLevel(L"About")) && ::IsWindowVisible(about); }));
+    HWND about = launcher.Shown(L"About");
+    ASSERT_TRUE(about);
     HWND ok = ChildAt(about, Px(4800, 120, 615, 375));
     ASSERT_TRUE(ok);
     EXPECT_TRUE(WaitFor([&] { return FocusOf(about) == ok; })) << "its OK button";

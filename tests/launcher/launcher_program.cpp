@@ -89,6 +89,24 @@ void RunningLauncher::Drag(POINT from, int dx, int dy, DWORD button) const {
 
 HWND RunningLauncher::WaitForMessageBox() const { return harness::WaitForMessageBoxOf(program_.id()); }
 
+std::wstring RunningLauncher::AnswerBox() const {
+    HWND box = WaitForMessageBox();
+    if (!box) return L"(no box)";
+    const std::wstring text = MessageBoxText(box);
+    PressOk(box);
+    WaitFor([&] { return !::IsWindow(box); });
+    return text;
+}
+
+HWND RunningLauncher::Shown(const std::wstring& title) const {
+    HWND found = nullptr;
+    WaitFor([&] {
+        found = TopLevel(title);
+        return found && ::IsWindowVisible(found);
+    });
+    return found && ::IsWindowVisible(found) ? found : nullptr;
+}
+
 HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className) {
     for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         RECT c;
@@ -105,6 +123,8 @@ HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className) {
 RECT Px(int left, int top, int width, int height) {
     return RECT{left / 15, top / 15, left / 15 + width / 15, top / 15 + height / 15};
 }
+
+POINT Centre(int left, int top, int width, int height) { return POINT{(left + width / 2) / 15, (top + height / 2) / 15}; }
 
 std::vector<HWND> VisibleChildrenAt(HWND parent, int x, int y) {
     std::vector<HWND> found;

@@ -65,6 +65,12 @@ public:
     void Drag(POINT from, int dx, int dy, DWORD button) const;
     // The program's shown message box, once one shows (nullptr after kProgramWaitMs).
     HWND WaitForMessageBox() const;
+    // The text of the message box the program shows next, once its OK button is pressed and it has
+    // gone ("(no box)" when none shows).
+    std::wstring AnswerBox() const;
+    // The process's top-level window of that exact title once it shows (nullptr after
+    // kProgramWaitMs).
+    HWND Shown(const std::wstring& title) const;
 
 private:
     // Started on the test's desktop, and ended when the test is done with it.
@@ -92,6 +98,8 @@ void PointTo(HWND hwnd, int x, int y);
 HWND ChildAt(HWND parent, const RECT& r, const std::wstring& className = {});
 // Twips of the Parts to pixels (15 twips a pixel).
 RECT Px(int left, int top, int width, int height);
+// The pixel centre of a twips rectangle of the Parts.
+POINT Centre(int left, int top, int width, int height);
 // Visible direct children of `parent` whose top-left corner is at (x, y).
 std::vector<HWND> VisibleChildrenAt(HWND parent, int x, int y);
 

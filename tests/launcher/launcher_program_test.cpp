@@ -13,9 +13,6 @@ using namespace launchertest;
 
 const wchar_t kRegistryScanKey[] = L"Software\\Quillmoor\\Corvane 2009\\Scan Statics";
 
-// The pixel centre of a twips rectangle of the Parts.
-POINT Centre(int left, int top, int width, int height) { return POINT{(left + width / 2) / 15, (top + height / 2) / 15}; }
-
 class LauncherProgram : public ::testing::Test {
 protected:
     void SetUp() override { RemoveStatusSources(); }
@@ -222,19 +219,11 @@ TEST_F(LauncherProgram, TheTopButtonsStartTheUpdaterAndTheHelpAndOpenTheirWindow
     EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Tdwell", L"updatever"), L"603");
     rt::DeleteSetting(L"Quillmoor", L"Tdwell");
 
-    auto shown = [&](const std::wstring& title) {
-        HWND found = nullptr;
-        WaitFor([&] {
-            found = launcher.TopLevel(title);
-            return found && ::IsWindowVisible(found);
-        });
-        return found;
-    };
     auto gone = [](HWND modal) { return WaitFor([&] { return !::IsWindowVisible(modal); }); };
 
     // About, and its OK button.
     launcher.Click(Centre(9000, 575, 1305, 615));
-    HWND about = shown(L"About");
+    HWND about = launcher.Shown(L"About");
     ASSERT_TRUE(about);
     EXPECT_FALSE(::IsWindowEnabled(w)) << "the about box is modal";
     launcher.Click(about, Centre(4800, 120, 615, 375));
@@ -243,11 +232,11 @@ TEST_F(LauncherProgram, TheTopButtonsStartTheUpdaterAndTheHelpAndOpenTheirWindow
 
     // Settings, its language button, and both windows closed by their close boxes.
     launcher.Click(Centre(6360, 575, 1305, 615));
-    HWND settings = shown(Shipped(1337));
+    HWND settings = launcher.Shown(Shipped(1337));
     ASSERT_TRUE(settings);
     EXPECT_FALSE(::IsWindowEnabled(w));
     launcher.Click(settings, Centre(4200, 1080, 1695, 495));
-    HWND language = shown(L"Please Select Your language.");
+    HWND language = launcher.Shown(L"Please Select Your language.");
     ASSERT_TRUE(language);
     EXPECT_FALSE(::IsWindowEnabled(settings));
     ::PostMessageW(language, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -288,15 +277,6 @@ protected:
         ::SendMessageW(ChildAt(prompt, Px(1800, 1140, 2535, 315), L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(entry));
         launcher.Click(prompt, Centre(1800, 1620, 1215, 375));
     }
-    // The box the last answer showed: its text, after pressing its OK button.
-    std::wstring BoxAnswered(RunningLauncher& launcher) {
-        HWND box = launcher.WaitForMessageBox();
-        if (!box) return L"(no box)";
-        const std::wstring text = MessageBoxText(box);
-        PressOk(box);
-        WaitFor([&] { return !::IsWindow(box); });
-        return text;
-    }
     Installation install_;
 };
 
@@ -305,9 +285,9 @@ TEST_F(LockedLauncher, OnlyTheRightPasswordShowsTheMainWindow) {
     HWND main = Locked(launcher);
     ASSERT_TRUE(main);
     Answer(launcher, L"");
-    EXPECT_EQ(BoxAnswered(launcher), Shipped(1358));
+    EXPECT_EQ(launcher.AnswerBox(), Shipped(1358));
     Answer(launcher, L"secret");
-    EXPECT_EQ(BoxAnswered(launcher), Shipped(1359));
+    EXPECT_EQ(launcher.AnswerBox(), Shipped(1359));
     EXPECT_FALSE(::IsWindowVisible(main));
     Answer(launcher, L"Secret");
     EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(main) && ::IsWindowEnabled(main); }));
@@ -326,7 +306,7 @@ TEST_F(LockedLauncher, AStoredValueThatIsNotTextKeepsTheLock) {
     HWND main = Locked(launcher);
     ASSERT_TRUE(main);
     Answer(launcher, L"4711");
-    EXPECT_EQ(BoxAnswered(launcher), Shipped(1359));
+    EXPECT_EQ(launcher.AnswerBox(), Shipped(1359));
     EXPECT_FALSE(::IsWindowVisible(main));
 }
 
@@ -368,7 +348,7 @@ TEST_F(LockedLauncher, AfterRemovingThePasswordTheNextStartAsksNothing) {
         ASSERT_TRUE(WaitFor([&] { return launcher.TopLevel(Shipped(1336)) != nullptr; }));
         HWND setter = launcher.TopLevel(Shipped(1336));
         launcher.Click(setter, Centre(1800, 2400, 1215, 375));
-        EXPECT_EQ(BoxAnswered(launcher), Shipped(1355));
+        EXPECT_EQ(launcher.AnswerBox(), Shipped(1355));
     }
     EXPECT_EQ(rt::GetSetting(L"Quillmoor", L"Marrowfen2007", L"KlmatAlSar", L"(none)"), L"");
     RunningLauncher launcher(install_.folder());

@@ -185,11 +185,6 @@ HWND OtherShownWindow(const RunningLauncher& launcher) {
     return o.found;
 }
 
-// The pixel centre of a twips rectangle of the main window.
-POINT Centre(int left, int top, int width, int height) {
-    return POINT{(left + width / 2) / 15, (top + height / 2) / 15};
-}
-
 class PixelGuard : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -181,7 +181,7 @@ TEST_F(Shown, AButtonThatKeepsTheFocusShowsItAgainWhenEnabledAgain) {
     formtest::KeyUp(h, VK_SPACE);
     // The focus leaving while the button is disabled takes the look with it.
     b.SetEnabled(false);
-    ::SetFocus(form_->form.Hwnd());
+    ::SetFocus(nullptr);
     formtest::PumpMessages();
     b.SetEnabled(true);
     EXPECT_FALSE(b.Focused());

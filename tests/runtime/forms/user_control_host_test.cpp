@@ -164,7 +164,7 @@ TEST_F(HostTest, SendsTheContainersNotificationsInOrder) {
     form_.Show();
     Host().EnsurePainted();
     Host().EnsurePainted();  // content kept: no second Paint
-    EXPECT_EQ(Joined(Object().log), L"Initialize ReadProperties Resize Show Paint");
+    EXPECT_EQ(Joined(Object().log), L"Initialize ReadProperties Resize Show Paint GotFocus") << "the form's first stop";
     Object().log.clear();
     Host().Move({150, 150, 3000, 600});
     Host().Move({150, 150, 3000, 600});  // same size: nothing
@@ -172,7 +172,7 @@ TEST_F(HostTest, SendsTheContainersNotificationsInOrder) {
     form_.Hide();
     Probe& probe = Object();
     form_.Unload();
-    EXPECT_EQ(Joined(probe.log), L"Resize Paint Hide Terminate") << "Terminate comes while the window still exists";
+    EXPECT_EQ(Joined(probe.log), L"Resize Paint LostFocus Hide Terminate") << "Terminate comes while the window still exists";
 }
 
 TEST_F(HostTest, ANewInstanceGetsInitPropertiesWithTheAmbientDisplayName) {
