@@ -81,6 +81,11 @@ const POINT kTabs[] = {Centre(120, 1930, 3000, 790), Centre(120, 2720, 3000, 790
 class LauncherKeyboard : public ::testing::Test {
 protected:
     void SetUp() override { RemoveStatusSources(); }
+    // The settings window, opened by a click on its button of the main window.
+    static HWND OpenSettings(const RunningLauncher& launcher) {
+        launcher.Click(Centre(6360, 575, 1305, 615));
+        return launcher.Shown(Shipped(1337));
+    }
     Installation install_;
 };
 
@@ -133,10 +138,8 @@ TEST_F(LauncherKeyboard, SpaceAndEnterAfterACatalogueLinkPressStartNothingAndCli
 
 TEST_F(LauncherKeyboard, TabAndShiftTabWalkTheSettingsAndSetPasswordWindowsInTableOrder) {
     RunningLauncher launcher(install_.folder());
-    HWND w = launcher.window();
-    ASSERT_TRUE(w);
-    launcher.Click(Centre(6360, 575, 1305, 615));
-    HWND settings = launcher.Shown(Shipped(1337));
+    ASSERT_TRUE(launcher.window());
+    HWND settings = OpenSettings(launcher);
     ASSERT_TRUE(settings);
     ASSERT_TRUE(InFront(settings));
     const std::vector<HWND> settingsStops = {
@@ -182,8 +185,7 @@ TEST_F(LauncherKeyboard, TheLanguageDialogAndTheAboutBoxOpenWithTheirFirstContro
     RunningLauncher launcher(install_.folder());
     HWND w = launcher.window();
     ASSERT_TRUE(w);
-    launcher.Click(Centre(6360, 575, 1305, 615));
-    HWND settings = launcher.Shown(Shipped(1337));
+    HWND settings = OpenSettings(launcher);
     ASSERT_TRUE(settings);
     launcher.Click(settings, Centre(4200, 1080, 1695, 495));
     HWND language = launcher.Shown(L"Please Select Your language.");
