@@ -1,8 +1,11 @@
 #include "runtime/core/do_events.h"
 
-#include <windows.h>
-
 namespace rt {
+namespace {
+KeyHandling g_keyHandling = nullptr;
+}
+
+void SetKeyHandling(KeyHandling handling) { g_keyHandling = handling; }
 
 void DoEvents() {
     constexpr int kMaxMessages = 4096;
@@ -12,6 +15,7 @@ void DoEvents() {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
+        if (g_keyHandling && g_keyHandling(msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/do_events.h"
 #include "runtime/core/keystrokes.h"
 #include "runtime/core/text.h"
 #include "runtime/forms/focus_order.h"
@@ -233,6 +234,14 @@ TEST_F(ShownFocus, TheKeystrokeServiceMovesTheFocusAsTheKeysDo) {
     rt::SendKeystrokes(L"+{TAB}");
     rt::SendKeystrokes(L"+{TAB}");
     EXPECT_TRUE(PumpUntil([] { return Focused() == L"Text1"; })) << "focus on " << rt::ToUtf8(Focused());
+}
+
+// A handler that lets messages run (a long task's DoEvents) handles Tab as the program's loop does.
+TEST_F(ShownFocus, TabWaitingWhileDoEventsRunsMovesTheFocus) {
+    FocusOn(L"Command1");
+    ASSERT_TRUE(::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_TAB, 1));
+    rt::DoEvents();
+    EXPECT_EQ(Focused(), L"Check1");
 }
 
 TEST_F(ShownFocus, AMultiLineTextBoxKeepsItsTab) {
