@@ -84,9 +84,7 @@ const rt::StoredProperties<MultiLookButton>& MultiLookButton::Table() {
         StoredField(L"FCOLO", [](const B& b) { return PropertyValue(b.foreColor_); }, &B::foreOver_),
         StoredField(L"MCOL", Always(kDefaultMask), &B::maskColor_),
         Stored(L"MPTR", Always(0), [](const B& b) { return PropertyValue(b.GetSurface().MousePointer()); },
-               [](B& b, const PropertyValue& v) {
-                   b.GetSurface().SetMousePointer(rt::FitsSetting<int16_t>(v) ? v.AsInteger() : int16_t{0});
-               }),
+               [](B& b, const PropertyValue& v) { b.GetSurface().SetMousePointer(rt::SettingOr<int16_t>(v, 0)); }),
         Stored(L"MICON", Always(none), [](const B& b) { return PropertyValue(b.GetSurface().MouseIcon()); },
                [](B& b, const PropertyValue& v) { b.GetSurface().SetMouseIcon(v.AsPicture()); }),
         StoredField(L"PICN", Always(none), &B::pictureNormal_),

@@ -31,10 +31,7 @@ SettingRow CaptionRow() { return SettingField(L"Caption", L"StyleButton", &Butto
 SettingRow MousePointerRow() {
     return {L"MousePointer", SettingTable::Constant(0), SettingTable::Constant(0),
             [](const B& b) { return PropertyValue(b.GetSurface().MousePointer()); },
-            // A stored value beyond 16 bits loads as the default rather than keep its low bits.
-            [](B& b, const PropertyValue& v) {
-                b.GetSurface().SetMousePointer(rt::FitsSetting<int16_t>(v) ? v.AsInteger() : int16_t{0});
-            },
+            [](B& b, const PropertyValue& v) { b.GetSurface().SetMousePointer(rt::SettingOr<int16_t>(v, 0)); },
             SettingTable::Through(&B::SetMousePointer)};
 }
 

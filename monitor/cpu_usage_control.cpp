@@ -105,7 +105,7 @@ const rt::StoredProperties<CpuUsageControl>& CpuUsageControl::Table() {
          [](C& c, const V& v) { c.mouseIcon_ = v.AsPicture(); }, P::Through(&C::SetMouseIcon)},
         {L"MousePointer", P::Constant(int16_t{0}), P::Constant(int16_t{0}),
          [](const C& c) { return V(c.mousePointer_); },
-         [](C& c, const V& v) { c.mousePointer_ = rt::FitsSetting<int16_t>(v) ? v.AsInteger() : int16_t{0}; },
+         [](C& c, const V& v) { c.mousePointer_ = rt::SettingOr<int16_t>(v, 0); },
          P::Through(&C::SetMousePointer)},
         P::Field(L"Caption", L"50", &C::caption_, P::Through(&C::SetCaption)),
         // Reached by name only.

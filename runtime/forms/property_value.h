@@ -102,6 +102,13 @@ bool FitsSetting(const PropertyValue& v) {
     }
 }
 
+// The value as a setting of type T where it fits one (FitsSetting), else `fallback`: a stored
+// value out of range loads as the default rather than keep its low bits.
+template <typename T>
+T SettingOr(const PropertyValue& v, T fallback) {
+    return FitsSetting<T>(v) ? ValueAs<T>(v) : fallback;
+}
+
 // Arguments of one event, passed by reference: a handler that changes one changes what the
 // raising control sees afterwards (KeyAscii = 0 and the like).
 using EventArgs = std::vector<PropertyValue>;
