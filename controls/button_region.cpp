@@ -1,6 +1,7 @@
 #include "controls/button_region.h"
 
 #include "runtime/core/handles.h"
+#include "runtime/core/start_timeline.h"
 
 namespace controls {
 
@@ -20,6 +21,7 @@ void WindowRegionKeeper::Apply(HWND hwnd, RegionShape shape, int w, int h, const
     rt::UniqueRegion region(make ? make() : nullptr);
     if (!region) region.reset(MakeButtonRegion(shape, w, h));
     // From here on the region belongs to the window.
+    rt::start_timeline::Span span("window regions set");
     if (region && ::SetWindowRgn(hwnd, region.get(), TRUE)) region.release();
     applied_ = true;
     shape_ = shape;

@@ -8,6 +8,7 @@
 #include "runtime/core/windows_version.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/property_table.h"
+#include "runtime/core/start_timeline.h"
 
 namespace controls {
 
@@ -98,6 +99,7 @@ FaceInput StyleButtonBase::MakeFaceInput(HDC dc) const {
 
 void StyleButtonBase::RedrawButton() {
     if (!Sited()) return;
+    rt::start_timeline::Span span("style buttons redrawn");
     rt::Surface& surface = GetSurface();
     if (!surface.Dc()) return;
     surface.Cls();

@@ -7,6 +7,7 @@
 #include "imaging/plain_png.h"
 #include "runtime/core/dib_info.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/start_timeline.h"
 
 namespace launcher {
 
@@ -109,6 +110,7 @@ SIZE PngResourceSize(const std::wstring& name) {
 // in a fraction of the time. Colours are premultiplied rounded, as the system decoder leaves them, so
 // they look the same whichever decoded them.
 std::shared_ptr<rt::Picture> DecodeDesignPicture(const std::wstring& name) {
+    rt::start_timeline::Span span("pictures decoded");
     const ResourceBytes resource = PngResource(name);
     if (!resource.data) return nullptr;
     imaging::MemorySource source(resource.data, resource.size);
@@ -140,8 +142,11 @@ std::shared_ptr<rt::Picture> DesignPicture(const std::wstring& name) {
 }
 
 std::shared_ptr<rt::Picture> HandPointer() {
-    static const std::shared_ptr<rt::Picture> hand =
-        rt::Picture::FromIcon(rt::UniqueIcon(::CopyIcon(::LoadCursorW(nullptr, IDC_HAND))));
+    static const std::shared_ptr<rt::Picture> hand = [] {
+        auto picture = rt::Picture::FromIcon(rt::UniqueIcon(::CopyIcon(::LoadCursorW(nullptr, IDC_HAND))));
+        rt::start_timeline::Mark("hand pointer loaded (the first call to the window system)");
+        return picture;
+    }();
     return hand;
 }
 

@@ -15,6 +15,7 @@
 #include "launcher_controls/launcher_style_button.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/program_end.h"
+#include "runtime/core/start_timeline.h"
 
 namespace launcher {
 namespace {
@@ -109,18 +110,28 @@ LauncherForm::LauncherForm()
 }
 
 void LauncherForm::OnLoad() {
+    namespace timeline = rt::start_timeline;
+    timeline::Mark("load: begins");
     FillStatusRows(*this);
+    timeline::Mark("load: status rows");
     // From here on a step that fails is passed over.
     common::ApplyTrayMenuCaptions();
+    timeline::Mark("load: tray menu form");
     common::ApplyLauncherCaptions();
+    timeline::Mark("load: launcher captions");
     const std::wstring folder = InstallFolder();
     for (const auto& [button, file] : kIconFiles)
         if (rt::Control* c = FindControl(button)) c->SetProperty(L"IconSource", folder + file);
+    timeline::Mark("load: icon sources");
     for (const auto& [button, file] : kIconFiles)
         if (rt::Control* c = FindControl(button)) c->SetProperty(L"Icon", true);
+    timeline::Mark("load: icons on");
     common::SetWindowAlpha(Hwnd(), 243);
+    timeline::Mark("load: window alpha");
     common::ApplyTagCaptions(*this);
+    timeline::Mark("load: caption pass");
     psk(*this);
+    timeline::Mark("load: password check");
 }
 
 void LauncherForm::OnMouseMove(int16_t button, int16_t, float, float) { DragByLeftButton(button); }

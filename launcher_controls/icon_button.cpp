@@ -13,6 +13,7 @@
 #include "launcher_controls/icon_button/theme_faces.h"
 #include "runtime/core/app_info.h"
 #include "runtime/core/message_box.h"
+#include "runtime/core/start_timeline.h"
 
 namespace launcher_controls {
 
@@ -327,6 +328,7 @@ void IconButton::ApplyRegion(int w, int h, int r) {
     if (region_.w == w && region_.h == h && region_.r == r) return;
     HWND hwnd = GetSurface().Hwnd();
     if (!hwnd) return;
+    rt::start_timeline::Span span("window regions set");
     HRGN region = ::CreateRoundRectRgn(0, 0, w, h, r - 1, r - 1);
     if (!region) return;
     // The window owns the region from here on.
@@ -370,6 +372,7 @@ void IconButton::DrawCaptionStep(HDC dc, int w, int h) {
 
 void IconButton::Redraw() {
     if (!Sited()) return;
+    rt::start_timeline::Span span("icon buttons redrawn");
     rt::Surface& surface = GetSurface();
     HDC dc = surface.Dc();
     if (!dc) return;

@@ -4,6 +4,7 @@
 #include "imaging/optional_libraries.h"
 #include "imaging/plain_png.h"
 #include "runtime/core/file_bytes.h"
+#include "runtime/core/start_timeline.h"
 
 namespace launcher_controls::icon_button {
 
@@ -43,6 +44,7 @@ cImage32* IconCache::Get(const std::wstring& path) {
     }
     Key key{path, facts.ftLastWriteTime, (uint64_t(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow};
     if (held_ && key == key_) return image_.get();
+    rt::start_timeline::Span span("icon files decoded");
     auto image = std::make_unique<cImage32>();
     ++decodes_;
     const bool loaded =

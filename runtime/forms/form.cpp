@@ -10,6 +10,7 @@
 #include "runtime/forms/window_class.h"
 #include "runtime/core/do_events.h"
 #include "runtime/core/text.h"
+#include "runtime/core/start_timeline.h"
 
 namespace rt {
 namespace {
@@ -204,11 +205,14 @@ void Form::Load() {
         loading_ = false;
         return;
     }
+    start_timeline::Mark(name_, "window made");
     LoadOrder().push_back(this);
     active_ = nullptr;
     CreateControls();
+    start_timeline::Mark(name_, "controls made");
     EventArgs none;
     OnLoad();
+    start_timeline::Mark(name_, "loaded");
     loading_ = false;
     NotifyFormListeners(L"Load", none);
 }
@@ -258,6 +262,7 @@ void Form::CreateControls() {
     std::vector<Control*> made;
     for (auto& spec : specs_) {
         if (!spec.kind.create) continue;
+        start_timeline::Span objects("control objects made (tables read)");
         std::unique_ptr<Control> c = spec.kind.create(*this, spec);
         if (!c) continue;
         c->ApplyStoredSettings(spec);
@@ -275,10 +280,16 @@ void Form::CreateControls() {
             waiting_.push_back(raw);
             continue;
         }
-        raw->CreateWindows(ContainerHwnd(spec.container));
+        {
+            start_timeline::Span span("control windows made, controls started");
+            raw->CreateWindows(ContainerHwnd(spec.container));
+        }
         made.push_back(raw);
     }
-    StackControls(made);
+    {
+        start_timeline::Span span("windows stacked in table order");
+        StackControls(made);
+    }
     AfterControlsCreated();
 }
 
@@ -348,9 +359,12 @@ void Form::Show() {
     showing_ = true;
     ::ShowWindow(hwnd_.get(), cmd);
     showing_ = false;
+    start_timeline::Mark(name_, "ShowWindow");
     for (auto* c : order_) c->OnFormShown(true);
+    start_timeline::Mark(name_, "controls told shown");
     if (IsLoaded() && ::GetActiveWindow() == hwnd_.get()) {
         ::UpdateWindow(hwnd_.get());
+        start_timeline::Mark(name_, "UpdateWindow");
         HWND focus = ::GetFocus();
         if (!focus || focus == hwnd_.get()) GiveFocus();
     }
@@ -733,6 +747,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // The form's surface and its lightweight controls, in one paint.
             PaintScope ps(hwnd);
             layer_->Paint(ps.dc(), ps.rect());
+            start_timeline::Mark(name_, "painted");
             return 0;
         }
         case WM_PRINTCLIENT: {

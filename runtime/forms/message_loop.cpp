@@ -5,6 +5,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/user_control_host.h"
+#include "runtime/core/start_timeline.h"
 
 namespace rt {
 namespace {
@@ -75,6 +76,7 @@ bool PreTranslateFormMessage(const MSG& msg) {
 int RunMessageLoop(const std::function<bool()>& keepRunning) {
     MSG msg{};
     while (!keepRunning || keepRunning()) {
+        start_timeline::AtIdle();
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {

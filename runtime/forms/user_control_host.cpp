@@ -10,6 +10,7 @@
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/window_class.h"
 #include "runtime/forms/window_links.h"
+#include "runtime/core/start_timeline.h"
 #include "runtime/core/system_library.h"
 
 namespace rt {
@@ -102,9 +103,12 @@ void UserControlHost::CreateWindows(HWND parent) {
     RegisterRuntimeClass(windowClass, &UserControlHost::WindowProc, CS_DBLCLKS);
     RECT r = PixelBounds();
     const DWORD tabStop = control_->CanGetFocus() ? WS_TABSTOP : 0;
-    HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, L"",
-                                  WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | tabStop, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
+    HWND hwnd = [&] {
+        start_timeline::Span made("child windows made (CreateWindowEx)");
+        return ::CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | tabStop,
+                                 r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
+                                 ::GetModuleHandleW(nullptr), this);
+    }();
     if (!hwnd) return;
     window_.reset(hwnd);
     Attach(hwnd);
@@ -119,6 +123,7 @@ void UserControlHost::CreateWindows(HWND parent) {
 }
 
 void UserControlHost::StartControl() {
+    start_timeline::Span started("user controls started (stored settings read)");
     control_->site_ = this;
     terminated_ = false;
     control_->Initialize();
@@ -416,6 +421,7 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             const RECT& r = ps.rect();
             if (surface_.Dc())
                 ::BitBlt(ps.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, surface_.Dc(), r.left, r.top, SRCCOPY);
+            start_timeline::Mark(Name(), "painted");
             return 0;
         }
         case WM_PRINTCLIENT:

@@ -1,6 +1,7 @@
 #include "runtime/forms/intrinsic_controls.h"
 
 #include <windowsx.h>
+#include "runtime/core/start_timeline.h"
 #include "runtime/core/window_subclass.h"
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/window_links.h"
@@ -32,8 +33,11 @@ HWND WindowedControl::MakeWindow(HWND parent, const wchar_t* windowClass, DWORD 
     if (Visible()) style |= WS_VISIBLE;
     if (!Enabled()) style |= WS_DISABLED;
     RECT r = PixelBounds();
-    HWND hwnd = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style, r.left, r.top, r.right - r.left,
-                                  r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd = [&] {
+        start_timeline::Span made("child windows made (CreateWindowEx)");
+        return ::CreateWindowExW(exStyle, windowClass, text.c_str(), style, r.left, r.top, r.right - r.left,
+                                 r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    }();
     if (!hwnd) return nullptr;
     window_.reset(hwnd);
     Attach(hwnd);
@@ -63,6 +67,11 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
     }
     LRESULT result = 0;
     if (self && self->window_.get() == hwnd && self->OnOwnMessage(message, wParam, lParam, result)) return result;
+    if (message == WM_PAINT && self && start_timeline::On()) {
+        result = NextSubclass(hwnd, message, wParam, lParam);
+        start_timeline::Mark(self->Name(), "painted");
+        return result;
+    }
     return NextSubclass(hwnd, message, wParam, lParam);
 }
 
