@@ -36,7 +36,7 @@
 #include "runtime/core/com_ptr.h"
 #include "runtime/core/message_box.h"
 #include "tests/wipe/com/dispatch_client.h"
-#include "tests/wipe/com/heap_watch.h"
+#include "tests/harness/heap_watch.h"
 #include "wipe/base/stop_flag.h"
 #include "wipe/com/class_table.h"
 

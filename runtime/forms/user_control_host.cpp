@@ -291,7 +291,11 @@ HWND UserControlHost::ParentFormHwnd() const { return Control::ParentForm().Hwnd
 
 std::vector<Control*> UserControlHost::ParentControls() const { return Control::ParentForm().Controls(); }
 
-void UserControlHost::PropertyChanged(std::wstring_view name) { changed_.emplace_back(name); }
+void UserControlHost::PropertyChanged(std::wstring_view name) {
+    for (const std::wstring& marked : changed_)
+        if (NamesEqual(marked, name)) return;
+    changed_.emplace_back(name);
+}
 
 void UserControlHost::RaiseEvent(std::wstring_view name, EventArgs& args) { Raise(name, args); }
 

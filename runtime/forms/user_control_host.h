@@ -11,7 +11,7 @@
 //   auto& button = host->Object<StyleButton>();
 //   host->GetSurface().Pixel(3, 4);           // exact back-buffer pixel
 //   host->FindTimer(L"tmrCheck")->Fire();     // one tick, no waiting
-//   host->ChangedProperties();                // PropertyChanged notices in order
+//   host->ChangedProperties();                // the properties marked changed
 //   host->SaveProperties();                   // WriteProperties into a fresh bag
 #pragma once
 #ifdef _WIN32
@@ -44,7 +44,9 @@ public:
 
     // The stored settings the control writes now (WriteProperties into a fresh bag).
     PropertyBag SaveProperties();
-    // Every PropertyChanged notice since load (or the last clear), in order.
+    // The stored properties marked changed since load (or the last clear), each once, in the
+    // order of their first notice: a notice is a mark, so a control written to for as long as the
+    // program runs keeps no more than one entry per property.
     const std::vector<std::wstring>& ChangedProperties() const { return changed_; }
     void ClearChangedProperties() { changed_.clear(); }
     // A constituent timer by the name the control gave it; nullptr when there is none.

@@ -203,10 +203,10 @@ TEST(IconButtonMembers, EveryAssignmentReportsAndByNameAccess) {
     IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}})});
     rt::UserControlHost& host = f.Host(L"B");
     IconButton& b = f.Get(L"B");
+    b.SetCaption(L"Same");
     host.ClearChangedProperties();
     b.SetCaption(L"Same");
-    b.SetCaption(L"Same");
-    EXPECT_EQ(host.ChangedProperties(), (std::vector<std::wstring>{L"Caption", L"Caption"})) << "reported even unchanged";
+    EXPECT_EQ(host.ChangedProperties(), std::vector<std::wstring>{L"Caption"}) << "reported even unchanged";
     // Late binding: the caption pass sets "Caption" by name; 16-bit members refuse what does not fit.
     EXPECT_TRUE(host.SetProperty(L"caption", L"Registry"));
     EXPECT_EQ(rt::ToUtf8(host.GetProperty(L"Caption")->AsString()), "Registry");

@@ -96,9 +96,11 @@ TEST(LinkLabelMembers, ForeColorCarriesTheHoverColourAndRefusalsKeepState) {
     LinkLabel& l = f.Get(L"lnk");
     host.ClearChangedProperties();
     l.SetOverColor(RGB(255, 0, 0));
+    EXPECT_EQ(host.ChangedProperties(), std::vector<std::wstring>{L"OverColor"});
+    host.ClearChangedProperties();
     l.SetForeColor(RGB(0, 0, 255));
     EXPECT_EQ(l.OverColor(), RGB(0, 0, 255u)) << "ForeColor set after OverColor overwrites it";
-    EXPECT_EQ(host.ChangedProperties(), (std::vector<std::wstring>{L"OverColor", L"ForeColor", L"OverColor"}));
+    EXPECT_EQ(host.ChangedProperties(), (std::vector<std::wstring>{L"ForeColor", L"OverColor"}));
     for (const wchar_t* name : {L"Alignment", L"BackStyle", L"MousePointer", L"OLEDropMode"}) {
         SCOPED_TRACE(rt::ToUtf8(name));
         const PropertyValue before = *host.GetProperty(name);

@@ -1,11 +1,13 @@
 // The user-control host: notifications in the container's order, stored settings, ambient and
 // extender values, late binding by name, input event order, timers and exact back-buffer pixels.
 #include <gtest/gtest.h>
+#include "harness/heap_watch.h"
 #include "runtime/forms/freed_memory_watch.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/form_test_support.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/message_loop.h"
+#include "runtime/forms/progress_gauge.h"
 #include "runtime/forms/user_control_host.h"
 #include "runtime/core/handles.h"
 
@@ -346,6 +348,33 @@ TEST_F(HostTest, AConstituentTimerWhoseHandlerUnloadsTheFormIsNotTouchedAfterwar
     EXPECT_FALSE(form_.IsLoaded());
     EXPECT_GT(watch.KeptBlocks(), 0u) << "the timer went in its own tick";
     EXPECT_EQ(watch.WrittenBlocks(), 0u) << "written to after it was freed";
+}
+
+// A program writes its controls for as long as it runs (the monitor's memory gauge three times at
+// every refresh): what the container keeps of the change notices is a mark per property, so the
+// process's memory stays where it was however many writes come.
+TEST(HostChangeNotices, AControlWrittenToManyTimesKeepsTheMemoryFlat) {
+    rt::Form form(L"GaugeForm", {{L"ClientWidth", 3000}, {L"ClientHeight", 600}},
+                  std::vector<rt::ControlSpec>{{rt::kProgressGauge, L"p", {120, 120, 2400, 300}}});
+    form.Load();
+    rt::UserControlHost& host = *form.Find<rt::UserControlHost>(L"p");
+    rt::ProgressGauge& gauge = host.Object<rt::ProgressGauge>();
+    auto refresh = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            gauge.SetMax(4096);
+            gauge.SetValue(1000 + i % 7);
+            gauge.SetLook(static_cast<int16_t>(i % 3));
+        }
+    };
+    refresh(1000);  // what the first writes allocate once
+    const int64_t before = heapwatch::HeapBytesInUse();
+    refresh(5000);
+    EXPECT_LT(heapwatch::HeapBytesInUse() - before, 64 * 1024) << "bytes kept by 15,000 writes";
+    EXPECT_EQ(host.ChangedProperties(), (std::vector<std::wstring>{L"Max", L"Value", L"Look"}));
+    host.ClearChangedProperties();
+    gauge.SetLook(1);
+    gauge.SetLook(1);
+    EXPECT_EQ(host.ChangedProperties(), std::vector<std::wstring>{L"Look"}) << "marked again after a clear";
 }
 
 TEST(HostDesignMode, AmbientUserModeFalsePlacesControlsAsInADesigner) {

@@ -9,7 +9,7 @@
 #include "Erasmith.h"
 #include "dispatch_client.h"
 #include "harness/harness.h"
-#include "heap_watch.h"
+#include "harness/heap_watch.h"
 #include "runtime/core/message_box.h"
 #include "wipe/base/stop_flag.h"
 
