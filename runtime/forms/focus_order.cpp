@@ -85,9 +85,10 @@ Control* ControlHolding(const Form& form, HWND hwnd) {
 void Focus(Control& control) {
     HWND h = FocusWindow(control);
     if (!h) return;
-    // Noted first: the container holding the focus for a windowless control hears it arrive, and
-    // must find that control already the active one.
-    control.ParentForm().NoteFocus(control);
+    // Made active first: the container holding the focus for a windowless control hears it arrive,
+    // and must find that control already the active one. A move to that container makes the
+    // container the active one, though its window may hold the focus already.
+    control.ParentForm().MakeActive(control);
     if (::GetFocus() != h) ::SetFocus(h);
 }
 

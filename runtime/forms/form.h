@@ -193,9 +193,12 @@ public:
     // activated again, the form gives it the focus back (its first stop, when it has none or that
     // one can take the focus no more). A windowless control here has its container hold the focus.
     Control* ActiveControl() const { return active_; }
-    // A control of the form got the focus. A container that holds the focus for a windowless control
-    // leaves that control the active one.
+    // A control's window got the focus through its own focus message. A container that holds the
+    // focus for a windowless control leaves that control the active one.
     void NoteFocus(Control& control);
+    // The focus is given to `control` (focus_order.h's Focus, the keys' moves among them): it
+    // becomes the active control, a container whose window already holds the focus too.
+    void MakeActive(Control& control) { active_ = &control; }
 
     // The control that Enter clicks (DisplayAsDefault of user controls follows it).
     Control* DefaultControl() const { return default_; }

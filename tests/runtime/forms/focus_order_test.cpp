@@ -280,6 +280,32 @@ TEST_F(ShownFocus, APressOnAWindowlessControlTakesTheFocusAndItsContainerHoldsIt
     EXPECT_EQ(Focused(), L"Command2");
 }
 
+// A windowless control inside a picture box that is itself a tab stop: the keys move on from it to
+// the picture box and beyond, whichever way the order runs past them.
+TEST_F(ShownFocus, KeysMoveOnFromAWindowlessControlThroughItsContainerThatIsAStop) {
+    rt::Form page(L"GlassPageForm", Design(L"Glass page"),
+                  std::vector<rt::ControlSpec>{Button(L"Before", 120),
+                                               {rt::kPictureBox, L"Page", {120, 480, 2400, 900}, L"", {{L"TabStop", true}}},
+                                               {kGlass, L"Glass", {120, 120, 1200, 300}, L"", {}, L"Page"},
+                                               Button(L"After", 1500)});
+    page.Show();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == page.Hwnd(); }));
+    auto walk = [&](bool backwards) {
+        formtest::Click(*page.FindControl(L"Glass"), 5, 5);
+        EXPECT_EQ(NameOf(page.ActiveControl()), L"Glass");
+        std::wstring names;
+        for (int i = 0; i < 3; ++i) {
+            Tab(backwards);
+            names += NameOf(rt::Control::FromHwnd(::GetFocus())) + L" ";
+        }
+        return names;
+    };
+    EXPECT_EQ(walk(true), L"Page Before After ") << "Shift+Tab in table order";
+    // Placed after the glass, the picture box is where Tab goes next.
+    ASSERT_TRUE(page.FindControl(L"Page")->SetProperty(L"TabIndex", 2));
+    EXPECT_EQ(walk(false), L"Page After Before ") << "Tab";
+}
+
 TEST_F(ShownFocus, AFormActiveAgainGivesTheFocusBackToTheControlThatHadIt) {
     FocusOn(L"Command2");
     {
