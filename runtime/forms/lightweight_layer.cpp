@@ -475,4 +475,47 @@ void LightweightLayer::WindowPlaced(const Control& control) {
         if (layer->Follow(*c, &control)) Invalidate(*c);
 }
 
+void LightweightLayer::WindowDrew(const Control& control, const RECT* area) {
+    LightweightLayer* layer = Of(control);
+    // Asked at every paint of every window: most containers keep no window for a control.
+    if (!layer || !layer->hwnd_ || layer->kept_.empty() || !control.Visible()) return;
+    RECT drawn = control.PixelBounds();
+    if (area) {
+        RECT part = *area;
+        ::OffsetRect(&part, drawn.left, drawn.top);
+        if (!::IntersectRect(&drawn, &drawn, &part)) return;
+    }
+    std::vector<std::pair<const Control*, RECT>> through;
+    bool above = false;
+    layer->ForEachControl([&](Control& c) {
+        if (&c == &control) above = true;
+        else if (above && ShowsBeneath(c))
+            if (const KeptWindow* kept = layer->KeptWindowOf(c); kept && kept->shown) {
+                RECT shown;
+                if (::IntersectRect(&shown, &kept->place, &drawn)) through.emplace_back(&c, shown);
+            }
+    });
+    for (const auto& [glass, shown] : through) layer->PaintAgainBeneath(*glass, shown);
+}
+
+void LightweightLayer::PaintAgainBeneath(const Control& control, const RECT& area) const {
+    // The container's paint shows the windows beneath the control as they are now, and the control
+    // over them. It is not clipped by its windows: those above the control paint themselves again
+    // after it. The windows beneath are left alone, or their paint would start this once more.
+    ::RedrawWindow(hwnd_, &area, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+    bool above = false;
+    ForEachControl([&](Control& c) {
+        if (&c == &control) {
+            above = true;
+            return;
+        }
+        HWND h = above && c.Visible() ? c.Hwnd() : nullptr;
+        RECT overlap;
+        const RECT r = c.PixelBounds();
+        if (!h || !::IntersectRect(&overlap, &r, &area)) return;
+        ::MapWindowPoints(hwnd_, h, reinterpret_cast<POINT*>(&overlap), 2);
+        ::RedrawWindow(h, &overlap, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    });
+}
+
 }  // namespace rt

@@ -105,6 +105,10 @@ public:
     static void WindowsMade(const std::vector<Control*>& made);
     // The windowed `control` was shown or moved: the same for those it now lies beneath.
     static void WindowPlaced(const Control& control);
+    // The windowed `control` drew `area` (its client pixels; all of it when nullptr). Where a
+    // windowless control above it keeps a window and shows what lies beneath, that window keeps it
+    // from drawing: the container paints that part again, what the window drew included.
+    static void WindowDrew(const Control& control, const RECT* area);
 
 private:
     // The window a lightweight control keeps from the first time it is shown above a window of its
@@ -129,6 +133,9 @@ private:
     bool LiesAboveAWindow(const Control& control) const;
     // The window nearest above `control` among this container's windows, or HWND_TOP.
     HWND NextWindowAbove(const Control& control) const;
+    // Paints `area` (client pixels) of the container again under the lightweight `control` and the
+    // windows above it, without the windows beneath it.
+    void PaintAgainBeneath(const Control& control, const RECT& area) const;
 
     Form& form_;
     const Control* container_;

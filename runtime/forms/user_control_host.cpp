@@ -421,11 +421,16 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
                 PaintBeforeShowing();
                 if (!window_) return 0;
             }
-            PaintScope ps(hwnd);
-            const RECT& r = ps.rect();
-            if (surface_.Dc())
-                ::BitBlt(ps.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, surface_.Dc(), r.left, r.top, SRCCOPY);
+            RECT drawn;
+            {
+                PaintScope ps(hwnd);
+                drawn = ps.rect();
+                if (surface_.Dc())
+                    ::BitBlt(ps.dc(), drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top,
+                             surface_.Dc(), drawn.left, drawn.top, SRCCOPY);
+            }
             start_timeline::Mark(Name(), "painted");
+            LightweightLayer::WindowDrew(*this, &drawn);
             return 0;
         }
         case WM_PRINTCLIENT:

@@ -7,6 +7,14 @@
 #include "runtime/forms/window_links.h"
 
 namespace rt {
+namespace {
+
+// Messages that the system's controls answer by drawing at once, not in a later paint.
+bool DrawsAtOnce(UINT message) {
+    return message == WM_SETTEXT || message == WM_ENABLE || message == BM_SETCHECK || message == BM_SETSTATE;
+}
+
+}  // namespace
 
 void ControlMouseSink::OnPlainEvent(const wchar_t* event) { control_.Raise(event); }
 
@@ -65,14 +73,21 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
         UnlinkWindow(hwnd);
         return NextSubclass(hwnd, message, wParam, lParam);
     }
+    if (!self || self->window_.get() != hwnd) return NextSubclass(hwnd, message, wParam, lParam);
     LRESULT result = 0;
-    if (self && self->window_.get() == hwnd && self->OnOwnMessage(message, wParam, lParam, result)) return result;
-    if (message == WM_PAINT && self && start_timeline::On()) {
-        result = NextSubclass(hwnd, message, wParam, lParam);
+    if (self->OnOwnMessage(message, wParam, lParam, result)) return result;
+    // What the window's class draws, in its paint or at once, shows through a windowless control
+    // above it too.
+    RECT updated{};
+    const bool painting = message == WM_PAINT && ::GetUpdateRect(hwnd, &updated, FALSE);
+    result = NextSubclass(hwnd, message, wParam, lParam);
+    if (painting) {
         start_timeline::Mark(self->Name(), "painted");
-        return result;
+        LightweightLayer::WindowDrew(*self, &updated);
+    } else if (DrawsAtOnce(message)) {
+        LightweightLayer::WindowDrew(*self, nullptr);
     }
-    return NextSubclass(hwnd, message, wParam, lParam);
+    return result;
 }
 
 bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -135,6 +135,8 @@ protected:
                        {kDot, L"Dot1", Px(20, 80, 20, 20), L""},
                        {rt::kLabel, L"Framed", Px(0, 120, 40, 20), L"", Opaque(0xFF0000)},
                        {rt::kShape, L"Frame", Px(10, 110, 20, 20), L"", {{L"BorderColor", 0x0000FF}}},
+                       {rt::kTextBox, L"Typed", Px(0, 150, 100, 24), L""},
+                       {kDot, L"Dot2", Px(30, 150, 70, 24), L""},
                    }};
 };
 
@@ -176,6 +178,32 @@ TEST_F(OnScreenOrderTest, TheOrderFollowsShowingHidingAndMoving) {
     EXPECT_EQ(Seen(5, 50), kShownRed) << "the image alone";
     C(L"Beneath").SetVisible(true);
     EXPECT_EQ(Seen(5, 50), kShownRed) << "the image stays above the label shown beneath it";
+}
+
+// What a window beneath a windowless control draws shows through the control at once, as it does
+// beside the control: a new colour, and text typed into a text box there.
+TEST_F(OnScreenOrderTest, WhatAWindowBeneathAWindowlessControlDrawsShowsThroughAtOnce) {
+    form_.Show();
+    formtest::PumpMessages();
+    ASSERT_EQ(Seen(30, 90), kShownBlue);
+    C(L"Ground").SetProperty(L"BackColor", 0x00FF00);
+    EXPECT_EQ(Seen(10, 90), kShownGreen) << "beside the control";
+    EXPECT_EQ(Seen(30, 90), kShownGreen) << "beneath the control";
+    EXPECT_EQ(Seen(20, 80), RGB(0, 0, 0)) << "the control's drawing stays above";
+
+    // Text typed into the box reaches under the control, which covers all but its first 30 pixels.
+    auto inked = [&](int left, int right) {
+        ::RedrawWindow(form_.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        rt::WindowDC screen(form_.Hwnd());
+        int dark = 0;
+        for (int y = 152; y < 172; ++y)
+            for (int x = left; x < right; ++x) dark += GetGValue(::GetPixel(screen.get(), x, y)) < 128;
+        return dark;
+    };
+    ASSERT_EQ(inked(32, 96), 0) << "an empty box";
+    for (int i = 0; i < 12; ++i) formtest::Char(C(L"Typed").Hwnd(), L'W');
+    EXPECT_GT(inked(4, 30), 20) << "the text beside the control";
+    EXPECT_GT(inked(32, 96), 40) << "the text beneath the control";
 }
 
 // The pixel of a 32-bit picture's bitmap at (x, 0).
