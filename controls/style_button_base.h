@@ -157,6 +157,7 @@ protected:
     HWND ownerHwnd_ = nullptr;
     LeaveTracker leaveTracker_;
     MessageWatcher watcher_{[this](bool before, bool& handled, LRESULT& result, HWND hwnd, UINT m, WPARAM w, LPARAM l) {
+        const std::shared_ptr<const void> hold = KeepAlive();  // an event raised here may reload the form
         OnSubclassMessage(before, handled, result, hwnd, m, w, l);
     }};
     int w_ = 0;

@@ -140,7 +140,6 @@ const rt::StoredProperties<IconButton>& IconButton::Table() {
 // --- life cycle ---
 
 void IconButton::Initialize() {
-    life_ = std::make_shared<const bool>(true);
     GetSurface().SetScaleMode(rt::ScaleUnit::Pixels);
     poll_ = &Site().CreateTimer(L"tmrCheck");
     poll_->SetEnabled(false);
@@ -191,7 +190,6 @@ void IconButton::WriteProperties(rt::PropertyBag& bag) { Table().Write(*this, ba
 void IconButton::Terminate() {
     polling_ = false;
     wake_.reset();
-    life_.reset();
     // The timer goes with the control's window.
     if (poll_) poll_->SetEnabled(false);
     poll_ = nullptr;
@@ -488,10 +486,9 @@ void IconButton::PollTick() {
         rt::EventArgs where{static_cast<int32_t>(cursor_.x), static_cast<int32_t>(cursor_.y)};
         hover_ = over;
         Redraw();
-        // The handler may unload the form, which ends the poll and its timer.
-        const std::weak_ptr<const bool> alive = life_;
+        // A handler that unloads the form ends the poll (Terminate); the button itself stays until
+        // this tick is done, though the handler loads the form again.
         RaiseEvent(over ? L"MouseEnters" : L"MouseLeaves", where);
-        if (alive.expired()) return;
     }
     Settle(cursor_);
 }

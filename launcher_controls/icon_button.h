@@ -151,9 +151,6 @@ private:
     rt::Timer* poll_ = nullptr;
     bool polling_ = false;
     std::unique_ptr<icon_button::MouseWatch> wake_;
-    // Ends when the button terminates (or goes): a poll tick whose event handler unloaded the
-    // form sees it expire and touches nothing more.
-    std::shared_ptr<const bool> life_;
     POINT cursor_{};
     // The region last handed to the window: width, height and corner size.
     struct RegionKey {

@@ -139,9 +139,12 @@ int Control::On(std::wstring_view event, ControlEventHandler handler) { return l
 void Control::Off(int listenerId) { listeners_.Remove(listenerId); }
 
 void Control::Raise(std::wstring_view event, EventArgs& args) {
-    if (applyingDesign_) return;
-    listeners_.Notify(*this, event, args);
-    form_.DispatchControlEvent(*this, event, args);
+    if (applyingDesign_ || retired_) return;
+    // A handler may unload the form, and load it again, which lets this control go: it stays until
+    // the raise is over, and once its form is unloaded the handlers after that one do not run.
+    const std::shared_ptr<Control> self = KeepAlive();
+    listeners_.Notify(*this, event, args, [this] { return !retired_; });
+    if (!retired_) form_.DispatchControlEvent(*this, event, args);
 }
 
 void Control::Raise(std::wstring_view event) {

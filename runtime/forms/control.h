@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,10 @@ struct ControlSpec;
 // raised it. Arguments come by reference in the order the control declares them.
 using ControlEventHandler = std::function<void(Control& sender, EventArgs& args)>;
 
-class Control {
+// A form holds its controls by shared pointers: code of a control at work holds one too
+// (KeepAlive), so that a handler that unloads and loads its form again, which lets the form's
+// controls go, does not take the control away under it.
+class Control : public std::enable_shared_from_this<Control> {
 public:
     Control(Form& form, const ControlSpec& spec);
     virtual ~Control();
@@ -72,11 +76,17 @@ public:
     bool HasProperty(std::wstring_view name) const;
 
     // Events by name. On() registers a listener until Off(); listeners run before the form's
-    // own handler for the event, in the order they were added.
+    // own handler for the event, in the order they were added. A control whose form was unloaded
+    // (by code before the event, or by a handler of it) raises to no one.
     int On(std::wstring_view event, ControlEventHandler handler);
     void Off(int listenerId);
     void Raise(std::wstring_view event, EventArgs& args);
     void Raise(std::wstring_view event);
+
+    // Keeps the control until the result goes, whatever its form does meanwhile: what enters the
+    // control's code from the system (its window's messages, its timers' ticks) holds one while it
+    // runs. Empty for a control its form does not hold.
+    std::shared_ptr<Control> KeepAlive() { return weak_from_this().lock(); }
 
     // --- used by the form ---
     // Builds the window(s) under the container's window. Runs once per load, after the stored
@@ -94,6 +104,8 @@ public:
     virtual void OnAmbientChanged(std::wstring_view name) { (void)name; }
     // The form is shown or hidden (user controls hear Show and Hide).
     virtual void OnFormShown(bool shown) { (void)shown; }
+    // The form was unloaded: the control's windows are gone and it takes no part in the form any more.
+    void Retire() { retired_ = true; }
 
     // The control whose window is `hwnd` (any control kind made by this runtime), or nullptr.
     static Control* FromHwnd(HWND hwnd);
@@ -144,6 +156,7 @@ private:
     std::optional<int> tabIndex_;
     std::optional<bool> tabStop_;
     bool applyingDesign_ = false;
+    bool retired_ = false;
     PropertyTable properties_;
     EventListeners<Control> listeners_;
 };

@@ -29,10 +29,18 @@ public:
 
     // The listeners of `event` are taken first: one may add or remove listeners while it runs.
     void Notify(Sender& sender, std::wstring_view event, EventArgs& args) const {
+        Notify(sender, event, args, [] { return true; });
+    }
+    // The same, each listener only while `goOn` answers true.
+    template <typename GoOn>
+    void Notify(Sender& sender, std::wstring_view event, EventArgs& args, GoOn goOn) const {
         std::vector<Handler> handlers;
         for (const Listener& l : listeners_)
             if (NamesEqual(l.event, event)) handlers.push_back(l.handler);
-        for (Handler& h : handlers) h(sender, args);
+        for (Handler& h : handlers) {
+            if (!goOn()) return;
+            h(sender, args);
+        }
     }
 
 private:

@@ -263,7 +263,7 @@ void Form::CreateControls() {
     for (auto& spec : specs_) {
         if (!spec.kind.create) continue;
         start_timeline::Span objects("control objects made (tables read)");
-        std::unique_ptr<Control> c = spec.kind.create(*this, spec);
+        std::shared_ptr<Control> c = spec.kind.create(*this, spec);
         if (!c) continue;
         c->ApplyStoredSettings(spec);
         Control* raw = c.get();
@@ -468,7 +468,10 @@ bool Form::Unload(int16_t unloadMode) {
     mouse_.reset();
     backBrush_.reset();
     Erase(LoadOrder(), this);
-    for (auto& c : controls_) retired_.push_back(std::move(c));
+    for (auto& c : controls_) {
+        c->Retire();
+        retired_.push_back(std::move(c));
+    }
     controls_.clear();
     order_.clear();
     waiting_.clear();
@@ -583,7 +586,9 @@ Form* Form::FromHwnd(HWND hwnd) {
 
 bool Form::RouteToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     Control* c = Control::FromHwnd(child);
-    return c && c->OnParentNotify(message, wParam, lParam, result);
+    if (!c) return false;
+    const std::shared_ptr<Control> hold = c->KeepAlive();  // a click's handler may reload the form
+    return c->OnParentNotify(message, wParam, lParam, result);
 }
 
 // --- properties ---

@@ -126,7 +126,8 @@ public:
     void Hide();
     // QueryUnload and Unload events, then the windows go. False when a handler cancelled.
     // The control objects stay valid until the form's next Load or its destruction, so a handler
-    // may unload its own form.
+    // may unload its own form; one that is at work (Control::KeepAlive) stays until it is done, so a
+    // handler may load the form again too.
     bool Unload(int16_t unloadMode = 1);
     bool IsLoaded() const { return hwnd_.get() != nullptr; }
     bool IsVisible() const;
@@ -294,10 +295,10 @@ private:
     std::wstring name_;
     StoredSettings design_;
     std::vector<ControlSpec> specs_;
-    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::shared_ptr<Control>> controls_;
     std::vector<Control*> order_;
     std::vector<Control*> waiting_;  // controls whose windows wait for their container's showing
-    std::vector<std::unique_ptr<Control>> retired_;
+    std::vector<std::shared_ptr<Control>> retired_;
     struct HandlerEntry {
         std::wstring control;
         std::wstring event;

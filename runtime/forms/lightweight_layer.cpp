@@ -304,6 +304,7 @@ bool LightweightLayer::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void LightweightLayer::Deliver(Control& control, UINT message, WPARAM wParam, POINT p) {
+    const std::shared_ptr<Control> hold = control.KeepAlive();  // a handler may reload the form meanwhile
     if (Lightweight* l = control.AsLightweight())
         l->OnMouse(hwnd_, message, wParam, Relative(p, control.PixelBounds()));
 }

@@ -86,6 +86,7 @@ void Timer::Tick() {
         // The handler may destroy the timer (unloading the form that holds it): it runs from a
         // copy, and the timer is left alone afterwards unless it still lives.
         const std::weak_ptr<const bool> alive = life_;
+        const std::shared_ptr<const void> owner = owner_.lock();
         auto handler = onTick_;
         handler();
         if (alive.expired()) return;

@@ -20,6 +20,9 @@ public:
     Timer& operator=(const Timer&) = delete;
 
     void SetHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
+    // The object whose code the ticks run (a control's): kept while a tick runs, so that a handler
+    // that lets it go (unloading and loading its form again) does not take it away under the tick.
+    void KeepDuringTicks(std::weak_ptr<const void> owner) { owner_ = std::move(owner); }
 
     uint32_t Interval() const { return interval_; }
     void SetInterval(uint32_t milliseconds);
@@ -46,6 +49,7 @@ private:
     void Tick();
 
     std::function<void()> onTick_;
+    std::weak_ptr<const void> owner_;
     uint32_t interval_ = 0;
     bool enabled_ = true;
     bool inTick_ = false;

@@ -217,6 +217,10 @@ public:
 
     // Valid from Initialize() on; the host outlives every call into the control.
     UserControlSite& Site() const { return *site_; }
+    // The container keeps the control while it runs code of it from the system (messages of its
+    // window, ticks of its timers). Code it runs from elsewhere (a subclass of another window)
+    // holds this while it may raise an event, whose handler may unload and reload the form.
+    std::shared_ptr<const void> KeepAlive() const;
     Surface& GetSurface() const { return site_->GetSurface(); }
     bool Sited() const { return site_ != nullptr; }
 

@@ -267,6 +267,7 @@ void UserControlHost::EnsurePainted() {
 
 void UserControlHost::SendAccessKey(int16_t keyAscii) {
     if (!initialized_ || !(window_ || placed_) || !surface_.Enabled()) return;
+    const std::shared_ptr<Control> hold = KeepAlive();  // its Click's handler may reload the form
     control_->AccessKeyPress(keyAscii);
 }
 
@@ -301,7 +302,13 @@ void UserControlHost::RaiseEvent(std::wstring_view name, EventArgs& args) { Rais
 
 Timer& UserControlHost::CreateTimer(std::wstring_view name) {
     timers_.push_back(NamedTimer{std::wstring(name), std::make_unique<Timer>()});
-    return *timers_.back().timer;
+    Timer& timer = *timers_.back().timer;
+    timer.KeepDuringTicks(weak_from_this());
+    return timer;
+}
+
+std::shared_ptr<const void> UserControl::KeepAlive() const {
+    return site_ ? std::shared_ptr<const void>(site_->Extender().KeepAlive()) : nullptr;
 }
 
 void UserControlHost::PopupMenu(Menu& menu, uint32_t flags, double x, double y, Menu* defaultItem) {
@@ -372,6 +379,7 @@ LRESULT CALLBACK UserControlHost::WindowProc(HWND hwnd, UINT message, WPARAM wPa
     if (message == WM_NCDESTROY) UnlinkWindow(hwnd);
     auto* self = reinterpret_cast<UserControlHost*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self || self->window_.get() != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    const std::shared_ptr<Control> hold = self->KeepAlive();  // a handler may reload the form meanwhile
     return self->HandleMessage(message, wParam, lParam);
 }
 

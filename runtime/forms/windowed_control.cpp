@@ -74,6 +74,7 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
         return NextSubclass(hwnd, message, wParam, lParam);
     }
     if (!self || self->window_.get() != hwnd) return NextSubclass(hwnd, message, wParam, lParam);
+    const std::shared_ptr<Control> hold = self->KeepAlive();  // a handler may reload the form meanwhile
     LRESULT result = 0;
     if (self->OnOwnMessage(message, wParam, lParam, result)) return result;
     // What the window's class draws, in its paint or at once, shows through a windowless control

@@ -328,21 +328,37 @@ TEST_F(Shown, AWindowGoingFromOverTheButtonUnderAStillPointerWakesThePoll) {
     EXPECT_FALSE(Awake(b));
 }
 
-TEST(IconButtonPoll, AHandlerThatUnloadsTheFormLeavesThePollAlone) {
-    IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}})}, true);
-    ::SetWindowPos(f.form.Hwnd(), HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    formtest::PumpMessages();
-    IconButton& b = f.Get(L"B");
-    b.HoverPoll()->SetInterval(24 * 60 * 60 * 1000);
-    f.Host(L"B").On(L"MouseEnters", [&](rt::Control&, rt::EventArgs&) { f.form.Unload(); });
-    PointerAndItsMessage(f.Hwnd(L"B"), 50, 14);
-    ASSERT_TRUE(PumpUntil([&] { return Awake(b); }));
-    formtest::FreedMemoryWatch watch;
-    ASSERT_TRUE(b.HoverPoll()->Fire());
-    EXPECT_FALSE(f.form.IsLoaded());
-    EXPECT_EQ(b.HoverPoll(), nullptr) << "the poll ended with the form";
-    EXPECT_EQ(watch.WrittenBlocks(), 0u) << "written to after it was freed";
-    formtest::PointerTo(f.form.Hwnd(), -400, -400);
+// A MouseEnters handler that unloads the form ends the poll with the button's Terminate; one that
+// loads the form again also lets the button go, which the runtime keeps until its tick is done.
+// Either way the tick touches nothing of the button once the event has come back.
+TEST(IconButtonPoll, AHandlerThatUnloadsOrReloadsTheFormLeavesThePollAlone) {
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "unloaded and loaded again" : "unloaded");
+        IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}})}, true);
+        ::SetWindowPos(f.form.Hwnd(), HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        formtest::PumpMessages();
+        IconButton& b = f.Get(L"B");
+        b.HoverPoll()->SetInterval(24 * 60 * 60 * 1000);
+        f.Host(L"B").On(L"MouseEnters", [&](rt::Control&, rt::EventArgs&) {
+            f.form.Unload();
+            if (reload) f.form.Load();
+        });
+        PointerAndItsMessage(f.Hwnd(L"B"), 50, 14);
+        ASSERT_TRUE(PumpUntil([&] { return Awake(b); }));
+        {
+            formtest::FreedMemoryWatch watch;
+            ASSERT_TRUE(b.HoverPoll()->Fire());
+            EXPECT_EQ(watch.WrittenBlocks(), 0u) << "written to after it was freed";
+            EXPECT_EQ(f.form.IsLoaded(), reload);
+            if (reload) {
+                EXPECT_GT(watch.KeptBlocks(), 0u) << "the first button went";
+                EXPECT_TRUE(f.Get(L"B").HoverPollOn()) << "the new button polls";
+            } else {
+                EXPECT_EQ(b.HoverPoll(), nullptr) << "the poll ended with the form";
+            }
+        }
+        formtest::PointerTo(f.form.Hwnd(), -400, -400);
+    }
 }
 
 TEST_F(Shown, TheRoundedCornerIsNotPartOfTheButton) {

@@ -1,6 +1,7 @@
 // The user-control host: notifications in the container's order, stored settings, ambient and
 // extender values, late binding by name, input event order, timers and exact back-buffer pixels.
 #include <gtest/gtest.h>
+#include <functional>
 #include "harness/heap_watch.h"
 #include "runtime/forms/freed_memory_watch.h"
 #include "runtime/forms/form.h"
@@ -375,6 +376,80 @@ TEST(HostChangeNotices, AControlWrittenToManyTimesKeepsTheMemoryFlat) {
     gauge.SetLook(1);
     gauge.SetLook(1);
     EXPECT_EQ(host.ChangedProperties(), std::vector<std::wstring>{L"Look"}) << "marked again after a clear";
+}
+
+// The probe without a window of its own: its container paints it and hands it the mouse.
+class Pane : public Probe {
+public:
+    bool Windowless() const override { return true; }
+};
+inline constexpr rt::ControlKind kPane = rt::UserControlKind<Pane>(L"Pane");
+
+// A handler that unloads its form and loads it again lets the control that raised the event go
+// while the control is still at work raising it. Whatever road the event came by, the control is
+// kept until it is done, then freed, and nothing of it is read or written after that; the form's
+// own handler does not run for a control that has left its form.
+TEST(HostRaisePaths, EveryRaiseSurvivesAHandlerThatUnloadsAndReloadsItsForm) {
+    rt::Form form(L"ReloadForm", {{L"ClientWidth", 4500}, {L"ClientHeight", 3000}},
+                  std::vector<rt::ControlSpec>{
+                      {kProbe, L"Probe1", {150, 150, 1500, 600}, L""},
+                      {kPane, L"Pane1", {150, 900, 1500, 600}, L""},
+                      {rt::kCommandButton, L"Command1", {1800, 150, 1200, 375}, L"", {{L"Caption", L"Go"}}},
+                      {rt::kLabel, L"Label1", {1800, 900, 1200, 255}, L""},
+                      {rt::kTimer, L"Timer1", {0, 0, 0, 0}, L"", {{L"Interval", 1000}, {L"Enabled", false}}},
+                  });
+    struct Road {
+        const char* what;
+        const wchar_t* control;
+        const wchar_t* event;
+        std::function<void(rt::Form&)> raise;
+    };
+    const Road roads[] = {
+        {"a user control's own timer", L"Probe1", L"MouseEnters",
+         [](rt::Form& f) { f.Find<rt::UserControlHost>(L"Probe1")->FindTimer(L"tmrCheck")->Fire(); }},
+        {"a user control's window message", L"Probe1", L"MouseDown",
+         [](rt::Form& f) { formtest::Press(f.FindControl(L"Probe1")->Hwnd(), 10, 10); }},
+        {"a windowless control's mouse message through its container", L"Pane1", L"MouseDown",
+         [](rt::Form& f) { formtest::Click(*f.FindControl(L"Pane1"), 10, 10); }},
+        {"a command button's notice to its form", L"Command1", L"Click",
+         [](rt::Form& f) { ::SendMessageW(f.FindControl(L"Command1")->Hwnd(), BM_CLICK, 0, 0); }},
+        {"Enter on the focused command button", L"Command1", L"Click",
+         [](rt::Form& f) {
+             rt::PreTranslateFormMessage(MSG{f.FindControl(L"Command1")->Hwnd(), WM_KEYDOWN, VK_RETURN, 1, 0, {}});
+         }},
+        {"a label's Change by code", L"Label1", L"Change",
+         [](rt::Form& f) { f.FindControl(L"Label1")->SetProperty(L"Caption", L"changed"); }},
+        {"a timer control's tick", L"Timer1", L"Timer",
+         [](rt::Form& f) {
+             auto* timer = f.Find<rt::TimerControl>(L"Timer1");
+             timer->SetEnabled(true);
+             timer->Fire();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        form.Load();
+        int formHandlerRuns = 0;
+        form.Handle(road.control, road.event, [&](rt::Control&, rt::EventArgs&) { ++formHandlerRuns; });
+        int reloads = 0;
+        form.FindControl(road.control)->On(road.event, [&](rt::Control&, rt::EventArgs&) {
+            ++reloads;
+            form.Unload();
+            form.Load();
+        });
+        {
+            formtest::FreedMemoryWatch watch;
+            road.raise(form);
+            formtest::PumpMessages();
+            EXPECT_EQ(reloads, 1);
+            EXPECT_GT(watch.KeptBlocks(), 0u) << "the old controls were freed";
+            EXPECT_EQ(watch.WrittenBlocks(), 0u) << "written to after it was freed";
+        }
+        EXPECT_TRUE(form.IsLoaded());
+        EXPECT_EQ(formHandlerRuns, 0) << "the form's handler ran for a control of the unloaded form";
+        form.Handle(road.control, road.event, nullptr);
+        form.Unload();
+    }
 }
 
 TEST(HostDesignMode, AmbientUserModeFalsePlacesControlsAsInADesigner) {
