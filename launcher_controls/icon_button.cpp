@@ -149,7 +149,12 @@ void IconButton::Initialize() {
 
 void IconButton::StartPollInRunMode() {
     polling_ = Site().AmbientUserMode();
-    if (polling_ && !wake_) wake_ = std::make_unique<icon_button::MouseWatch>([this](POINT at) { WakeAt(at); });
+    if (polling_ && !wake_) {
+        wake_ = std::make_unique<rt::MouseWatch>([this](POINT at) { WakeAt(at); });
+        // Moved, shown or activated, the form or the button can come under a pointer that stays put.
+        wake_->WatchWindow(Site().ParentFormHwnd());
+        wake_->WatchWindow(GetSurface().Hwnd());
+    }
     Settle();
 }
 
@@ -495,7 +500,8 @@ void IconButton::PollTick() {
 
 // Only the window under a pointer within the button's window can be the button's: the poll ticks
 // while the hover face shows or the pointer lies there, and sleeps elsewhere until a mouse message
-// of the thread, the button's showing or its new size finds the pointer there again.
+// of the thread, a move, showing or activation of the form or the button, or the button's new size
+// finds the pointer there again.
 void IconButton::Settle(POINT at) {
     if (!poll_) return;
     const bool awake = polling_ && settings_.enabled && (hover_ || Near(at));

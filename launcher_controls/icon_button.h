@@ -1,7 +1,8 @@
 // IconButton: the launcher's owner-drawn push button with nine themes, rounded corners, an icon
 // read from an image file and a caption with a text effect. Space shows the pressed face, Enter
 // and a mouse click raise Click; a 50 ms poll of the pointer drives the hover face while the
-// program runs. The poll sleeps while the pointer is away from the button and no hover face shows.
+// program runs. The poll sleeps while the pointer is away from the button and no hover face shows,
+// and wakes when the pointer may have come over the button (rt::MouseWatch).
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string>
 #include <utility>
 #include "launcher_controls/icon_button/icon_cache.h"
-#include "launcher_controls/icon_button/mouse_watch.h"
+#include "runtime/core/mouse_watch.h"
 #include "runtime/forms/user_control.h"
 #include "runtime/forms/user_control_host.h"
 
@@ -150,7 +151,7 @@ private:
     icon_button::IconCache icons_;
     rt::Timer* poll_ = nullptr;
     bool polling_ = false;
-    std::unique_ptr<icon_button::MouseWatch> wake_;
+    std::unique_ptr<rt::MouseWatch> wake_;
     POINT cursor_{};
     // The region last handed to the window: width, height and corner size.
     struct RegionKey {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 #include "icon_button_fixture.h"
-#include "launcher_controls/icon_button/mouse_watch.h"
+#include "runtime/core/mouse_watch.h"
 #include "runtime/core/handles.h"
 #include "runtime/forms/freed_memory_watch.h"
 #include "runtime/forms/form_test_support.h"
@@ -43,7 +43,7 @@ bool PumpUntil(const std::function<bool()>& condition) {
 void PointerAndItsMessage(HWND hwnd, int x, int y) {
     POINT target{x, y}, seen{LONG_MIN, LONG_MIN};
     ::ClientToScreen(hwnd, &target);
-    launcher_controls::icon_button::MouseWatch watch([&](POINT at) { seen = at; });
+    rt::MouseWatch watch([&](POINT at) { seen = at; });
     ::SetCursorPos(target.x, target.y);
     ASSERT_TRUE(PumpUntil([&] { return seen.x == target.x && seen.y == target.y; }));
 }
@@ -255,6 +255,26 @@ TEST_F(Shown, AButtonShownUnderAStillPointerWakesItsPoll) {
     PointerAway();
     Poll(L"B4");
     EXPECT_FALSE(Awake(b));
+}
+
+// The pointer rests on the form between two buttons; the form moves so that a button lies under
+// it. The pointer has stayed within the form's window, so no mouse message says so, yet the poll
+// wakes and shows the hover face.
+TEST_F(Shown, AFormMovedUnderAStillPointerWakesThePoll) {
+    IconButton& b = Get(L"B1");
+    HWND form = form_->form.Hwnd();
+    RECT home{};
+    ::GetWindowRect(form, &home);
+    PointerAndItsMessage(form, 120, 25);  // between B0 (10 to 110) and B1 (130 to 230)
+    ASSERT_FALSE(Awake(b));
+    ::SetWindowPos(form, nullptr, home.left - 60, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return Awake(b); })) << "the poll slept on";
+    Poll(L"B1");
+    EXPECT_TRUE(b.Hovered());
+    ::SetWindowPos(form, nullptr, home.left, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PointerAway();
+    Poll(L"B1");
+    EXPECT_FALSE(b.Hovered());
 }
 
 // A window over `area` made and served by a thread of its own, as another program's window would
