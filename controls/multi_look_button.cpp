@@ -5,7 +5,7 @@
 #include "controls/multi_look/caption_paint.h"
 #include "controls/multi_look/faces.h"
 #include "controls/multi_look/layout.h"
-#include "runtime/core/do_events.h"
+#include "runtime/forms/message_loop.h"
 #include "runtime/core/keystrokes.h"
 #include "runtime/core/text.h"
 #include "runtime/forms/twips.h"

@@ -4,7 +4,7 @@
 #include "controls/color_ops.h"
 #include "controls/visual_styles.h"
 #include "runtime/forms/control.h"
-#include "runtime/core/do_events.h"
+#include "runtime/forms/message_loop.h"
 #include "runtime/core/windows_version.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/property_table.h"

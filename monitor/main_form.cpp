@@ -18,7 +18,7 @@
 #include "monitor/tray_form.h"
 #include "monitor/window_placement.h"
 #include "runtime/core/dates.h"
-#include "runtime/core/do_events.h"
+#include "runtime/forms/message_loop.h"
 #include "runtime/core/message_box.h"
 #include "runtime/forms/program_end.h"
 #include "runtime/forms/slider_control.h"

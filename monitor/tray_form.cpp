@@ -15,7 +15,7 @@
 #include "monitor/tray_graphics.h"
 #include "monitor/tray_icons.h"
 #include "runtime/core/dates.h"
-#include "runtime/core/do_events.h"
+#include "runtime/forms/message_loop.h"
 #include "runtime/core/message_box.h"
 #include "runtime/core/values.h"
 #include "runtime/core/window_subclass.h"

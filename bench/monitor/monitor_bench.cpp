@@ -39,7 +39,7 @@
 #include "monitor/temperature_source.h"
 #include "monitor/tray_form.h"
 #include "monitor/tray_icons.h"
-#include "runtime/core/do_events.h"
+#include "runtime/forms/message_loop.h"
 #include "runtime/core/message_box.h"
 #include "runtime/core/sound.h"
 #include "runtime/forms/intrinsic_controls.h"

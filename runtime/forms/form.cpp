@@ -8,7 +8,6 @@
 #include "runtime/forms/program_end.h"
 #include "runtime/forms/window_links.h"
 #include "runtime/forms/window_class.h"
-#include "runtime/core/do_events.h"
 #include "runtime/core/text.h"
 #include "runtime/core/start_timeline.h"
 
@@ -90,7 +89,6 @@ Form::Form(std::wstring name, StoredSettings design, std::vector<ControlSpec> co
       layer_(std::make_unique<LightweightLayer>(*this, nullptr,
                                                 [this](HDC dc, const RECT& client) { PaintBackground(dc, client); })) {
     Registry().push_back(this);
-    SetKeyHandling(&PreTranslateFormMessage);  // messages let run by DoEvents get the forms' keys too
     ApplyDesign();
 }
 

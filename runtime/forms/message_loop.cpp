@@ -73,6 +73,20 @@ bool PreTranslateFormMessage(const MSG& msg) {
     return DispatchDefaultKey(*form, msg.hwnd);
 }
 
+void DoEvents() {
+    constexpr int kMaxMessages = 4096;
+    MSG msg;
+    for (int i = 0; i < kMaxMessages && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (PreTranslateFormMessage(msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
 int RunMessageLoop(const std::function<bool()>& keepRunning) {
     MSG msg{};
     while (!keepRunning || keepRunning()) {

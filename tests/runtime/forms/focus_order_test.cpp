@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/do_events.h"
 #include "runtime/core/keystrokes.h"
 #include "runtime/core/text.h"
 #include "runtime/forms/focus_order.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "runtime/core/do_events.h"
+#include "runtime/forms/message_loop.h"
 #include "runtime/core/handles.h"
 
 namespace {
