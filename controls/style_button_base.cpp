@@ -102,10 +102,12 @@ void StyleButtonBase::RedrawButton() {
     rt::start_timeline::Span span("style buttons redrawn");
     rt::Surface& surface = GetSurface();
     if (!surface.Dc()) return;
-    surface.Cls();
     w_ = surface.PixelWidth();
     h_ = surface.PixelHeight();
     if (settings_.Checked() && variant_.checkedShowsDown(settings_.buttonStyle)) flags_.face = Face::Down;
+    // Drawn once when the form's load ends.
+    if (surface.RedrawsWait()) return;
+    surface.Cls();
     if (FacePainter paint = variant_.painterFor(settings_.buttonStyle, Themed())) paint(MakeFaceInput(surface.Dc()), *this);
     AfterFace();
     surface.Refresh();

@@ -385,6 +385,11 @@ void IconButton::Redraw() {
     Step([&] {
         if (settings_.font && surface.GetFont() != settings_.font) surface.SetFont(settings_.font);
     });
+    if (surface.RedrawsWait()) {
+        // Drawn once when the form's load ends; what a redraw leaves besides its picture stays.
+        if (settings_.theme == 3) surface.SetBackColor(ib::kTheme3Background);
+        return;
+    }
     ib::ButtonState state;
     state.enabled = settings_.enabled;
     state.pressed = pressed_;

@@ -125,6 +125,7 @@ void Surface::Reset() {
     scratchFont_.Restore();
     scratch_.Reset();
     paintDc_ = nullptr;
+    painted_ = redrawWaiting_ = false;
 }
 
 void Surface::Cls() {
@@ -239,6 +240,12 @@ void Surface::PSet(double x, double y, OleColor color) {
 }
 
 COLORREF Surface::Point(double x, double y) const { return Pixel(ToPixelX(x), ToPixelY(y)); }
+
+bool Surface::RedrawsWait() {
+    if (!hwnd_ || painted_ || !host_ || !host_->Control::ParentForm().IsLoading()) return false;
+    redrawWaiting_ = true;
+    return true;
+}
 
 COLORREF Surface::Pixel(int x, int y) const { return buffer_.Color(x, y); }
 

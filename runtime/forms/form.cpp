@@ -6,6 +6,7 @@
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/mouse_events.h"
 #include "runtime/forms/program_end.h"
+#include "runtime/forms/user_control_host.h"
 #include "runtime/forms/window_links.h"
 #include "runtime/forms/window_class.h"
 #include "runtime/core/text.h"
@@ -212,6 +213,12 @@ void Form::Load() {
     OnLoad();
     start_timeline::Mark(name_, "loaded");
     loading_ = false;
+    // The user controls that left their redraws to this point are drawn once, from all that the
+    // load gave them.
+    if (IsLoaded())
+        for (auto* c : order_)
+            if (auto* host = dynamic_cast<UserControlHost*>(c)) host->DrawWaitingRedraw();
+    start_timeline::Mark(name_, "controls drawn");
     NotifyFormListeners(L"Load", none);
 }
 
@@ -260,10 +267,13 @@ void Form::CreateControls() {
     std::vector<Control*> made;
     for (auto& spec : specs_) {
         if (!spec.kind.create) continue;
-        start_timeline::Span objects("control objects made (tables read)");
-        std::shared_ptr<Control> c = spec.kind.create(*this, spec);
+        std::shared_ptr<Control> c = [&] {
+            start_timeline::Span objects("control objects made, design values applied");
+            std::shared_ptr<Control> control = spec.kind.create(*this, spec);
+            if (control) control->ApplyStoredSettings(spec);
+            return control;
+        }();
         if (!c) continue;
-        c->ApplyStoredSettings(spec);
         Control* raw = c.get();
         controls_.push_back(std::move(c));
         order_.push_back(raw);

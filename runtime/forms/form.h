@@ -130,6 +130,8 @@ public:
     // handler may load the form again too.
     bool Unload(int16_t unloadMode = 1);
     bool IsLoaded() const { return hwnd_.get() != nullptr; }
+    // Its load is running (the controls made, the load handler not yet returned).
+    bool IsLoading() const { return loading_; }
     bool IsVisible() const;
     bool IsModal() const { return modalDepth_ > 0; }
     HWND Hwnd() const { return hwnd_.get(); }

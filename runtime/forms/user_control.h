@@ -76,6 +76,10 @@ public:
     void Cls();
     // Puts the back buffer on screen now (invalidate and update the window).
     void Refresh();
+    // True while the control's form loads and the control has not been painted yet: a control that
+    // then leaves its redraw has its form run Paint, which draws it whole, when the load ends,
+    // instead of redrawing for each setting the load gives it.
+    bool RedrawsWait();
     // Paints what lies behind the control into the back buffer: its container's background and
     // picture, then the visible sibling controls below it that it overlaps, lowest first. This is
     // the ground of a transparent control; a control that paints it is painted again whenever its
@@ -160,6 +164,8 @@ private:
     bool groundFromContainer_ = false;  // the last Paint took its ground from the container
     bool refreshing_ = false;           // Refresh is putting a fresh buffer on screen
     bool painting_ = false;             // the host's paint is running Paint: it puts the buffer on screen after
+    bool painted_ = false;              // Paint has run since the window was made
+    bool redrawWaiting_ = false;        // a redraw was left to the end of the form's load
     bool refreshedInPaint_ = false;     // Refresh was asked for meanwhile
 };
 

@@ -259,9 +259,16 @@ Timer* UserControlHost::FindTimer(std::wstring_view name) const {
     return nullptr;
 }
 
+void UserControlHost::DrawWaitingRedraw() {
+    if (!surface_.redrawWaiting_) return;
+    surface_.redrawWaiting_ = false;
+    EnsurePainted();
+}
+
 void UserControlHost::EnsurePainted() {
     if (!initialized_ || !needsPaint_ || windowless_) return;
     needsPaint_ = false;
+    surface_.painted_ = true;
     control_->Paint();
 }
 
@@ -391,6 +398,7 @@ void UserControlHost::PaintBeforeShowing() {
     UniqueRegion waiting(::CreateRectRgn(0, 0, 0, 0));
     if (waiting) ::GetUpdateRgn(hwnd, waiting.get(), FALSE);
     surface_.painting_ = true;
+    surface_.painted_ = true;
     surface_.refreshedInPaint_ = false;
     control_->Paint();
     surface_.painting_ = false;

@@ -54,6 +54,8 @@ public:
     // Runs Paint now when the back buffer has no content yet (a hidden window gets no WM_PAINT);
     // nothing for a windowless control, which keeps no buffer.
     void EnsurePainted();
+    // Runs Paint now when the control left a redraw to the end of its form's load (Surface::RedrawsWait).
+    void DrawWaitingRedraw();
     // Routes an access key (Alt+key, or Enter/Esc for a default or cancel button) to the control.
     void SendAccessKey(int16_t keyAscii);
 

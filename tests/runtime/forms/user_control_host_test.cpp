@@ -1,6 +1,7 @@
 // The user-control host: notifications in the container's order, stored settings, ambient and
 // extender values, late binding by name, input event order, timers and exact back-buffer pixels.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include "harness/heap_watch.h"
 #include "runtime/forms/freed_memory_watch.h"
@@ -49,6 +50,8 @@ public:
     std::shared_ptr<rt::Font> font_;
     rt::Timer* timer_ = nullptr;
     bool pixels = false;
+    bool waits = false;  // leaves its redraws to the end of its form's load
+    int drawn = 0;
 
     void Initialize() override {
         log.push_back(L"Initialize");
@@ -71,6 +74,7 @@ public:
         value_ = bag.ReadProperty(L"Value", false).AsBool();
         font_ = bag.ReadProperty(L"Font", Site().AmbientFont()).AsFont();
         pixels = bag.ReadProperty(L"Pixels", false).AsBool();
+        waits = bag.ReadProperty(L"Waits", false).AsBool();
         if (pixels) GetSurface().SetScaleMode(rt::ScaleUnit::Pixels);
         GetSurface().SetFont(font_);
         timer_->SetEnabled(Site().AmbientUserMode());
@@ -116,6 +120,8 @@ public:
     void Redraw() {
         if (!Sited()) return;
         rt::Surface& s = GetSurface();
+        if (waits && s.RedrawsWait()) return;
+        ++drawn;
         auto unit = s.ScaleMode();
         s.SetScaleMode(rt::ScaleUnit::Pixels);
         s.SetBackColor(RGB(10, 20, 30));
@@ -489,6 +495,40 @@ TEST_F(HostTest, TheBackBufferReachesTheScreen) {
     const COLORREF box = ::GetPixel(dc.get(), 3, 3), dot = ::GetPixel(dc.get(), 7, 1);
     EXPECT_EQ(box, RGB(255, 255, 0));
     EXPECT_EQ(dot, RGB(0, 255, 0));
+}
+
+// A form whose load sets each probe's caption three times and its value.
+class SettingForm : public rt::Form {
+public:
+    SettingForm()
+        : Form(L"SettingForm", {{L"ClientWidth", 3000}, {L"ClientHeight", 1500}},
+               std::vector<rt::ControlSpec>{
+                   {kProbe, L"Waits", {150, 150, 1500, 600}, L"", {{L"Pixels", true}, {L"Waits", true}}},
+                   {kProbe, L"Draws", {150, 900, 1500, 600}, L"", {{L"Pixels", true}}},
+               }) {}
+    Probe& Get(const wchar_t* name) { return Find<rt::UserControlHost>(name)->Object<Probe>(); }
+
+protected:
+    void OnLoad() override {
+        for (const wchar_t* name : {L"Waits", L"Draws"}) {
+            for (const wchar_t* caption : {L"a", L"b", L"c"}) Get(name).SetCaption(caption);
+            Find<rt::UserControlHost>(name)->SetProperty(L"Value", true);
+        }
+    }
+};
+
+TEST(HostRedraws, AControlThatLeavesItsRedrawsWhileItsFormLoadsIsDrawnOnceWhenTheLoadEnds) {
+    SettingForm form;
+    form.Load();
+    Probe& waits = form.Get(L"Waits");
+    EXPECT_EQ(waits.drawn, 1) << "drawn once, from all its settings";
+    EXPECT_EQ(std::count(waits.log.begin(), waits.log.end(), L"Paint"), 1);
+    EXPECT_EQ(form.Find<rt::UserControlHost>(L"Waits")->GetSurface().Pixel(3, 3), RGB(255, 255, 0)) << "with Value";
+    EXPECT_EQ(form.Get(L"Draws").drawn, 4) << "a control that does not ask draws at every change";
+    // Once the load has ended, a change is drawn at once.
+    waits.SetCaption(L"d");
+    EXPECT_EQ(waits.drawn, 2);
+    form.Unload();
 }
 
 TEST_F(HostTest, ATransparentControlTakesItsContainersBackgroundIntoItsBuffer) {
