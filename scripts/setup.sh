@@ -5,6 +5,8 @@ packages=(
   cmake make python3 googletest
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64
   wine wine64 libwine-dev fonts-wine
+  # The faces the test session draws with besides the emulator's own (scripts/wine-harness).
+  fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick
   clang libclang-rt-14-dev
   zlib1g-dev libpng-dev libspng-dev libstb-dev libdeflate-dev libbenchmark-dev

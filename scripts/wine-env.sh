@@ -6,6 +6,8 @@ export WINEPREFIX="$suite_wine_state/prefix"
 export WINEDEBUG=${SUITE_WINEDEBUG:--all}
 export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
+# The session's fonts are the prefix's own: fontconfig offers none of the machine's.
+export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-fonts.conf"
 # No sound driver; no .NET or HTML engine installers; no desktop menu entries.
 export WINEDLLOVERRIDES="winealsa.drv=d;winepulse.drv=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
 export WINESERVER=/usr/lib/wine/wineserver

@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "harness/harness.h"
 #include "runtime/core/app_info.h"
@@ -85,6 +88,68 @@ TEST(WineSession, WindowsGetADisplayAndTheInstalledFonts) {
         return 0;
     }, reinterpret_cast<LPARAM>(&tahoma), 0);
     EXPECT_TRUE(tahoma);
+}
+
+// The faces the suite's forms and controls ask for are drawn with the session's own fonts, whatever
+// else the machine has installed (the harness's prefix, scripts/wine-harness): the emulator's Tahoma,
+// Marlett and Webdings, and DejaVu Sans in place of the faces that are not there. A font is known by
+// its full name (a face drawn in place of another takes that one's family name).
+std::string FontDrawnFor(HDC dc, const wchar_t* face, bool bold) {
+    rt::UniqueFont font(::CreateFontW(-11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                      face));
+    rt::ScopedSelect chosen(dc, font.get());
+    const UINT size = ::GetOutlineTextMetricsW(dc, 0, nullptr);
+    if (size == 0) return "(no outline font)";
+    std::vector<char> buffer(size);
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (::GetOutlineTextMetricsW(dc, size, metrics) == 0) return "(no outline font)";
+    return rt::ToUtf8(
+        reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<size_t>(metrics->otmpFullName)));
+}
+
+TEST(WineSession, FacesAreDrawnWithTheSessionsOwnFonts) {
+    rt::WindowDC dc(nullptr);
+    const struct {
+        const wchar_t* face;
+        bool bold;
+        const char* font;
+    } rows[] = {
+        {L"Tahoma", false, "Wine Tahoma Regular"},
+        {L"Tahoma", true, "Wine Tahoma Bold"},
+        {L"MS Sans Serif", false, "DejaVu Sans"},
+        {L"MS Sans Serif", true, "DejaVu Sans Bold"},
+        {L"Arial", false, "DejaVu Sans"},
+        {L"Arial", true, "DejaVu Sans Bold"},
+        {L"Webdings", false, "FontForge 2.0 : Webdings : 18-2-2023"},
+        {L"Marlett", false, "FontForge 2.0 : Marlett : 18-2-2023"},
+        // Dialogs and message boxes.
+        {L"MS Shell Dlg", false, "Wine Tahoma Regular"},
+        {L"MS Shell Dlg 2", true, "Wine Tahoma Bold"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(rt::ToUtf8(row.face) + (row.bold ? " bold" : ""));
+        EXPECT_EQ(FontDrawnFor(dc.get(), row.face, row.bold), row.font);
+    }
+    // The system's own texts: message boxes, menus, captions.
+    NONCLIENTMETRICSW metrics{sizeof metrics};
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    for (const LOGFONTW* font : {&metrics.lfMessageFont, &metrics.lfMenuFont, &metrics.lfCaptionFont})
+        EXPECT_STREQ(font->lfFaceName, L"Tahoma");
+}
+
+TEST(WineSession, OffersNoFontOfTheMachine) {
+    rt::WindowDC dc(nullptr);
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    std::set<std::string> families;
+    ::EnumFontFamiliesExW(dc.get(), &all, [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM p) CALLBACK -> int {
+        std::wstring name = font->lfFaceName;
+        if (!name.empty() && name[0] == L'@') name.erase(0, 1);  // the vertical writing form of a face
+        reinterpret_cast<std::set<std::string>*>(p)->insert(rt::ToUtf8(name));
+        return 1;
+    }, reinterpret_cast<LPARAM>(&families), 0);
+    // The harness's fonts and the two faces it maps to DejaVu Sans.
+    EXPECT_EQ(families, (std::set<std::string>{"Arial", "DejaVu Sans", "MS Sans Serif", "Marlett", "Tahoma", "Webdings"}));
 }
 
 TEST(WineSession, InstallationFolderHoldsTheDeliverables) {
