@@ -13,12 +13,15 @@ build_one() {
   local name=$1 dir="$build/$1" args=()
   case "$name" in
     x86_64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake") ;;
-    i686)   args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF) ;;
+    i686)   args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=ON) ;;
     native) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "build: unknown configuration $name" >&2; return 2 ;;
   esac
   {
-    [ -f "$dir/CMakeCache.txt" ] || cmake -S "$root" -B "$dir" "${args[@]}"
+    # A build folder configured before the 32-bit build had its tests is configured again.
+    if [ ! -f "$dir/CMakeCache.txt" ] || grep -q '^SUITE_TESTS:BOOL=OFF' "$dir/CMakeCache.txt"; then
+      cmake -S "$root" -B "$dir" "${args[@]}"
+    fi
     cmake --build "$dir" -j "$jobs"
   } >"$build/$name.log" 2>&1
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native tests and the Windows tests under Wine, in one
-# ctest run whose summary ends the output.
+# Builds everything and runs every test this machine can run: the native tests and the 64-bit
+# build's Windows tests under Wine, in one ctest run whose summary ends the output. The 32-bit
+# build's tests are built, not run: 32-bit code does not execute here.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"

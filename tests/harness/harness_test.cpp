@@ -83,7 +83,7 @@ TEST(WineSession, WindowsGetADisplayAndTheInstalledFonts) {
     LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     wcscpy(lf.lfFaceName, L"Tahoma");
-    ::EnumFontFamiliesExW(dc.get(), &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) -> int {
+    ::EnumFontFamiliesExW(dc.get(), &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) CALLBACK -> int {
         *reinterpret_cast<bool*>(p) = true;
         return 0;
     }, reinterpret_cast<LPARAM>(&tahoma), 0);

@@ -250,7 +250,7 @@ TEST(CpuUsageToolTipTest, TheContainersTipCoversBarPercentageAndGraph) {
     } found{control};
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
-        [](HWND h, LPARAM lp) -> BOOL {
+        [](HWND h, LPARAM lp) CALLBACK -> BOOL {
             auto* f = reinterpret_cast<Found*>(lp);
             wchar_t name[64] = L"";
             ::GetClassNameW(h, name, 64);

@@ -75,7 +75,7 @@ bool ShowsTotal(HWND memory, const std::wstring& totalMB) {
     // The figures lie a few levels down (tab page, frame): every descendant is looked at.
     ::EnumChildWindows(
         memory,
-        [](HWND h, LPARAM lp) -> BOOL {
+        [](HWND h, LPARAM lp) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Seen*>(lp);
             const std::wstring text = TextOf(h);
             if (text == *s->totalMB + L" Ram") s->totalLabel = true;

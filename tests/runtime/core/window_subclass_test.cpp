@@ -108,7 +108,7 @@ TEST_F(WindowSubclass, AProcedureHungInFrontLaterKeepsTheChainWorking) {
     // Someone else replaces the procedure, passing messages on to ours.
     static WNDPROC chained = nullptr;
     chained = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-        w.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        w.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) CALLBACK -> LRESULT {
             if (m == kPing) gLog->push_back("later");
             return ::CallWindowProcW(chained, h, m, wp, lp);
         })));

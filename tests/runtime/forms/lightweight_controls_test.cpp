@@ -240,7 +240,7 @@ bool TipAt(HWND container, int x, int y) {
     } search{container, POINT{x, y}, false};
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
-        [](HWND h, LPARAM lp) -> BOOL {
+        [](HWND h, LPARAM lp) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(lp);
             wchar_t name[32] = L"";
             ::GetClassNameW(h, name, 32);

@@ -83,7 +83,7 @@ HWND DialogOf(DWORD processId) {
         HWND found;
     } search{processId, nullptr};
     ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
@@ -103,7 +103,7 @@ DialogSeen Describe(HWND dialog) {
     } walk{&seen};
     ::EnumChildWindows(
         dialog,
-        [](HWND child, LPARAM param) -> BOOL {
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
             auto* w = reinterpret_cast<Walk*>(param);
             std::wstring cls = ClassOf(child);
             if (_wcsicmp(cls.c_str(), L"Button") == 0) w->seen->buttons.insert(::GetDlgCtrlID(child));
