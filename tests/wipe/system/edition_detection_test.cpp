@@ -202,25 +202,32 @@ protected:
 std::string Line(const std::string& key, const std::wstring& value) { return key + "=" + rt::ToUtf8(value) + "\n"; }
 
 TEST_F(RealEdition, PerProgramVersionsOfTheEmulator) {
+    // The probe is built like this test: 32-bit on 64-bit Windows it still sees the machine's
+    // 64-bit processor, which is what makes 5.2 workstation the XP x64 edition.
+    SYSTEM_INFO machine{};
+    ::GetNativeSystemInfo(&machine);
+    const bool x64Machine = machine.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
     const struct {
         const wchar_t* version;
+        bool x64Only;
         const wchar_t* name;
         const wchar_t* data;
         std::set<size_t> flags;
     } rows[] = {
         // 5.1.2600, suite 0x100, product type 1.
-        {L"winxp", L"Windows XP Professional", L"Windows XP Professional 5.01.2600 Service Pack 3",
+        {L"winxp", false, L"Windows XP Professional", L"Windows XP Professional 5.01.2600 Service Pack 3",
          Flags({F::WinNT4orNewer, F::Win2000orNewer, F::WinXPorNewer, F::WinXP, F::WinXPProfessional})},
-        // 5.2.3790, product type 1, on this 64-bit machine.
-        {L"winxp64", L"Windows XP Professional x64 Edition",
+        // 5.2.3790, product type 1: an edition of 64-bit machines only.
+        {L"winxp64", true, L"Windows XP Professional x64 Edition",
          L"Windows XP Professional x64 Edition 5.02.3790 Service Pack 2",
          Flags({F::WinNT4orNewer, F::Win2000orNewer, F::WinXPorNewer, F::WinServer2003, F::Win2003,
                 F::WinXPProfessional64})},
         // 6.0.6002, product type 3, product info 7.
-        {L"win2008", L"Windows Server 2008", L"Windows Server 2008 6.00.6002 Service Pack 2",
+        {L"win2008", false, L"Windows Server 2008", L"Windows Server 2008 6.00.6002 Service Pack 2",
          With(kNewer, {F::WinVista, F::WinServer2008, F::WinLonghornServer})},
     };
     for (const auto& row : rows) {
+        if (row.x64Only && !x64Machine) continue;
         SCOPED_TRACE(rt::ToUtf8(row.version));
         std::string flags = "flags=";
         for (size_t f : row.flags) flags += std::to_string(f) + ",";
