@@ -8,6 +8,7 @@
 #include "common/advanced_registry.h"
 #include "common/registry_key_path.h"
 #include "runtime/core/app_info.h"
+#include "runtime/core/device_name.h"
 #include "runtime/core/file_bytes.h"
 #include "runtime/core/text.h"
 #endif
@@ -44,7 +45,7 @@ const wchar_t kDefaultLanguageFile[] = L"English.lng";
 Loaded LoadFile(const std::wstring& path) {
     // A device opened as a file could wait for input that never comes.
     const size_t slash = path.find_last_of(L"\\/");
-    if (path.empty() || IsDeviceName(slash == std::wstring::npos ? path : path.substr(slash + 1))) return {};
+    if (path.empty() || rt::IsDeviceName(slash == std::wstring::npos ? path : path.substr(slash + 1))) return {};
     std::vector<uint8_t> bytes;
     if (!rt::ReadWholeFile(path, bytes, kMaxLanguageFileBytes)) return {};
     return LoadBytesCounting(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &rt::FromAnsi);

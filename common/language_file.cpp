@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include "runtime/core/device_name.h"
 #include "runtime/core/text.h"
 
 namespace common {
@@ -67,23 +68,7 @@ bool ReadLanguageEntries(std::string_view bytes, LineDecoder decode, const Langu
 
 bool IsBareFileName(std::wstring_view name) {
     return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos &&
-           name.find(L"..") == std::wstring_view::npos && !IsDeviceName(name);
-}
-
-bool IsDeviceName(std::wstring_view name) {
-    // The system looks at the name before its first dot, without the blanks that end it.
-    std::wstring base(name.substr(0, name.find(L'.')));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
-    for (wchar_t& c : base) {
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    }
-    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"}) {
-        if (base == device) return true;
-    }
-    // COM and LPT with one digit, or the superscripts one to three.
-    if (base.size() != 4 || (base.compare(0, 3, L"COM") != 0 && base.compare(0, 3, L"LPT") != 0)) return false;
-    const wchar_t n = base[3];
-    return (n >= L'0' && n <= L'9') || n == L'\u00B9' || n == L'\u00B2' || n == L'\u00B3';
+           name.find(L"..") == std::wstring_view::npos && !rt::IsDeviceName(name);
 }
 
 }  // namespace common

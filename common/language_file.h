@@ -21,12 +21,8 @@ using LanguageEntrySink = std::function<bool(int id, std::wstring text)>;
 // and every entry line was good and taken.
 bool ReadLanguageEntries(std::string_view bytes, LineDecoder decode, const LanguageEntrySink& store);
 
-// True for a bare file name: no drive, no folder, no "..", and no device name. The "Language"
-// setting must be one.
+// True for a bare file name: no drive, no folder, no "..", and no device name (rt::IsDeviceName).
+// The "Language" setting must be one.
 bool IsBareFileName(std::wstring_view name);
-
-// True for a name that Windows opens as a device whatever folder it is in (CON, NUL, COM1, LPT1,
-// CONIN$, ...), with any extension ("nul.lng") and in any letter case.
-bool IsDeviceName(std::wstring_view name);
 
 }  // namespace common

@@ -196,19 +196,10 @@ TEST(CaptionTable, BoundsAndEntries) {
 TEST(LanguageSetting, OnlyBareFileNamesAreTaken) {
     for (const wchar_t* name : {L"English.lng", L"Deutsch.lng", L"My Language.lng", L"x"})
         EXPECT_TRUE(common::IsBareFileName(name)) << rt::ToUtf8(name);
-    for (const wchar_t* name : {L"", L"..", L"..\\English.lng", L"Lang\\English.lng", L"C:English.lng",
-                                L"C:\\suite\\Lang\\English.lng", L"a/b.lng", L"\\\\server\\share\\x.lng", L"English..lng",
-                                L"nul.lng", L"CON"})
+    for (const wchar_t* name :
+         {L"", L"..", L"..\\English.lng", L"Lang\\English.lng", L"C:English.lng", L"C:\\suite\\Lang\\English.lng",
+          L"a/b.lng", L"\\\\server\\share\\x.lng", L"English..lng", L"nul.lng", L"CON", L"Com1 .lng", L"con:x"})
         EXPECT_FALSE(common::IsBareFileName(name)) << rt::ToUtf8(name);
-}
-
-TEST(LanguageSetting, DeviceNamesWithAnyExtensionOrCase) {
-    for (const wchar_t* name : {L"CON", L"con", L"nul.lng", L"NUL.tar.lng", L"Nul .lng", L"aux", L"PRN.lng", L"com1",
-                                L"COM9.lng", L"lpt3.lng", L"conin$", L"CONOUT$.lng", L"clock$", L"COM\u00B9.lng"})
-        EXPECT_TRUE(common::IsDeviceName(name)) << rt::ToUtf8(name);
-    for (const wchar_t* name : {L"English.lng", L"console.lng", L"nul1.lng", L"com10.lng", L"xnul.lng", L"COM.lng",
-                                L"lpt.lng", L"a.nul", L"", L" nul.lng"})
-        EXPECT_FALSE(common::IsDeviceName(name)) << rt::ToUtf8(name);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "runtime/core/device_name.h"
 #include "runtime/core/text.h"
 #include "wipe/base/fs_entries.h"
 #include "wipe/base/library_errors.h"
@@ -24,31 +25,12 @@ std::optional<std::wstring> TextIn(const VARIANT& v) {
     return std::nullopt;
 }
 
-std::wstring Upper(std::wstring_view text) {
-    std::wstring u(text);
-    for (wchar_t& c : u) c = static_cast<wchar_t>(std::towupper(c));
-    return u;
-}
-
-// CON, NUL, COM1 and the like, with or without an extension, which the system opens as devices.
-bool IsReservedDeviceName(std::wstring_view name) {
-    std::wstring base = Upper(rt::Trim(name.substr(0, name.find(L'.'))));
-    while (!base.empty() && (base.back() == L' ')) base.pop_back();
-    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
-    for (const wchar_t* n : kNames)
-        if (base == n) return true;
-    if (base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) &&
-        base[3] >= L'0' && base[3] <= L'9')
-        return true;
-    return false;
-}
-
 bool HasReservedComponent(std::wstring_view path, size_t from) {
     size_t start = from;
     while (start <= path.size()) {
         size_t end = path.find(L'\\', start);
         if (end == std::wstring_view::npos) end = path.size();
-        if (end > start && IsReservedDeviceName(path.substr(start, end - start))) return true;
+        if (end > start && rt::IsDeviceName(path.substr(start, end - start))) return true;
         start = end + 1;
     }
     return false;
@@ -158,7 +140,7 @@ bool IsUsableListedName(std::wstring_view name) {
         size_t end = n.find(L'\\', start);
         if (end == std::wstring::npos) end = n.size();
         std::wstring_view part = std::wstring_view(n).substr(start, end - start);
-        if (part.empty() || part == L"." || part == L".." || IsReservedDeviceName(part)) return false;
+        if (part.empty() || part == L"." || part == L".." || rt::IsDeviceName(part)) return false;
         start = end + 1;
     }
     return true;
