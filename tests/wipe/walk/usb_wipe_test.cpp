@@ -250,7 +250,10 @@ TEST_F(WholeUsbDrive, AStopDuringTheDeletionEndsItBetweenTwoFilesAndSaysWhatStay
     const std::optional<std::wstring> loop = harness::LoopDrive(&why);
     const bool image = loop && *loop == drive_->drive();
     if (!image) std::printf("no loop drive (%s): the image is not read\n", why.c_str());
-    const std::string mark = "USB-STOPPED-RECORD-";
+    // A mark of this run's own: the records of an earlier run's deleted files may still lie in the
+    // image's free blocks.
+    const std::string mark =
+        "USB-STOPPED-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount64()) + "-";
     constexpr int kFiles = 6, kRecords = 8;
     MakeFolder(root() + L"docs");
     for (int i = 0; i < kFiles; ++i)
