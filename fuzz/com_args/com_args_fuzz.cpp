@@ -305,6 +305,22 @@ SAFEARRAY* VariantTexts(const std::vector<std::wstring>& items) {
     return a;
 }
 
+// A list of Variants (element 0 `first`, the rest empty texts, a spare) whose elements named as
+// the first of each pair are references to the second's.
+VARIANT ReferringList(Arena& a, const std::vector<std::pair<size_t, size_t>>& references,
+                      const std::wstring& first = L"") {
+    VARIANT* v = a.VariantSlot();
+    v->vt = VT_ARRAY | VT_VARIANT;
+    v->parray = VariantTexts({first, L"", L"", L""});
+    auto* slots = static_cast<VARIANT*>(v->parray->pvData);
+    for (const auto& [from, to] : references) {
+        ::VariantClear(&slots[from]);
+        slots[from].vt = VT_BYREF | VT_VARIANT;
+        slots[from].pvarVal = &slots[to];
+    }
+    return *v;
+}
+
 // The values every parameter is given, whatever it is: each type by value and by reference,
 // extremes, the marker in its three shapes, NULL texts, pointers and arrays.
 std::vector<Candidate> CommonCandidates() {
@@ -650,13 +666,23 @@ std::vector<Candidate> CandidatesFor(Role role, const Playground& p) {
                 v->parray = Texts({&keptNul, nullptr});
                 return *v;
              }},
-                {"&Variant([folder])", [folder](Arena& a) {
-                     VARIANT* in = a.VariantSlot();
-                     in->vt = VT_ARRAY | VT_VARIANT;
-                     in->parray = VariantTexts({folder, L""});
-                     VARIANT v = V(VT_BYREF | VT_VARIANT);
-                     v.pvarVal = in;
-                     return v;
+                {"&Variant([folder])",
+                 [folder](Arena& a) {
+                VARIANT* in = a.VariantSlot();
+                in->vt = VT_ARRAY | VT_VARIANT;
+                in->parray = VariantTexts({folder, L""});
+                VARIANT v = V(VT_BYREF | VT_VARIANT);
+                v.pvarVal = in;
+                return v;
+                 }},
+                // Elements that refer to themselves or to each other: no chain may be followed
+                // for good.
+                {"[&self, spare]",
+                 [](Arena& a) {
+                return ReferringList(a, {{0, 0}});
+                 }},
+                {"[folder, &2, &1, spare]", [folder](Arena& a) {
+                     return ReferringList(a, {{1, 2}, {2, 1}}, folder);
                  }}};
             break;
         }

@@ -20,15 +20,15 @@ bool Supported(VARTYPE vt) {
 
 }  // namespace
 
+const VARIANT* Referenced(const VARIANT& v) {
+    if (v.vt != (VT_BYREF | VT_VARIANT)) return &v;
+    const VARIANT* held = v.pvarVal;
+    return held && held->vt != (VT_BYREF | VT_VARIANT) ? held : nullptr;
+}
+
 SAFEARRAY* ArrayIn(const VARIANT& v) {
-    const VARIANT* held = &v;
-    // One reference leads to the Variant that holds the array; a reference to another Variant
-    // reference is not a valid Variant (and could lead round in a circle).
-    if (held->vt == (VT_BYREF | VT_VARIANT)) {
-        held = held->pvarVal;
-        if (!held || held->vt == (VT_BYREF | VT_VARIANT)) return nullptr;
-    }
-    if (!(held->vt & VT_ARRAY)) return nullptr;
+    const VARIANT* held = Referenced(v);
+    if (!held || !(held->vt & VT_ARRAY)) return nullptr;
     if (held->vt & VT_BYREF) return held->pparray ? *held->pparray : nullptr;
     return held->parray;
 }

@@ -9,8 +9,14 @@
 
 namespace wipe {
 
+// The Variant `v` stands for: itself, or the one its Variant reference (VT_BYREF | VT_VARIANT) leads
+// to. This is the one bound on every chain of references the library follows: one Variant reference
+// and no more. A reference to another Variant reference is no valid Variant and may lead round in a
+// circle (an element referring to itself); it gives null, as does a null reference.
+const VARIANT* Referenced(const VARIANT& v);
+
 // The array `v` holds (VT_ARRAY, by reference, or inside a referenced Variant); null for none and
-// for a reference to another Variant reference.
+// for a chain of references Referenced refuses.
 SAFEARRAY* ArrayIn(const VARIANT& v);
 
 class LockedArray {

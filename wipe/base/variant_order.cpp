@@ -2,6 +2,7 @@
 
 #include "runtime/core/com_ptr.h"
 #include "wipe/base/library_errors.h"
+#include "wipe/base/variant_array.h"
 
 namespace wipe {
 namespace {
@@ -21,14 +22,11 @@ Kind KindOf(VARTYPE vt) {
 }
 
 // The value behind a reference. A Variant reference leads to a Variant that holds the value (or a
-// typed reference to it); a reference to another Variant reference is not a valid Variant and could
-// lead round in a circle, so it stays as it is and counts as a value that cannot be ordered.
+// typed reference to it); a chain the library does not follow (Referenced) stays as it is and counts
+// as a value that cannot be ordered.
 const VARIANT& Deref(const VARIANT& v, VARIANT& scratch) {
-    const VARIANT* held = &v;
-    if (held->vt == (VT_BYREF | VT_VARIANT)) {
-        if (!held->pvarVal || held->pvarVal->vt == (VT_BYREF | VT_VARIANT)) return v;
-        held = held->pvarVal;
-    }
+    const VARIANT* held = Referenced(v);
+    if (!held) return v;
     if ((held->vt & VT_BYREF) && !(held->vt & VT_ARRAY) && held->byref) {
         ::VariantInit(&scratch);
         if (SUCCEEDED(::VariantCopyInd(&scratch, const_cast<VARIANT*>(held)))) return scratch;

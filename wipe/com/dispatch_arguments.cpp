@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/com_ptr.h"
+#include "wipe/base/variant_array.h"
 #include "wipe/com/member_table.h"
 
 namespace wipe {
@@ -33,8 +34,8 @@ public:
     HRESULT Build(size_t at, const MemberParam& p, const VARIANT* given) {
         if (given && given->vt == (VT_BYREF | VT_VARIANT) && !given->pvarVal) return E_POINTER;
         // What the caller's Variant reference holds; a reference to another reference is no value.
-        const VARIANT* inner = given && given->vt == (VT_BYREF | VT_VARIANT) ? given->pvarVal : given;
-        if (inner && inner->vt == (VT_BYREF | VT_VARIANT)) return DISP_E_TYPEMISMATCH;
+        const VARIANT* inner = given ? Referenced(*given) : nullptr;
+        if (given && !inner) return DISP_E_TYPEMISMATCH;
         if (!inner || IsOmittedMarker(*inner)) return Default(at, p, given != nullptr);
         if (p.type == VT_VARIANT) return p.byRef ? VariantRef(at, *given) : VariantValue(at, *given, *inner);
         if (p.byRef) return TypedRef(at, p.type, *given, *inner);

@@ -26,10 +26,11 @@ constexpr wchar_t kDrawRanges[] = L"Acceptable ranges:  Min = 1   Max = 32,767";
 
 // The text of a value as the runtime writes it (CStr), trimmed of spaces.
 std::wstring TrimmedText(const VARIANT& value, std::wstring_view routine) {
-    const VARIANT& inner = value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
+    // A chain of references the library does not follow is no value (the system need not check it).
+    const VARIANT* held = Referenced(value);
+    if (!held) RaiseRuntime(RuntimeError::TypeMismatch, routine);
+    const VARIANT& inner = *held;
     if (inner.vt == VT_NULL) RaiseRuntime(RuntimeError::InvalidUseOfNull, routine);
-    // A reference to another Variant reference is no valid Variant: the system need not check it.
-    if (inner.vt == (VT_BYREF | VT_VARIANT)) RaiseRuntime(RuntimeError::TypeMismatch, routine);
     rt::UniqueVariant text;
     if (FAILED(::VariantChangeTypeEx(&text, const_cast<VARIANT*>(&inner), LOCALE_USER_DEFAULT, 0, VT_BSTR)))
         RaiseRuntime(RuntimeError::TypeMismatch, routine);

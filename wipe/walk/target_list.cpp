@@ -5,7 +5,6 @@
 #include "runtime/core/device_name.h"
 #include "runtime/core/text.h"
 #include "wipe/base/fs_entries.h"
-#include "wipe/base/library_errors.h"
 #include "wipe/base/path_utils.h"
 #include "wipe/base/variant_array.h"
 
@@ -15,13 +14,22 @@ namespace {
 // Longest path the system's wide calls take, prefix included.
 constexpr size_t kLongestPath = 32000;
 
-std::optional<std::wstring> TextIn(const VARIANT& v) {
-    if (v.vt == VT_BSTR) return v.bstrVal ? std::wstring(v.bstrVal, ::SysStringLen(v.bstrVal)) : std::wstring();
-    if (v.vt == (VT_BYREF | VT_BSTR)) {
-        if (!v.pbstrVal || !*v.pbstrVal) return std::wstring();
-        return std::wstring(*v.pbstrVal, ::SysStringLen(*v.pbstrVal));
+// The text of a list element: a text or a reference to one, directly or behind one Variant
+// reference; nothing for any other value. `followed` is false for a chain of references the
+// library does not follow (Referenced).
+std::optional<std::wstring> TextIn(const VARIANT& element, bool& followed) {
+    followed = true;
+    if (element.vt == (VT_BYREF | VT_VARIANT) && !element.pvarVal) return std::nullopt;
+    const VARIANT* v = Referenced(element);
+    if (!v) {
+        followed = false;
+        return std::nullopt;
     }
-    if (v.vt == (VT_BYREF | VT_VARIANT) && v.pvarVal) return TextIn(*v.pvarVal);
+    if (v->vt == VT_BSTR) return v->bstrVal ? std::wstring(v->bstrVal, ::SysStringLen(v->bstrVal)) : std::wstring();
+    if (v->vt == (VT_BYREF | VT_BSTR)) {
+        if (!v->pbstrVal || !*v->pbstrVal) return std::wstring();
+        return std::wstring(*v->pbstrVal, ::SysStringLen(*v->pbstrVal));
+    }
     return std::nullopt;
 }
 
@@ -74,14 +82,20 @@ ListShape ReadTargetList(const VARIANT& list, std::vector<std::wstring>& items) 
     }
     LockedArray locked(array, L"BeginProcessing");
     items.reserve(locked.count());
+    bool firstIsText = true;
     for (size_t i = 0; i < locked.count(); ++i) {
-        std::optional<std::wstring> text = TextIn(locked.View(i));
-        if (!text && i == 0) RaiseRuntime(RuntimeError::TypeMismatch, L"BeginProcessing");
+        bool followed = true;
+        std::optional<std::wstring> text = TextIn(locked.View(i), followed);
+        if (!followed) {
+            items.clear();
+            return ListShape::Refused;
+        }
+        if (!text && i == 0) firstIsText = false;
         // Kept whole: a text too long for a path is refused as one when it is checked, never
         // taken for no path at all.
         items.push_back(text ? *text : std::wstring());
     }
-    return ListShape::Usable;
+    return firstIsText ? ListShape::Usable : ListShape::FirstNotText;
 }
 
 std::optional<std::wstring> CheckTargetPath(std::wstring_view path, std::wstring& why) {

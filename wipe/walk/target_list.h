@@ -10,12 +10,17 @@
 
 namespace wipe {
 
-enum class ListShape { Usable, Empty, Refused };
+enum class ListShape {
+    Usable,
+    Empty,         // no array, or one without elements
+    Refused,       // several dimensions, another lower bound, elements of another kind, or an
+                   // element behind a chain of references the library does not follow
+    FirstNotText,  // element 0 holds no text: a type mismatch where the request reads it
+};
 
 // Reads a one-dimensional, zero-based array of texts, or of Variants holding texts (what script
-// callers send), directly or by reference; elements that hold no text read as "". Empty: no
-// array, or one without elements. Refused: several dimensions, another lower bound, elements
-// of another kind. Raises a type mismatch when element 0 holds no text.
+// callers send), directly or by reference, into texts of the caller's own: nothing of the list is
+// read again later. Elements that hold no text read as "".
 ListShape ReadTargetList(const VARIANT& list, std::vector<std::wstring>& items);
 
 // The full path of a target in ordinary form ("C:\..." or "\\server\share\..."), or nothing with

@@ -220,6 +220,11 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
     // reset the state the running walk depends on (its top folder, folder list and counters).
     if (s.Running) return false;
     const RequestUnderWay running(s);
+    // The list becomes the request's own before its first event: a handler may then change the
+    // caller's list, or a variable an element refers to, and the question and the wipe still name
+    // what the call was given.
+    std::vector<std::wstring> items;
+    const ListShape shape = ReadTargetList(list, items);
     s.events.WaitMsg(L"Calculating folders and files");
     s.events.CurrentPattern(s.options.CurrentPattern);
     s.events.WipingFolders(false);
@@ -233,15 +238,15 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
     s.FailedEntries = 0;
     s.FillSettings();
 
-    std::vector<std::wstring> items;
     bool result = false;
-    switch (ReadTargetList(list, items)) {
+    switch (shape) {
         case ListShape::Empty:
             SetStopProcessing(true);
             break;
         case ListShape::Refused:
             Refuse(L"this target list.", L"It must be a list of texts counted from 0.");
             break;
+        case ListShape::FirstNotText: RaiseRuntime(RuntimeError::TypeMismatch, L"BeginProcessing");
         case ListShape::Usable: {
             FileWalker walker(s);
             if (s.options.Is(TargetType::Files)) {

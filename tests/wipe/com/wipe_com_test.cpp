@@ -522,6 +522,25 @@ protected:
         ASSERT_EQ(container->FindConnectionPoint(DIID___cWipe, point_.put()), S_OK);
         ASSERT_EQ(point_->Advise(&sink_, &cookie_), S_OK);
     }
+    // A request for files by name, each overwritten once with zeros.
+    void FileRequestSettings() {
+        wipe::RequestOptions& o = object_->request().options;
+        o.TypeTarget = 1;
+        o.WipeMethod = WIPE_ZEROES;
+        o.Passes = 1;
+    }
+    // BeginProcessing of the list, through the interface's own slot (early) or by name; its result.
+    VARIANT_BOOL Begin(const VARIANT& list, bool early) {
+        VARIANT_BOOL result = VARIANT_FALSE;
+        if (early) {
+            EXPECT_EQ(static_cast<_cWipe*>(object_)->BeginProcessing(list, &result), S_OK);
+            return result;
+        }
+        CallResult r;
+        Call(wipe_.get(), L"BeginProcessing", {list}, r);
+        EXPECT_EQ(r.hr, S_OK) << r.exceptionText;
+        return r.hr == S_OK ? r.value.boolVal : VARIANT_FALSE;
+    }
     wipe::WipeObject* object_ = nullptr;
     rt::ComPtr<IDispatch> wipe_;
     rt::ComPtr<IConnectionPoint> point_;
@@ -617,10 +636,7 @@ TEST_F(EventsTest, AListGivenAsTheCallersVariableIsTheValueTheCallBeganWith) {
         harness::ScratchFolder dir(L"com-list-by-reference");
         const std::wstring named = dir.WriteFile(L"named.txt", "named");
         const std::wstring other = dir.WriteFile(L"OTHER.txt", "another file");
-        wipe::RequestOptions& o = object_->request().options;
-        o.TypeTarget = 1;
-        o.WipeMethod = WIPE_ZEROES;
-        o.Passes = 1;
+        FileRequestSettings();
         rt::UniqueVariant list;
         FillTextList(list, {dir.path(), L"named.txt", L""});
         bool changed = false;
@@ -648,6 +664,110 @@ TEST_F(EventsTest, AListGivenAsTheCallersVariableIsTheValueTheCallBeganWith) {
         EXPECT_NE(boxes_.shown()[0].text.find(L"          1 files\r\n"), std::wstring::npos)
             << "the question counts one file";
         boxes_.clear();
+    }
+}
+
+// The list is read into texts of the request's own when the call begins, before its first event,
+// whether the call comes by name or through the interface's own slot: a handler that changes the
+// caller's variable an element refers to, or the element itself, redirects nothing. The question
+// and the wipe name the file the call was given.
+TEST_F(EventsTest, TheListIsReadWhenTheCallBeginsWhateverAHandlerChanges) {
+    enum class Change { ReferredVariable, ElementInPlace };
+    const struct {
+        const char* what;
+        bool early;
+        Change change;
+    } cases[] = {
+        {"by name, the variable an element refers to", false, Change::ReferredVariable},
+        {"through the slot, the variable an element refers to", true, Change::ReferredVariable},
+        {"through the slot, element 0 in place", true, Change::ElementInPlace},
+        {"by name, element 0 in place", false, Change::ElementInPlace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::ScratchFolder dir(L"com-list-read-once");
+        const std::wstring named = dir.WriteFile(L"named.txt", "named");
+        const std::wstring other = dir.WriteFile(L"OTHER.txt", "another file");
+        FileRequestSettings();
+        // The caller's text variable, and a list whose element 0 is that variable or a text.
+        rt::UniqueBstr variable(named.c_str());
+        BSTR slot = variable.release();
+        rt::UniqueVariant list;
+        FillTextList(list, {named, L""});
+        if (c.change == Change::ReferredVariable) {
+            VARIANT* first = static_cast<VARIANT*>(list.parray->pvData);
+            ::VariantClear(first);
+            first->vt = VT_BYREF | VT_BSTR;
+            first->pbstrVal = &slot;
+        }
+        bool changed = false;
+        sink_.onEvent = [&](DISPID, DISPPARAMS*) {
+            if (changed) return;
+            changed = true;
+            if (c.change == Change::ReferredVariable) {
+                ::SysFreeString(slot);
+                slot = ::SysAllocString(other.c_str());
+                return;
+            }
+            VARIANT element = OfType(VT_BSTR);
+            element.bstrVal = ::SysAllocString(other.c_str());
+            LONG at = 0;
+            ::SafeArrayPutElement(list.parray, &at, &element);
+            ::VariantClear(&element);
+        };
+        const VARIANT_BOOL result = Begin(list, c.early);
+        sink_.onEvent = nullptr;
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(result, VARIANT_TRUE);
+        EXPECT_FALSE(harness::ReadFileBytes(named)) << "the file the call was given is wiped";
+        EXPECT_EQ(harness::ReadFileBytes(other), std::optional<std::string>("another file"));
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_NE(boxes_.shown()[0].text.find(named), std::wstring::npos) << "the question names the file given";
+        EXPECT_EQ(boxes_.shown()[0].text.find(other), std::wstring::npos);
+        boxes_.clear();
+        // The list no longer refers to the variable before the variable goes.
+        if (c.change == Change::ReferredVariable) static_cast<VARIANT*>(list.parray->pvData)->vt = VT_EMPTY;
+        ::SysFreeString(slot);
+    }
+}
+
+// A list element that refers to itself, or two elements that refer to each other, make no list of
+// texts: the request refuses the list at once, by name and through the interface's own slot, and
+// wipes nothing.
+TEST_F(EventsTest, AListWhoseElementsReferToThemselvesIsRefusedAtOnce) {
+    harness::ScratchFolder dir(L"com-list-circle");
+    const std::wstring kept = dir.WriteFile(L"kept.txt", "kept");
+    FileRequestSettings();
+    for (const bool pair : {false, true}) {
+        for (const bool early : {false, true}) {
+            SCOPED_TRACE(std::string(pair ? "elements 1 and 2 refer to each other" : "element 0 refers to itself") +
+                         (early ? ", through the slot" : ", by name"));
+            rt::UniqueVariant list;
+            FillTextList(list, {dir.path(), L"kept.txt", L"kept.txt", L""});
+            auto* slots = static_cast<VARIANT*>(list.parray->pvData);
+            auto refer = [&](size_t from, size_t to) {
+                ::VariantClear(&slots[from]);
+                slots[from].vt = VT_BYREF | VT_VARIANT;
+                slots[from].pvarVal = &slots[to];
+            };
+            if (pair) {
+                refer(1, 2);
+                refer(2, 1);
+            } else {
+                refer(0, 0);
+            }
+            EXPECT_EQ(Begin(list, early), VARIANT_FALSE);
+            ASSERT_EQ(boxes_.shown().size(), 1u) << "the refusal, and no question";
+            EXPECT_EQ(
+                boxes_.shown()[0].text,
+                L"This application will not wipe this target list.\r\nIt must be a list of texts counted from 0.");
+            EXPECT_EQ(harness::ReadFileBytes(kept), std::optional<std::string>("kept"));
+            EXPECT_FALSE(wipe::StopRequested());
+            boxes_.clear();
+            // References own nothing: the list is cleared as plain elements.
+            for (size_t i = 0; i < 4; ++i)
+                if (slots[i].vt == (VT_BYREF | VT_VARIANT)) slots[i].vt = VT_EMPTY;
+        }
     }
 }
 
