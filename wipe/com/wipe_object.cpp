@@ -43,7 +43,7 @@ STDMETHODIMP WipeObject::get_Version(BSTR* version) { return PutText(WipeVersion
 STDMETHODIMP WipeObject::put_StopProcessing(VARIANT_BOOL stop) { return PutStopProperty(stop); }
 STDMETHODIMP WipeObject::get_StopProcessing(VARIANT_BOOL* stop) { return GetStopProperty(stop); }
 
-// The request's options: stored as written; the run reads them. Texts are swapped in, so that a
+// The request's options: stored as written; a request takes them when it begins. Texts are swapped in, so that a
 // short text written after a long one keeps no room for the long one.
 STDMETHODIMP WipeObject::put_WipePath(BSTR v) { return Store(L"WipePath", [&] { TextOf(v).swap(opts().WipePath); }); }
 STDMETHODIMP WipeObject::get_WipePath(BSTR* v) { return PutText(opts().WipePath, v); }
@@ -69,7 +69,13 @@ STDMETHODIMP WipeObject::put_KeepDirStructure(VARIANT_BOOL v) { return Flag(opts
 STDMETHODIMP WipeObject::put_DoSubFolders(VARIANT_BOOL v) { return Flag(opts().DoSubFolders, v); }
 STDMETHODIMP WipeObject::put_RemoveTopFolder(VARIANT_BOOL v) { return Flag(opts().RemoveTopFolder, v); }
 STDMETHODIMP WipeObject::put_WipePatterns(SAFEARRAY** patterns) {
-    return Call(L"WipePatterns", [&] { StoreWipePatterns(patterns, settings_); });
+    return Call(L"WipePatterns", [&] {
+        // Stored with the other properties: a request takes them when it begins.
+        WipeSettings stored;
+        StoreWipePatterns(patterns, stored);
+        opts().WipePatterns = std::move(stored.WipePatterns);
+        opts().MultiplePatterns = stored.MultiplePatterns;
+    });
 }
 STDMETHODIMP WipeObject::put_Passes(LONG v) { return Number(opts().Passes, v); }
 STDMETHODIMP WipeObject::put_ZeroLastWrite(VARIANT_BOOL v) { return Flag(opts().ZeroLastWrite, v); }

@@ -73,7 +73,7 @@ std::wstring StartedLine(const std::wstring& start, int32_t passes, const std::w
 
 void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool countOnly) {
     if (list.empty()) return;
-    const RequestOptions& o = s_.options;
+    const RequestOptions& o = s_.run;
     // The free-space wipe's extra pass over its own files opens no run of its own.
     if (!countOnly && !s_.AlternatePass) {
         s_.Log(StartedLine(L"STARTED   ", EffectivePasses(o.Passes), L" Pass(es) using ", o.CurrentPattern,
@@ -129,12 +129,16 @@ void FileWalker::ListedFiles(const std::vector<std::wstring>& list, bool countOn
             // wiped as itself is reported (once).
             if (why == OpenRefusal::Missing || why == OpenRefusal::Unusable) continue;
             if (countOnly) continue;
+            auto listed = listed_.find(i);
+            if (listed != listed_.end()) failed_.insert(listed->second);
             FileFailed(base + rt::Trim(list[i]), kValidationError, RefusalText(why));
             continue;
         }
         if (countOnly) {
+            listed_[i] = file->identity();
             // A name listed twice (in another letter case, say) is one file.
             if (!counted.insert(file->identity()).second) continue;
+            Counted(file->identity(), file->path());
             c.ByteCount += OpenFileSize(*file).value_or(0);
             c.FileCount += 1;
             s_.events.CountTotals(base, c.FileCount, c.ByteCount, 0, true, false);
@@ -161,7 +165,7 @@ bool FileWalker::WalkFolder(const OpenEntry& folder, const std::function<void(co
 }
 
 void FileWalker::CountFolders(const OpenEntry& folder) {
-    const RequestOptions& o = s_.options;
+    const RequestOptions& o = s_.run;
     RunCounters& c = s_.counters;
     const std::wstring here = QualifyPath(folder.path());
     WalkFolder(folder, [&](const ListedEntry& e) {
@@ -177,6 +181,7 @@ void FileWalker::CountFolders(const OpenEntry& folder) {
             }
         } else if (!e.folder() || o.DoSubFolders) {
             // Files, and links the walk will remove as links.
+            if (!e.link()) Counted(EntryIdentity{folder.identity().volume, e.index}, path);
             const int64_t size = e.link() ? 0 : e.size;
             c.ByteCount += size;
             c.FileCount += 1;
@@ -186,7 +191,7 @@ void FileWalker::CountFolders(const OpenEntry& folder) {
 }
 
 void FileWalker::WipeFolderFiles(const OpenEntry& folder) {
-    const RequestOptions& o = s_.options;
+    const RequestOptions& o = s_.run;
     RunCounters& c = s_.counters;
     const std::wstring here = QualifyPath(folder.path());
     const bool listed = WalkFolder(folder, [&](const ListedEntry& e) {
@@ -212,8 +217,17 @@ void FileWalker::WipeFolderFiles(const OpenEntry& folder) {
             std::optional<OpenEntry> file =
                 e.link() ? std::nullopt : OpenChild(folder, e.name, EntryKind::File, EntryAccess::Content, why, e.index);
             if (e.link()) why = OpenRefusal::Link;
-            if (file) WipeFile(*file, folder);
-            else EntryRefused(folder, e, why);
+            if (!file) {
+                EntryRefused(folder, e, why);
+            } else if (HasNameOutside(*file)) {
+                // Its data belongs to a name the caller did not name: never written, renamed or deleted.
+                failed_.insert(file->identity());
+                FileFailed(path, kValidationError,
+                           L"The file has another name outside the folder: its data belongs to that name too. "
+                           L"It was left whole.");
+            } else {
+                WipeFile(*file, folder);
+            }
         }
     });
     // Whatever the folder holds was not wiped.
@@ -227,7 +241,28 @@ void FileWalker::EntryRefused(const OpenEntry& folder, const ListedEntry& e, Ope
     } else if (e.folder()) {
         NotRead(PathIn(folder, e.name) + L"\\");  // whatever it holds was not wiped
     } else {
+        failed_.insert(EntryIdentity{folder.identity().volume, e.index});
         FileFailed(PathIn(folder, e.name), kValidationError, RefusalText(why));
+    }
+}
+
+void FileWalker::Counted(const EntryIdentity& file, const std::wstring& path) {
+    counted_.emplace(file, path);
+    countedNames_[file] += 1;
+}
+
+bool FileWalker::HasNameOutside(const OpenEntry& file) const {
+    // A file the count did not meet (made since) is met once now.
+    auto names = countedNames_.find(file.identity());
+    return OpenEntryLinks(file) > (names == countedNames_.end() ? 1 : names->second);
+}
+
+void FileWalker::ReportCountedNotWiped() {
+    for (const auto& [file, path] : counted_) {
+        if (wiped_.count(file) || failed_.count(file)) continue;
+        failed_.insert(file);
+        s_.FailedEntries += 1;
+        s_.Log(L"ERROR:  " + path + L" was counted but not wiped");
     }
 }
 
@@ -240,7 +275,7 @@ void FileWalker::WipeNamedFile(const std::wstring& path) {
 }
 
 void FileWalker::FolderPhase() {
-    const RequestOptions& o = s_.options;
+    const RequestOptions& o = s_.run;
     RunCounters& c = s_.counters;
     const std::wstring base = QualifyPath(s_.Top->path());
     s_.progress.UpdateProgress(0, 0, false);
@@ -308,17 +343,22 @@ void FileWalker::FolderPhase() {
     PauseSeconds(1);
 }
 
-void FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder) {
-    if (YieldAndCheckStop()) return;
-    const RequestOptions& o = s_.options;
+bool FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder, bool removalFollows) {
+    if (YieldAndCheckStop()) return false;
+    const RequestOptions& o = s_.run;
     RunCounters& c = s_.counters;
     const std::wstring path = file.path();
+    const EntryIdentity identity = file.identity();
     const std::wstring shown = s_.UsbMode ? L"Wipe USB drive " + QualifyPath(path.substr(0, 2)) : path;
     int64_t size = 0;
-    bool overwritten = false;
+    bool overwritten = false;  // overwritten and still to be deleted
+    bool touched = false;      // overwritten (and maybe renamed and cut) at all
+    bool reported = false;     // a failure of it is in the log
+    bool moved = false;        // no longer where the walk put it
     auto leave = [&](const std::wstring& why) {
-        failed_.insert(file.identity());
+        failed_.insert(identity);
         FileFailed(path, kValidationError, why);
+        reported = true;
     };
     try {
         // Measured through the handle: a file that cannot be read now is not taken as empty,
@@ -327,7 +367,7 @@ void FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder) {
         if (!measured) {
             leave(L"The file could not be measured; it was left in place.");
             s_.events.CountTotals(shown, c.FileCount, 0, 0, false, false);
-            return;
+            return false;
         }
         size = *measured;
         s_.events.CountTotals(shown, c.FileCount, 0, size, false, false);
@@ -338,7 +378,7 @@ void FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder) {
                 leave(L"The file could not be overwritten; it was left in place.");
                 s_.events.CountTotals(shown, c.FileCount, s_.UsbMode ? 0 : size, size, false, false);
                 YieldToCaller();
-                return;
+                return false;
             }
         }
         // Measured again after the last pass: a part grown meanwhile was never overwritten.
@@ -346,15 +386,16 @@ void FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder) {
             leave(L"The file changed its length while it was overwritten; it was left in place.");
             s_.events.CountTotals(shown, c.FileCount, s_.UsbMode ? 0 : size, size, false, false);
             YieldToCaller();
-            return;
+            return false;
         }
-        overwritten = true;
+        overwritten = touched = true;
         if (!YieldAndCheckStop()) {
             if (!s_.UsbMode) {
                 s_.Log(kIndent5 + L"File:  " + path + L" (" + FormatGrouped(size) + L" bytes)");
                 const Renaming renamed = GetNewName(file, folder, o.FloppyDrive);
                 if (renamed == Renaming::Moved) {
                     overwritten = false;
+                    moved = true;
                     leave(L"The file was moved or replaced since it was checked; it was left in place.");
                 } else if (renamed == Renaming::Failed) {
                     RaiseValidation(L"WipeFile", L"The file could not be renamed.");
@@ -363,6 +404,8 @@ void FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder) {
             if (overwritten) {
                 CutIfOnlyName(file);
                 YieldToCaller();
+                // A stop during the renaming leaves no random seed to be had about every other time:
+                // the dating then ends here with a type mismatch, shown and logged as the file's error.
                 if (!s_.UsbMode) SetRandomDates(file, s_.prng);
             }
         }
@@ -371,24 +414,36 @@ void FileWalker::WipeFile(OpenEntry& file, const OpenEntry& folder) {
         const std::wstring number = std::to_wstring(static_cast<long>(error.number()));
         ErrorMsg(kModuleWipe, L"WipeFile",
                  L"File:  " + path + L"\r\nError:  " + number + L"\r\n" + error.description() + L"\r\nclsWipe:WipeFile");
-        failed_.insert(file.identity());
+        failed_.insert(identity);
         FileFailed(path, error.number(), error.description());
+        reported = true;
         overwritten = false;
     }
+    bool removed = false;
     if (overwritten && !YieldAndCheckStop()) {
         // Deletion through the handle, of the entry where the file is now.
         const std::wstring current = file.path();
-        if (!DeleteOpenEntry(file, folder)) {
-            failed_.insert(file.identity());
+        removed = DeleteOpenEntry(file, folder);
+        if (!removed) {
+            failed_.insert(identity);
             s_.FailedEntries += 1;
             s_.Log(L"ERROR:  " + current + L" not removed");
+            reported = true;
         }
         YieldToCaller();
-    } else if (overwritten) {
-        s_.FailedEntries += 1;  // stopped before its deletion
     }
+    if (touched && !removed && !moved && !removalFollows && (!reported || file.path() != path)) {
+        // Stopped before its deletion, or left under a letter name: named as it is now.
+        if (!reported) s_.FailedEntries += 1;
+        failed_.insert(identity);
+        s_.Log(L"ERROR:  " + file.path() + L" not removed");
+    } else if (touched && !removed && !reported) {
+        s_.FailedEntries += 1;  // stopped before its deletion; the caller removes it
+    }
+    if (removed) wiped_.insert(identity);
     s_.events.CountTotals(shown, c.FileCount, s_.UsbMode ? 0 : size, size, false, false);
     YieldToCaller();
+    return removed;
 }
 
 void FileWalker::FileFailed(const std::wstring& path, HRESULT number, const std::wstring& description) {

@@ -4,10 +4,12 @@
 // is opened without following a link, checked to be itself and listed through its handle, and
 // every entry is opened relative to it. They never descend into a link and never act through one:
 // a link inside a target is removed as a link or, when the system cannot remove it without
-// following it, left and reported. Every entry found but not wiped is logged and counted in
-// FailedEntries.
+// following it, left and reported. A folder walk leaves whole a file that also has a name outside
+// what it walks (its data belongs to that name too). Every entry found but not wiped is logged and
+// counted in FailedEntries.
 #pragma once
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,9 +34,14 @@ public:
     // Wipes the one file a request names by its full path, every part of the path checked; a
     // file that cannot be opened as itself is logged and counted in FailedEntries.
     void WipeNamedFile(const std::wstring& path);
-    // Wipes one file held open for its content, in the open folder that holds it; a file left in
-    // place is counted in FailedEntries and logged.
-    void WipeFile(OpenEntry& file, const OpenEntry& folder);
+    // Wipes one file held open for its content, in the open folder that holds it. True when it was
+    // overwritten and is gone. A file left in place is counted in FailedEntries and logged, under
+    // the name it has now; with `removalFollows` (the caller removes what stays, as the fills do)
+    // one left by a stop is not logged.
+    bool WipeFile(OpenEntry& file, const OpenEntry& folder, bool removalFollows = false);
+    // After a wipe pass: every file the count pass counted that was neither wiped nor reported
+    // (moved away or deleted meanwhile, say) is logged and counted in FailedEntries.
+    void ReportCountedNotWiped();
     // Removes one emptied folder, held open for change in the open folder that holds it, under a
     // fresh temporary name; leaves a folder that still holds anything, and reports it.
     void WipeFolder(OpenEntry& folder, const OpenEntry& parent);
@@ -60,10 +67,19 @@ private:
     void FileFailed(const std::wstring& path, HRESULT number, const std::wstring& description);
     void NotRead(const std::wstring& folder);
     std::wstring FreshSiblingName(const OpenEntry& parent);
+    // A file the count pass found, under `path`.
+    void Counted(const EntryIdentity& file, const std::wstring& path);
+    // True when the file has more names than the count pass met of it: a name lies outside what the
+    // walk covers.
+    bool HasNameOutside(const OpenEntry& file) const;
 
     RequestState& s_;
     int depth_ = 0;  // folder levels currently entered
     std::set<EntryIdentity> failed_;  // files already reported, so a second name or walk is not
+    std::map<size_t, EntryIdentity> listed_;         // the file each listed name led to when counted
+    std::map<EntryIdentity, std::wstring> counted_;  // files the count pass found, by what they are
+    std::map<EntryIdentity, DWORD> countedNames_;    // and how many of their names it met
+    std::set<EntryIdentity> wiped_;                  // files overwritten and gone
 };
 
 // "STARTED:  1 Pass using <pattern>" and the like: the opening log line of a run.

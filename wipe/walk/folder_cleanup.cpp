@@ -68,7 +68,7 @@ std::optional<CleanUpTarget> OpenCleanUpTarget(const std::wstring& given) {
 
 // A drive root (but the ".tmp" files of a floppy's), the Windows folder and its parents stay.
 bool MayCleanUp(const RequestState& s, const CleanUpTarget& target, bool removeFolder) {
-    if (target.root) return s.options.FloppyDrive && !removeFolder;
+    if (target.root) return s.run.FloppyDrive && !removeFolder;
     std::wstring why;
     return !IsProtectedFolder(target.path, why);
 }
@@ -84,6 +84,7 @@ void RemoveTarget(CleanUpTarget& target) {
 bool EmptyFolderTree(const OpenEntry& folder) { return EmptyTree(folder, 0); }
 
 void FolderCleanUp(RequestState& s, const std::wstring& given, bool removeFolder) {
+    s.TakeSettings();
     std::optional<CleanUpTarget> target = OpenCleanUpTarget(given);
     if (!target) return;
     CloseOpenFiles();

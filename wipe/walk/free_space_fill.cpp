@@ -30,7 +30,7 @@ void ReportFilled(RequestState& s, const std::wstring& message) {
 
 bool FillWithTempFiles(RequestState& s, const std::wstring& root, TempFill& fill) {
     RunCounters& c = s.counters;
-    const RequestOptions& o = s.options;
+    const RequestOptions& o = s.run;
     const std::wstring message = (s.UsbMode ? L"Preparing USB drive " : L"Wipe free space on drive ") + root;
     bool result = false;
     size_t planned = 0;

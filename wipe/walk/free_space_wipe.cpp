@@ -23,13 +23,14 @@ constexpr wchar_t kZeroPattern[] = L"Binary 0's  (Ignore space messages)";
 constexpr wchar_t kDodPattern[] = L"US DoD 5220.22-M  (Ignore space messages)";
 constexpr DWORD kSettleMs = 500;
 
-// Puts back the pass count and method a one-pass or alternate wipe changed, however it ends.
+// Puts back the pass count and method of the run that a one-pass or alternate wipe changed,
+// however it ends.
 class RestoredOptions {
 public:
-    explicit RestoredOptions(RequestState& s) : s_(s), passes_(s.options.Passes), method_(s.options.WipeMethod) {}
+    explicit RestoredOptions(RequestState& s) : s_(s), passes_(s.run.Passes), method_(s.run.WipeMethod) {}
     ~RestoredOptions() {
-        s_.options.Passes = passes_;
-        s_.options.WipeMethod = method_;
+        s_.run.Passes = passes_;
+        s_.run.WipeMethod = method_;
         s_.FillSettings();
     }
     RestoredOptions(const RestoredOptions&) = delete;
@@ -45,16 +46,17 @@ private:
 // made and holds.
 void AlternatePass(RequestState& s, TempFill& fill) {
     if (!fill.made()) return;
-    RequestOptions& o = s.options;
+    RequestOptions& o = s.run;
     RunCounters& c = s.counters;
     s.FolderList.clear();
     o.WipeMethod = WIPE_DOD_SHORT;
-    o.CurrentPattern = kDodPattern;
+    // The pattern text, and the two switches below, stay set on the object after the call.
+    o.CurrentPattern = s.options.CurrentPattern = kDodPattern;
     s.FillSettings();
     s.events.CurrentPattern(o.CurrentPattern);
     s.Log(kIndent5 + L"Using pattern " + o.CurrentPattern);
     s.progress.StartTimers(c);
-    o.DoFolders = o.RemoveTopFolder = true;
+    o.DoFolders = o.RemoveTopFolder = s.options.DoFolders = s.options.RemoveTopFolder = true;
     s.TopFolder = fill.list.front();
     {
         const TempFilesAsTarget target(s, fill);
@@ -86,7 +88,7 @@ bool RemoveTempFiles(RequestState& s, const std::wstring& drive, TempFill& fill)
 // Steps 2 to 10 of the wipe: fills, the alternate pass, the removals and the further passes.
 // `fill` holds what the last fill made until it is removed.
 void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass, TempFill& fill) {
-    RequestOptions& o = s.options;
+    RequestOptions& o = s.run;
     RunCounters& c = s.counters;
     const std::wstring what = L"Wipe free space on drive " + drive;
     FillWithTempFiles(s, drive, fill);
@@ -125,7 +127,8 @@ void PauseTicks(DWORD ms) {
 bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alternate) {
     if (s.Running) return false;
     const RequestUnderWay running(s);
-    RequestOptions& o = s.options;
+    s.TakeSettings();
+    RequestOptions& o = s.run;
     if (o.FloppyDrive) {
         InfoMsg(L"This application will not wipe the freespace on a floppy disk.");
         SetStopProcessing(true);
@@ -144,7 +147,8 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     RunCounters& c = s.counters;
     ResetCounters(s);
     s.FailedEntries = 0;
-    o.CurrentPattern = kZeroPattern;
+    // The property is overwritten too, and keeps the last pattern text the wipe used.
+    o.CurrentPattern = s.options.CurrentPattern = kZeroPattern;
     s.AlternatePass = alternate;
     s.Log(L"STARTED:   " + what);
     s.Log(kIndent5 + L"Using pattern " + o.CurrentPattern);

@@ -1,5 +1,5 @@
-// The state one wipe object keeps for its requests: the caller's options and what the walkers
-// share while a request runs (counters, folder list, failures).
+// The state one wipe object keeps for its requests: the caller's options, the settings of the
+// request under way, and what the walkers share while it runs (counters, folder list, failures).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -40,6 +40,9 @@ struct RequestOptions {
     int32_t Passes = 0;
     int32_t TypeTarget = 0;
     int32_t WipeMethod = 0;
+    // The custom patterns as stored (WipePatterns), and whether they select the repeat mode.
+    std::vector<std::wstring> WipePatterns;
+    bool MultiplePatterns = false;
 
     bool Is(TargetType type) const { return TypeTarget == static_cast<int32_t>(type); }
 };
@@ -52,7 +55,12 @@ struct RequestState {
                  Overwriter& overwriter)
         : settings(settings), counters(counters), progress(progress), events(events), overwriter(overwriter) {}
 
+    // The object's properties as the caller wrote them, at any time (an event handler's writes
+    // included).
     RequestOptions options;
+    // The settings of the request under way, taken from the properties when it begins and read by
+    // everything it runs: a property written meanwhile takes effect with the next request.
+    RequestOptions run;
     WipeSettings& settings;
     RunCounters& counters;
     Progress& progress;
@@ -70,19 +78,27 @@ struct RequestState {
     bool Running = false;                  // a request is under way (events may call back in)
     bool AlternatePass = false;            // the free-space wipe's extra pass over its files
 
-    // Copies the options the overwrite engines read into their settings.
+    // Takes the properties as the settings of a request that begins now.
+    void TakeSettings() {
+        run = options;
+        FillSettings();
+    }
+
+    // Copies the run's settings the overwrite engines read into theirs.
     void FillSettings() {
-        settings.WipeMethod = options.WipeMethod;
-        settings.Passes = EffectivePasses(options.Passes);
-        settings.SectorSize = options.SectorSize;
-        settings.VerifyData = options.VerifyData;
-        settings.DisplayMsgs = options.DisplayMsgs;
-        settings.LogData = options.LogData;
-        settings.ZeroLastWrite = options.ZeroLastWrite;
+        settings.WipeMethod = run.WipeMethod;
+        settings.Passes = EffectivePasses(run.Passes);
+        settings.SectorSize = run.SectorSize;
+        settings.VerifyData = run.VerifyData;
+        settings.DisplayMsgs = run.DisplayMsgs;
+        settings.LogData = run.LogData;
+        settings.ZeroLastWrite = run.ZeroLastWrite;
+        settings.WipePatterns = run.WipePatterns;
+        settings.MultiplePatterns = run.MultiplePatterns;
     }
 
     void Log(const std::wstring& line) {
-        if (options.LogData) events.UpdateLogData(line);
+        if (run.LogData) events.UpdateLogData(line);
     }
 };
 

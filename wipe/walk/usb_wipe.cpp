@@ -110,7 +110,7 @@ std::wstring UsbConsentQuestion(const std::wstring& root, int64_t folders, int64
 
 bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
     RunCounters& c = s.counters;
-    const RequestOptions& o = s.options;
+    const RequestOptions& o = s.run;
     bool overwritten = false;
     // Something of the drive's own stayed: told once its free space, which holds whatever else was
     // deleted, has been overwritten all the same.

@@ -40,7 +40,7 @@ void StartRun(RequestState& s, const std::wstring& summary) {
     s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
     s.RunSummary = summary;
     // Any pass count the caller writes: the work of the run is held at the largest amount.
-    const int64_t passes = EffectivePasses(s.options.Passes);
+    const int64_t passes = EffectivePasses(s.run.Passes);
     c.RunWorkTotal = WorkTotal(c.ByteCount, passes);
     c.RunByteTotal = c.ByteCount;
     s.progress.StartTimers(c);
@@ -83,13 +83,14 @@ bool WipeFilesRequest(RequestState& s, FileWalker& walker, const std::vector<std
     if (!Confirmed(ConsentQuestion(list[0], -1, c.FileCount, c.ByteCount))) return false;
     StartRun(s, Summary(c, false));
     if (oneFile) {
-        s.Log(StartedLine(L"STARTED:  ", EffectivePasses(s.options.Passes), L" Passes using ", s.options.CurrentPattern,
-                          s.options.VerifyData));
+        s.Log(StartedLine(L"STARTED:  ", EffectivePasses(s.run.Passes), L" Passes using ", s.run.CurrentPattern,
+                          s.run.VerifyData));
         c.FileCount += 1;
         // Opened again, every part checked: the question may have been open for a long time.
         walker.WipeNamedFile(*path);
     } else {
         walker.ProcessTargetList(resolved, false);
+        if (!StopRequested()) walker.ReportCountedNotWiped();
     }
     if (YieldAndCheckStop() || s.FailedEntries > 0) return false;
     s.Log(L"FINISHED:  " + s.RunSummary);
@@ -126,7 +127,7 @@ bool WipeFolderRequest(RequestState& s, FileWalker& walker, const std::vector<st
     walker.ProcessTargetList(resolved, true);
     if (YieldAndCheckStop()) return false;
     const int64_t shownFolders =
-        s.options.RemoveTopFolder ? c.FolderCount : (c.FolderCount > 1 ? c.FolderCount - 1 : c.FolderCount);
+        s.run.RemoveTopFolder ? c.FolderCount : (c.FolderCount > 1 ? c.FolderCount - 1 : c.FolderCount);
     if (!Confirmed(ConsentQuestion(list[0], shownFolders, c.FileCount, c.ByteCount))) return false;
     // The question may have been open for a long time: the folder must still be where it was asked for.
     if (!StillAtItsPath(*s.Top) || !StillAtItsPath(*s.TopParent)) {
@@ -135,6 +136,7 @@ bool WipeFolderRequest(RequestState& s, FileWalker& walker, const std::vector<st
     }
     StartRun(s, Summary(c, true));
     walker.ProcessTargetList(resolved, false);
+    if (!StopRequested()) walker.ReportCountedNotWiped();
     // A run that left anything of its target in place does not finish as a success.
     if (YieldAndCheckStop() || s.FailedEntries > 0) return false;
     s.Log(L"FINISHED:  " + s.RunSummary);
@@ -142,26 +144,14 @@ bool WipeFolderRequest(RequestState& s, FileWalker& walker, const std::vector<st
     return true;
 }
 
-// A USB wipe takes the whole drive whatever an earlier request left set: for the length of the
-// request the count collects the root-level folders, each then removed with its whole tree (so
-// nothing is deleted without its free space being overwritten after).
-class WholeDriveOptions {
-public:
-    explicit WholeDriveOptions(RequestOptions& o) : o_(o), usbDrive_(o.USB_Drive) { o.USB_Drive = true; }
-    ~WholeDriveOptions() { o_.USB_Drive = usbDrive_; }
-    WholeDriveOptions(const WholeDriveOptions&) = delete;
-    WholeDriveOptions& operator=(const WholeDriveOptions&) = delete;
-
-private:
-    RequestOptions& o_;
-    bool usbDrive_;
-};
-
 // A request to empty a USB drive: its root-level folders and files are counted, the used space
 // is shown in the question, and on OK the drive is emptied and its free space overwritten.
 bool WipeUsbDriveRequest(RequestState& s, FileWalker& walker, const std::vector<std::wstring>& list) {
     RunCounters& c = s.counters;
-    const WholeDriveOptions whole(s.options);
+    // A USB wipe takes the whole drive whatever an earlier request left set: the count collects the
+    // root-level folders, each then removed with its whole tree (so nothing is deleted without its
+    // free space being overwritten after).
+    s.run.USB_Drive = true;
     std::wstring why;
     const std::optional<std::wstring> root = UsbTargetRoot(list[0], why);
     if (!root) {
@@ -220,13 +210,14 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
     // reset the state the running walk depends on (its top folder, folder list and counters).
     if (s.Running) return false;
     const RequestUnderWay running(s);
-    // The list becomes the request's own before its first event: a handler may then change the
-    // caller's list, or a variable an element refers to, and the question and the wipe still name
-    // what the call was given.
+    // The settings and the list become the request's own before its first event: a handler may
+    // then write the properties, or change the caller's list or a variable an element refers to,
+    // and the question and the wipe still name what the call was given.
+    s.TakeSettings();
     std::vector<std::wstring> items;
     const ListShape shape = ReadTargetList(list, items);
     s.events.WaitMsg(L"Calculating folders and files");
-    s.events.CurrentPattern(s.options.CurrentPattern);
+    s.events.CurrentPattern(s.run.CurrentPattern);
     s.events.WipingFolders(false);
     ResetCounters(s);
     s.events.CountPasses(0, 0);
@@ -236,7 +227,6 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
     s.Top.reset();
     s.TopParent.reset();
     s.FailedEntries = 0;
-    s.FillSettings();
 
     bool result = false;
     switch (shape) {
@@ -249,11 +239,11 @@ bool BeginProcessing(RequestState& s, const VARIANT& list) {
         case ListShape::FirstNotText: RaiseRuntime(RuntimeError::TypeMismatch, L"BeginProcessing");
         case ListShape::Usable: {
             FileWalker walker(s);
-            if (s.options.Is(TargetType::Files)) {
+            if (s.run.Is(TargetType::Files)) {
                 result = WipeFilesRequest(s, walker, items);
-            } else if (s.options.Is(TargetType::Folder)) {
+            } else if (s.run.Is(TargetType::Folder)) {
                 result = WipeFolderRequest(s, walker, items);
-            } else if (s.options.Is(TargetType::UsbDrive)) {
+            } else if (s.run.Is(TargetType::UsbDrive)) {
                 result = WipeUsbDriveRequest(s, walker, items);
             }
             break;

@@ -31,13 +31,15 @@ protected:
     FastPauseClock clock_;
     wipe::ScopedPauseClock pauses_{clock_};
 
-    // The fill of the harness's drive, checked to be that drive just before.
+    // The fill of the harness's drive, with the rig's options as a request's settings, checked to
+    // be that drive just before.
     template <class Rig>
     bool Fill(Rig& rig, wipe::TempFill& fill) {
         if (!harness::IsHarnessDrive(root())) {
             ADD_FAILURE() << "not the harness's drive";
             return false;
         }
+        rig.state.TakeSettings();
         return wipe::FillWithTempFiles(rig.state, root(), fill);
     }
 

@@ -361,4 +361,28 @@ TEST(SwapSafety, AnotherNameOfAHardLinkedFileKeepsTheOverwrittenContent) {
     EXPECT_EQ(harness::ReadFileBytes(dir / L"other.txt"), std::string(6, '\0'));
 }
 
+// A folder wipe leaves a file that also has a name outside the folder whole (not overwritten, not
+// renamed, not deleted): its data belongs to that other name too, which the caller did not name. The
+// file is logged, the folder holding it stays, and the request returns False. A file whose every
+// name lies inside the folder is the folder's own: it is wiped and all its names go.
+TEST(SwapSafety, AFolderWipeLeavesAFileWithANameOutsideTheFolderWhole) {
+    SCENE(scene, L"hardlink-folder", L"");
+    MakeFile(top + L"\\shared.txt", "shared with a name outside");
+    MakeFile(top + L"\\own.txt", "own");
+    MakeFolder(top + L"\\sub");
+    MakeFile(top + L"\\sub\\twice.txt", "two names, both inside");
+    ASSERT_TRUE(Host("ln " + Quoted(dir.Below("top/shared.txt")) + " " + Quoted(dir.Below("outside/other-name.txt"))));
+    ASSERT_TRUE(Host("ln " + Quoted(dir.Below("top/sub/twice.txt")) + " " + Quoted(dir.Below("top/twice-again.txt"))));
+    RequestRig rig;
+    EXPECT_FALSE(rig.WipeWholeTree(top));
+    EXPECT_EQ(harness::ReadFileBytes(dir / L"outside\\other-name.txt"), std::string("shared with a name outside"));
+    EXPECT_EQ(NamesIn(top), std::set<std::wstring>{L"shared.txt"}) << "the rest of the folder is wiped";
+    EXPECT_EQ(harness::ReadFileBytes(top + L"\\shared.txt"), std::string("shared with a name outside"));
+    for (const auto& p : rig.overwriter.paths) EXPECT_EQ(p.find(L"shared"), std::wstring::npos) << "overwrote it";
+    EXPECT_TRUE(LoggedContaining(rig, L"     File:  " + top + L"\\shared.txt\r\n"));
+    EXPECT_TRUE(
+        LoggedContaining(rig, L"The file has another name outside the folder: its data belongs to that name too."));
+    EXPECT_TRUE(LoggedContaining(rig, L"ERROR:  " + top + L" not removed"));
+}
+
 }  // namespace
