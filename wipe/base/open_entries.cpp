@@ -292,7 +292,8 @@ std::optional<OpenEntry> CreateChild(const OpenEntry& folder, std::wstring_view 
     const bool isFolder = kind == EntryKind::Folder;
     const ACCESS_MASK access = isFolder ? AccessOf(EntryKind::Folder, EntryAccess::Look) | FILE_WRITE_ATTRIBUTES
                                         : FILE_WRITE_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-    const ULONG share = isFolder ? ShareOf(EntryAccess::Look) : 0;
+    // No one is let delete what is held; only a folder may be written to (entries made in it).
+    const ULONG share = isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     const ULONG options = kSynchronousIo | (isFolder ? kDirectoryFile : kNonDirectoryFile | kSequentialOnly);
     HANDLE raw = nullptr;
     const NTSTATUS status = OpenRelative(folder.handle(), name, access, share, options, raw, kCreateNew);

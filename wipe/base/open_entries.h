@@ -94,10 +94,12 @@ std::optional<OpenEntry> OpenBelow(const OpenEntry& folder, std::wstring_view re
                                    EntryAccess access, OpenRefusal& why, OpenEntry* parent = nullptr);
 
 // Makes the new entry `name` in the open folder, relative to the folder's handle, so it lies in that
-// very folder wherever it is now; never opens or replaces an entry that is there already. A folder
-// is held to be looked at (others may open it too) with its attributes writable; a file is opened
-// to have its content written, which no other program may open meanwhile. On failure `error`
-// holds the system's code (ERROR_ALREADY_EXISTS for a taken name, ERROR_DISK_FULL and the like).
+// very folder wherever it is now; never opens or replaces an entry that is there already. The entry
+// is held: while the handle is open no program (this one included) can delete, rename or replace
+// it. A folder is held to be looked at, with its attributes writable (others may open and list it
+// too); a file is held to have its content written (others may read it, never write to it). On
+// failure `error` holds the system's code (ERROR_ALREADY_EXISTS for a taken name, ERROR_DISK_FULL
+// and the like).
 std::optional<OpenEntry> CreateChild(const OpenEntry& folder, std::wstring_view name, EntryKind kind, DWORD& error);
 
 // The entry opened afresh (to be looked at) where it lies now, after it was moved or renamed since

@@ -102,12 +102,9 @@ void FileWalker::ProcessTargetList(const std::vector<std::wstring>& list, bool c
 
 void FileWalker::ListedFiles(const std::vector<std::wstring>& list, bool countOnly) {
     RunCounters& c = s_.counters;
-    // The folder the request holds (a fill's own), or the list's folder, every part of its path
-    // checked: a link on the way is never followed.
+    // The list's folder, every part of its path checked: a link on the way is never followed.
     OpenRefusal why = OpenRefusal::None;
-    std::optional<OpenEntry> opened;
-    if (!s_.Top) opened = OpenTargetPath(list[0], EntryKind::Folder, EntryAccess::Look, why);
-    const OpenEntry* folder = s_.Top ? &*s_.Top : opened ? &*opened : nullptr;
+    const std::optional<OpenEntry> folder = OpenTargetPath(list[0], EntryKind::Folder, EntryAccess::Look, why);
     if (!folder) {
         // Counted a moment ago (the consent question in between): gone or replaced now.
         if (!countOnly) {

@@ -1,5 +1,7 @@
 #include "wipe/walk/free_space_fill.h"
 
+#include <map>
+
 #include "runtime/core/win32_error.h"
 #include "wipe/base/fs_entries.h"
 #include "wipe/base/messages.h"
@@ -26,7 +28,35 @@ void ReportFilled(RequestState& s, const std::wstring& message) {
     s.progress.UpdateProgress(c.RunWorkDone, c.RunByteTotal, true);
 }
 
+// Why a fill's folder could not be made, as the refusal box says it.
+std::wstring WhyNotMade(TempFolderEnd old) {
+    switch (old) {
+        case TempFolderEnd::Foreign: return L" already exists and holds files this application did not make.";
+        case TempFolderEnd::InUse: return L" is in use by another wipe or program.";
+        default: return L" could not be made.";
+    }
+}
+
+// The entries of the fill's folder as they are now, through a handle opened for this listing alone
+// and checked to be that folder: a handle listed once does not show every later change (under Wine
+// a second listing through it may come back empty). False when it cannot be listed.
+bool EntriesNow(const OpenEntry& folder, std::vector<ListedEntry>& entries) {
+    OpenRefusal why = OpenRefusal::None;
+    const std::optional<OpenEntry> fresh = OpenTargetPath(folder.path(), EntryKind::Folder, EntryAccess::Look, why);
+    if (!fresh || !(fresh->identity() == folder.identity())) return false;
+    return ListEntries(*fresh, [&](const ListedEntry& e) {
+        entries.push_back(e);
+        return true;
+    });
+}
+
 }  // namespace
+
+FillFile* TempFill::Find(uint64_t index) {
+    for (FillFile& f : files)
+        if (f.identity.index == index) return &f;
+    return nullptr;
+}
 
 bool FillWithTempFiles(RequestState& s, const std::wstring& root, TempFill& fill) {
     RunCounters& c = s.counters;
@@ -42,18 +72,21 @@ bool FillWithTempFiles(RequestState& s, const std::wstring& root, TempFill& fill
         s.progress.StartTimers(c);
         c.FolderCount = 1;
         s.Log(kIndent5 + L"Creating files filled with binary 0's on drive " + root);
-        bool foreign = false;
-        std::optional<OpenEntry> made = MakeTempFolder(root, foreign);
+        TempFolderEnd old = TempFolderEnd::Gone;
+        std::optional<OpenEntry> made = MakeTempFolder(root, old);
         if (!made) {
-            const std::wstring path = TempFolderOf(root);
             ResponseMsg(L"This application will not wipe the free space on drive " + root + L"\r\n" +
-                            (foreign ? path + L" already exists and holds files this application did not make."
-                                     : path + L" could not be made."),
+                            TempFolderOf(root) + WhyNotMade(old),
                         MB_OK | MB_ICONEXCLAMATION);
+            // A folder in use may be held by a wipe that runs on this thread (a caller's handler
+            // started this one): a stop would end that wipe too.
+            if (old == TempFolderEnd::InUse) {
+                fill.refused = true;
+                return false;
+            }
             SetStopProcessing(true);
         } else {
             const std::wstring base = QualifyPath(made->path());
-            fill.identity = made->identity();
             fill.folder = std::move(made);
             const OpenEntry& folder = *fill.folder;
             list.push_back(base);
@@ -77,7 +110,11 @@ bool FillWithTempFiles(RequestState& s, const std::wstring& root, TempFill& fill
                     if (YieldAndCheckStop()) break;
                     // Made in the folder held since its creation, wherever it is now: a folder
                     // put at its path meanwhile is never written into.
-                    const ZeroFillResult r = WriteZeroFile(folder, name, sizes[i - 1]);
+                    ZeroFillResult r = WriteZeroFile(folder, name, sizes[i - 1]);
+                    if (r.file) {
+                        const EntryIdentity identity = r.file->identity();
+                        fill.files.push_back(FillFile{name, identity, std::move(r.file)});
+                    }
                     c.ByteCount += r.written;
                     c.RunWorkDone += r.written;
                     if (r.written > 0 || r.end == ZeroFillEnd::Complete) c.FileCount = static_cast<int64_t>(i);
@@ -110,30 +147,83 @@ bool FillWithTempFiles(RequestState& s, const std::wstring& root, TempFill& fill
     return result;
 }
 
+void OverwriteFillFiles(RequestState& s, FileWalker& walker, TempFill& fill, bool countOnly) {
+    if (!fill.folder || !*fill.folder) return;
+    RunCounters& c = s.counters;
+    const OpenEntry& folder = *fill.folder;
+    const std::wstring base = QualifyPath(folder.path());
+    if (!StillAtItsPath(folder)) {
+        // Its files lie wherever it went: none of them is read or overwritten there.
+        if (!countOnly) {
+            s.FailedEntries += 1;
+            s.Log(L"ERROR:  " + fill.list.front() + L" not read");
+        }
+        return;
+    }
+    if (countOnly) {
+        for (const FillFile& f : fill.files) {
+            if (!f.hold) continue;
+            c.ByteCount += OpenFileSize(*f.hold).value_or(0);
+            c.FileCount += 1;
+            s.events.CountTotals(base, c.FileCount, c.ByteCount, 0, true, false);
+        }
+        return;
+    }
+    // What each file of the fill is called now.
+    std::vector<ListedEntry> entries;
+    EntriesNow(folder, entries);
+    std::map<uint64_t, std::wstring> names;
+    for (const ListedEntry& e : entries)
+        if (!e.folder() && !e.link() && fill.Find(e.index)) names.emplace(e.index, e.name);
+    for (FillFile& f : fill.files) {
+        if (YieldAndCheckStop()) break;
+        auto named = names.find(f.identity.index);
+        if (named == names.end()) {
+            s.FailedEntries += 1;
+            s.Log(L"ERROR:  " + base + f.name + L" was deleted or moved away before it was overwritten again");
+            continue;
+        }
+        // The pass needs the file alone: the fill's hold goes just before the file is opened for it,
+        // and the file opened must be that very one.
+        f.hold.reset();
+        OpenRefusal why = OpenRefusal::None;
+        std::optional<OpenEntry> file =
+            OpenChild(folder, named->second, EntryKind::File, EntryAccess::Content, why, f.identity.index);
+        if (!file) {
+            s.FailedEntries += 1;
+            s.Log(L"ERROR:  " + base + named->second + L" could not be opened to be overwritten again");
+            continue;
+        }
+        // Another name would show what is written through this one.
+        if (OpenEntryLinks(*file) != 1) {
+            s.FailedEntries += 1;
+            s.Log(L"ERROR:  " + file->path() + L" has another name: it was not overwritten again");
+            continue;
+        }
+        const int64_t size = OpenFileSize(*file).value_or(0);
+        c.FileCount += 1;
+        if (!s.UsbMode) s.events.CountTotals(file->path(), c.FileCount, 0, size, false, false);
+        if (walker.WipeFile(*file, folder, true)) c.ByteCount += size;
+    }
+}
+
 bool RemoveFillFiles(RequestState& s, TempFill& fill) {
     if (!fill.made()) {
         fill = TempFill{};
         return true;
     }
-    const std::wstring path = UnQualifyPath(fill.list.front());
-    const EntryIdentity identity = fill.identity;
-    std::optional<OpenEntry> folder = std::move(fill.folder);
-    OpenRefusal why = OpenRefusal::None;
-    std::optional<OpenEntry> parent = OpenTargetPath(fill.root, EntryKind::Folder, EntryAccess::Look, why);
+    TempFill own = std::move(fill);
     fill = TempFill{};
+    const std::wstring path = UnQualifyPath(own.list.front());
     auto notRemoved = [&](const std::wstring& entry) {
         s.Log(L"ERROR:  " + entry + L" not removed");
         return false;
     };
+    std::optional<OpenEntry> folder = std::move(own.folder);
+    if (!folder || !*folder) return true;
+    OpenRefusal why = OpenRefusal::None;
+    std::optional<OpenEntry> parent = OpenTargetPath(own.root, EntryKind::Folder, EntryAccess::Look, why);
     if (!parent) return notRemoved(path);
-    if (folder && !*folder) folder.reset();
-    if (!folder) {
-        // Let go by the walker, which removed it with the files it overwrote, or tried to: what is
-        // at its path now, only when that is still the fill's folder.
-        folder =
-            OpenChild(*parent, ParentAndName(path).second, EntryKind::Folder, EntryAccess::Look, why, identity.index);
-        if (!folder) return why == OpenRefusal::Unavailable ? notRemoved(path) : true;
-    }
     bool moved = false;
     if (!StillAtItsPath(*folder)) {
         // Moved away or renamed, maybe with another folder put in its place: followed through its
@@ -143,38 +233,48 @@ bool RemoveFillFiles(RequestState& s, TempFill& fill) {
         s.Log(L"ERROR:  " + path +
               (found ? L" was moved to " + found->path() + L" during the wipe"
                      : L" was moved away during the wipe and could not be found to be removed"));
-        // The folder found is the only handle of it left, so that its deletion completes.
         folder = std::move(found);
         if (!folder) return false;
         parent = OpenTargetPath(ParentAndName(folder->path()).first, EntryKind::Folder, EntryAccess::Look, why);
         if (!parent) return notRemoved(folder->path());
     }
-    std::vector<std::wstring> left;
-    ClearOpenTempFolder(*folder, *parent, false, &left);
-    for (const std::wstring& entry : left) notRemoved(entry);
-    return !moved && left.empty();
-}
-
-TempFilesAsTarget::TempFilesAsTarget(RequestState& s, TempFill& fill) : s_(s), fill_(fill) {
-    if (!fill.folder || !*fill.folder) return;
-    OpenRefusal why = OpenRefusal::None;
-    std::optional<OpenEntry> parent = OpenTargetPath(fill.root, EntryKind::Folder, EntryAccess::Look, why);
-    if (!parent || !StillAtItsPath(*fill.folder)) {
-        // Its files lie wherever it went: none of them is read or overwritten there.
-        s.FailedEntries += 1;
-        s.Log(L"ERROR:  " + fill.list.front() + L" not read");
-        return;
+    // The fill's files go, whatever they are called now; anything else stays, named.
+    const std::wstring base = QualifyPath(folder->path());
+    bool left = false;
+    std::vector<ListedEntry> entries;
+    if (!EntriesNow(*folder, entries)) {
+        left = true;
+        s.Log(L"ERROR:  " + base + L" not read");
     }
-    s.Top = std::move(*fill.folder);
-    fill.folder.reset();
-    s.TopParent = std::move(parent);
-    held_ = true;
-}
-
-TempFilesAsTarget::~TempFilesAsTarget() {
-    if (held_ && s_.Top && *s_.Top) fill_.folder = std::move(*s_.Top);
-    s_.Top.reset();
-    s_.TopParent.reset();
+    for (const ListedEntry& e : entries) {
+        FillFile* mine = e.folder() || e.link() ? nullptr : own.Find(e.index);
+        if (!mine) {
+            left = true;
+            s.Log(L"ERROR:  " + base + e.name + L" is not one of this wipe's files; it was left in place");
+            continue;
+        }
+        mine->hold.reset();
+        std::optional<OpenEntry> file = OpenChild(*folder, e.name, EntryKind::File, EntryAccess::Change, why, e.index);
+        if (!file && why == OpenRefusal::Missing) continue;
+        if (!file || !DeleteOpenEntry(*file, *folder)) {
+            left = true;
+            notRemoved(base + e.name);
+        }
+    }
+    own.files.clear();
+    // The folder goes through a handle of its own, checked to be the fill's, once the fill has let
+    // go of it: no one, this program included, may delete it while it is held.
+    const std::wstring name = ParentAndName(folder->path()).second;
+    const EntryIdentity identity = folder->identity();
+    const std::wstring where = folder->path();
+    folder.reset();
+    if (left) return notRemoved(where);
+    std::optional<OpenEntry> removal =
+        OpenChild(*parent, name, EntryKind::Folder, EntryAccess::Change, why, identity.index);
+    if (!removal || !(removal->identity() == identity) || !FolderIsEmpty(*removal)) return notRemoved(where);
+    SetOpenEntryAttributes(*removal, FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteOpenEntry(*removal, *parent)) return notRemoved(where);
+    return !moved;
 }
 
 std::wstring AmountOverwritten(int64_t bytes) {

@@ -25,16 +25,16 @@ constexpr DWORD kSettleMs = 500;
 
 // Puts back the pass count and method of the run that a one-pass or alternate wipe changed,
 // however it ends.
-class RestoredOptions {
+class RestoredSettings {
 public:
-    explicit RestoredOptions(RequestState& s) : s_(s), passes_(s.run.Passes), method_(s.run.WipeMethod) {}
-    ~RestoredOptions() {
+    explicit RestoredSettings(RequestState& s) : s_(s), passes_(s.run.Passes), method_(s.run.WipeMethod) {}
+    ~RestoredSettings() {
         s_.run.Passes = passes_;
         s_.run.WipeMethod = method_;
         s_.FillSettings();
     }
-    RestoredOptions(const RestoredOptions&) = delete;
-    RestoredOptions& operator=(const RestoredOptions&) = delete;
+    RestoredSettings(const RestoredSettings&) = delete;
+    RestoredSettings& operator=(const RestoredSettings&) = delete;
 
 private:
     RequestState& s_;
@@ -42,8 +42,7 @@ private:
     int32_t method_;
 };
 
-// The extra DoD pass over the temporary files, walked like any target list, in the folder the fill
-// made and holds.
+// The extra DoD pass over the files the fill made, in the folder it made and holds.
 void AlternatePass(RequestState& s, TempFill& fill) {
     if (!fill.made()) return;
     RequestOptions& o = s.run;
@@ -58,47 +57,55 @@ void AlternatePass(RequestState& s, TempFill& fill) {
     s.progress.StartTimers(c);
     o.DoFolders = o.RemoveTopFolder = s.options.DoFolders = s.options.RemoveTopFolder = true;
     s.TopFolder = fill.list.front();
-    {
-        const TempFilesAsTarget target(s, fill);
-        if (target.held()) {
-            FileWalker walker(s);
-            walker.ProcessTargetList(fill.list, true);
-            s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
-            c.RunWorkTotal = WorkTotal(c.ByteCount, EffectivePasses(o.Passes));
-            c.RunByteTotal = c.ByteCount;
-            s.progress.StartTimers(c);
-            walker.ProcessTargetList(fill.list, false);
-        }
-    }
-    // A temporary file the pass could not overwrite again (or a folder it could not go over) ends
-    // the wipe.
-    if (s.FailedEntries > 0) SetStopProcessing(true);
+    const int64_t failedBefore = s.FailedEntries;
+    FileWalker walker(s);
+    OverwriteFillFiles(s, walker, fill, true);
+    s.events.CountTotals(L"", c.FileCount, c.ByteCount, 0, true, false);
+    c.RunWorkTotal = WorkTotal(c.ByteCount, EffectivePasses(o.Passes));
+    c.RunByteTotal = c.ByteCount;
+    s.progress.StartTimers(c);
+    OverwriteFillFiles(s, walker, fill, false);
+    // A file of the fill the pass could not overwrite again (or a folder it could not go over)
+    // ends the wipe.
+    if (s.FailedEntries > failedBefore) SetStopProcessing(true);
 }
 
-// Removes what is left of the fill; the log says how many files it made. A file of the fill that
-// stays ends the wipe (the stop flag set): false then, and after a stop.
+// Removes what is left of the fill; the log says how many files the fill made or the alternate
+// pass went over. After the alternate pass the fill's folder is removed as the walkers remove a
+// folder: between the folder events, logged as removed. Anything that stays ends the wipe (the stop
+// flag set): false then, and after a stop.
 bool RemoveTempFiles(RequestState& s, const std::wstring& drive, TempFill& fill) {
-    if (!RemoveFillFiles(s, fill)) SetStopProcessing(true);
+    const std::wstring folder = fill.made() ? UnQualifyPath(fill.list.front()) : std::wstring();
+    if (s.AlternatePass) s.events.WipingFolders(true);
+    const bool cleared = RemoveFillFiles(s, fill);
+    if (s.AlternatePass) {
+        if (cleared && !folder.empty()) s.Log(kIndent5 + L"Folder removed:  " + folder);
+        s.events.WipingFolders(false);
+    }
     YieldToCaller();
     if (StopRequested()) return false;
     s.Log(kIndent5 + L"Removed " + FormatGrouped(s.counters.FileCount) + L" temp files from drive " + drive);
-    return true;
+    if (cleared) return true;
+    SetStopProcessing(true);
+    return false;
 }
 
 // Steps 2 to 10 of the wipe: fills, the alternate pass, the removals and the further passes.
-// `fill` holds what the last fill made until it is removed.
-void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass, TempFill& fill) {
+// `fill` holds what the last fill made until it is removed. False when a fill was refused without a
+// stop (its folder in use).
+bool FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool onePass, TempFill& fill) {
     RequestOptions& o = s.run;
     RunCounters& c = s.counters;
     const std::wstring what = L"Wipe free space on drive " + drive;
     FillWithTempFiles(s, drive, fill);
-    if (YieldAndCheckStop()) return;
+    if (fill.refused) return false;
+    if (YieldAndCheckStop()) return true;
     if (alternate) AlternatePass(s, fill);
-    if (YieldAndCheckStop() || !RemoveTempFiles(s, drive, fill)) return;
+    if (YieldAndCheckStop() || !RemoveTempFiles(s, drive, fill)) return true;
     PauseTicks(kSettleMs);
     if (onePass) {
         s.FolderList.clear();
-        return;
+        return true;
     }
     c.RunWorkTotal = WorkTotal(c.RunByteTotal, EffectivePasses(o.Passes));
     for (int32_t pass = 2; pass <= o.Passes; ++pass) {
@@ -106,10 +113,12 @@ void FillPasses(RequestState& s, const std::wstring& drive, bool alternate, bool
         s.events.CountPasses(pass, o.Passes);
         s.Log(kIndent5 + L"Pass " + std::to_wstring(pass) + L" of " + std::to_wstring(o.Passes) + L" using pattern " +
               o.CurrentPattern);
-        if (!FillWithTempFiles(s, drive, fill) || !RemoveTempFiles(s, drive, fill)) break;
+        if (!FillWithTempFiles(s, drive, fill)) return !fill.refused;
+        if (!RemoveTempFiles(s, drive, fill)) break;
         s.events.WaitMsg(what + L" ... Re-Evaluating drive");
         PauseTicks(kSettleMs);
     }
+    return true;
 }
 
 }  // namespace
@@ -154,7 +163,7 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     s.Log(kIndent5 + L"Using pattern " + o.CurrentPattern);
     s.events.CurrentPattern(o.CurrentPattern);
     s.events.WaitMsg(what);
-    const RestoredOptions restore(s);
+    const RestoredSettings restore(s);
     const bool onePass = o.FlashDrive || alternate;
     if (onePass) o.Passes = 1;
     s.FillSettings();
@@ -162,8 +171,9 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
     s.progress.StartTimers(c);
     // What a fill made and is not yet removed, whatever way the passes end: the closing removes it.
     TempFill fill;
+    bool refused = false;
     try {
-        FillPasses(s, drive, alternate, onePass, fill);
+        refused = !FillPasses(s, drive, alternate, onePass, fill);
     } catch (...) {
         const LibraryError error = CurrentError(L"WipeTheFreeSpace");
         s.Log(L"ABEND:  " + what + L"  " + error.description());
@@ -177,9 +187,10 @@ bool WipeTheFreeSpace(RequestState& s, std::wstring_view driveText, bool alterna
         if (fill.made() && !RemoveFillFiles(s, fill)) SetStopProcessing(true);
         s.RunSummary = AmountOverwritten(c.ByteCount);
         std::wstring message;
-        if (StopRequested()) {
+        if (StopRequested() || refused) {
             message = L"ABEND:  " + what + L"   User may have opted to stop processing.";
-            InfoMsg(message);
+            // A refusal has had its own box.
+            if (StopRequested()) InfoMsg(message);
         } else {
             message = L"FINISHED:  " + what + L"   " + s.RunSummary;
             result = true;

@@ -33,13 +33,11 @@ bool IsTempFileName(std::wstring_view name) {
     return true;
 }
 
-TempFolderEnd ClearOpenTempFolder(OpenEntry& folder, const OpenEntry& parent, bool onlyWhenOwn,
-                                  std::vector<std::wstring>* left) {
+namespace {
+
+// The numbered files of an earlier run, then the folder, when it holds nothing else.
+TempFolderEnd ClearOpenTempFolder(OpenEntry& folder, const OpenEntry& parent) {
     const std::wstring path = folder.path();
-    auto stayed = [&](const std::wstring& entry) {
-        if (left) left->push_back(entry);
-        return TempFolderEnd::Stayed;
-    };
     std::vector<ListedEntry> own;
     bool foreign = false;
     if (!ListEntries(folder, [&](const ListedEntry& e) {
@@ -47,53 +45,52 @@ TempFolderEnd ClearOpenTempFolder(OpenEntry& folder, const OpenEntry& parent, bo
             else foreign = true;
             return true;
         })) {
-        return stayed(path);
+        return TempFolderEnd::Stayed;
     }
-    if (foreign && onlyWhenOwn) return TempFolderEnd::Foreign;
-    bool ownLeft = false;
+    if (foreign) return TempFolderEnd::Foreign;
     OpenRefusal why = OpenRefusal::None;
     for (const ListedEntry& e : own) {
         std::optional<OpenEntry> file = OpenChild(folder, e.name, EntryKind::File, EntryAccess::Change, why, e.index);
         if (!file && why == OpenRefusal::Missing) continue;
-        if (!file || !DeleteOpenEntry(*file, folder)) {
-            ownLeft = true;
-            stayed(QualifyPath(path) + e.name);
-        }
+        if (!file || !DeleteOpenEntry(*file, folder)) return TempFolderEnd::Stayed;
     }
-    if (foreign) return TempFolderEnd::Foreign;
-    if (ownLeft) return TempFolderEnd::Stayed;
     // Opened for its deletion as the folder held, and the only handle of it left: a folder is
-    // gone only once every handle of it is closed. Another program holding it so that it cannot
-    // be deleted keeps it.
+    // gone only once every handle of it is closed.
     std::optional<OpenEntry> removal = OpenChild(parent, ParentAndName(path).second, EntryKind::Folder,
                                                  EntryAccess::Change, why, folder.identity().index);
-    if (!removal || !(removal->identity() == folder.identity())) return stayed(path);
+    if (!removal || !(removal->identity() == folder.identity())) return TempFolderEnd::Stayed;
     folder.Close();
     if (FolderIsEmpty(*removal)) {
         SetOpenEntryAttributes(*removal, FILE_ATTRIBUTE_NORMAL);
         if (DeleteOpenEntry(*removal, parent)) return TempFolderEnd::Gone;
     }
-    return stayed(path);
+    return TempFolderEnd::Stayed;
 }
 
-TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::vector<std::wstring>* left) {
+// What an earlier run left at the drive's root: removed when it holds nothing but the library's
+// numbered files; left untouched when it holds anything else, is no folder, or is held open so that
+// it cannot be removed (a fill running meanwhile, in this process or another, holds its folder so).
+TempFolderEnd ClearTempFolder(const std::wstring& root) {
     OpenRefusal why = OpenRefusal::None;
     std::optional<OpenEntry> drive = OpenTargetPath(QualifyPath(root), EntryKind::Folder, EntryAccess::Look, why);
     std::optional<OpenEntry> folder;
     if (drive) folder = OpenChild(*drive, kTempFolderName, EntryKind::Any, EntryAccess::Look, why);
     if (!folder) {
         if (why == OpenRefusal::Missing) return TempFolderEnd::Gone;
-        if (why != OpenRefusal::Unavailable) return TempFolderEnd::Foreign;
-        if (left) left->push_back(TempFolderOf(root));
-        return TempFolderEnd::Stayed;
+        return why == OpenRefusal::Unavailable ? TempFolderEnd::Stayed : TempFolderEnd::Foreign;
     }
     if (!folder->folder()) return TempFolderEnd::Foreign;
-    return ClearOpenTempFolder(*folder, *drive, onlyWhenOwn, left);
+    // Asked for its removal before anything in it is touched: a folder someone holds against that
+    // is in use, and nothing of it is cleared.
+    if (!OpenChild(*drive, kTempFolderName, EntryKind::Folder, EntryAccess::Change, why, folder->identity().index))
+        return why == OpenRefusal::Unavailable ? TempFolderEnd::InUse : TempFolderEnd::Foreign;
+    return ClearOpenTempFolder(*folder, *drive);
 }
 
-std::optional<OpenEntry> MakeTempFolder(const std::wstring& root, bool& foreign) {
-    const TempFolderEnd old = ClearTempFolder(root, true);
-    foreign = old == TempFolderEnd::Foreign;
+}  // namespace
+
+std::optional<OpenEntry> MakeTempFolder(const std::wstring& root, TempFolderEnd& old) {
+    old = ClearTempFolder(root);
     if (old != TempFolderEnd::Gone) return std::nullopt;
     OpenRefusal why = OpenRefusal::None;
     std::optional<OpenEntry> drive = OpenTargetPath(QualifyPath(root), EntryKind::Folder, EntryAccess::Look, why);

@@ -22,29 +22,19 @@ std::wstring TempFileName(int64_t number);
 // A name the library gives its temporary files (letter case aside).
 bool IsTempFileName(std::wstring_view name);
 
+// What became of a temporary folder found at a drive's root before a fill.
 enum class TempFolderEnd {
     Gone,     // no temporary folder (any more)
     Foreign,  // it holds, or is, something the library did not make: left as it is
+    InUse,    // held open so that it cannot be removed (a running fill holds its folder so, in this
+              // process or another): left untouched
     Stayed,   // the library's own files or the folder could not be removed
 };
 
-// Removes the temporary folder of the drive when it holds nothing but the library's numbered
-// files: those files, then the folder. With `onlyWhenOwn` a folder holding anything else is not
-// touched at all; without it the library's own files go and the rest stays with the folder. A
-// folder another program holds so that it cannot be deleted still loses the files that can go.
-// `left`, when given, receives the full paths of the library's own files that stayed, and of the
-// folder when it stayed holding nothing else.
-TempFolderEnd ClearTempFolder(const std::wstring& root, bool onlyWhenOwn, std::vector<std::wstring>* left = nullptr);
-
-// The same for a temporary folder held open, in the open folder that holds it: everything is done
-// through the held folder's handle, and the folder itself is deleted through a handle of its own,
-// checked to be that folder, once `folder` has been let go.
-TempFolderEnd ClearOpenTempFolder(OpenEntry& folder, const OpenEntry& parent, bool onlyWhenOwn,
-                                  std::vector<std::wstring>* left = nullptr);
-
 // A fresh, empty, hidden temporary folder made through the handle of the drive's root and held
-// open to be looked at (an old one of the library's own is removed first). Nothing when the name
-// is taken by something foreign (`foreign` set; it is left untouched) or the folder cannot be made.
-std::optional<OpenEntry> MakeTempFolder(const std::wstring& root, bool& foreign);
+// (CreateChild: no program can delete or rename it while it is held). An old one of the library's
+// own, holding nothing but its numbered files, is removed first; one that is foreign or in use is
+// left untouched. Nothing when the folder cannot be made; `old` then says what stood in the way.
+std::optional<OpenEntry> MakeTempFolder(const std::wstring& root, TempFolderEnd& old);
 
 }  // namespace wipe

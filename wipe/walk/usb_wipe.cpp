@@ -172,10 +172,7 @@ bool ProcessUSB(RequestState& s, const std::wstring& rootGiven) {
                 s.progress.StartTimers(c);
                 s.UsbMode = true;
                 const int64_t failedBefore = s.FailedEntries;
-                {
-                    const TempFilesAsTarget target(s, fill);
-                    if (target.held()) walker.ProcessTargetList(fill.list, false);
-                }
+                OverwriteFillFiles(s, walker, fill, false);
                 // A temporary file left unwiped leaves part of the free space as it was.
                 if (!YieldAndCheckStop() && s.FailedEntries == failedBefore) {
                     s.events.OverallProgress(c.RunByteTotal, c.RunByteTotal);

@@ -29,13 +29,14 @@ namespace wipe {
 
 ZeroFillResult WriteZeroFile(const OpenEntry& folder, const std::wstring& name, int64_t size) {
     ZeroFillResult r;
+    // The buffer first: a fill that runs out of memory leaves no file it did not hand back.
+    const std::vector<char> zeros = rt::SeamSlot<ZeroChunks>()->Allocate(kZeroFillChunk);
     std::optional<OpenEntry> made = CreateChild(folder, name, EntryKind::File, r.error);
     if (!made) {
         r.end = IsDiskFull(r.error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
         return r;
     }
     const OpenEntry& file = *made;
-    const std::vector<char> zeros = rt::SeamSlot<ZeroChunks>()->Allocate(kZeroFillChunk);
     DWORD chunk = kZeroFillChunk;
     r.end = ZeroFillEnd::Complete;
     while (r.written < size) {
@@ -62,6 +63,7 @@ ZeroFillResult WriteZeroFile(const OpenEntry& folder, const std::wstring& name, 
         r.error = ::GetLastError();
         r.end = IsDiskFull(r.error) ? ZeroFillEnd::DiskFull : ZeroFillEnd::Failed;
     }
+    r.file = std::move(made);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct ZeroFillResult {
     ZeroFillEnd end = ZeroFillEnd::Failed;
     int64_t written = 0;
     DWORD error = 0;
+    std::optional<OpenEntry> file;  // the file made, still held (nothing when none could be made)
 };
 
 // Where the fill's chunk of zeros comes from, behind a seam: tests make the allocation fail.
@@ -38,9 +40,10 @@ public:
 };
 
 // Makes the new file `name` in the open folder, through the folder's handle (never opening or
-// replacing an entry that is already there), and writes `size` zero bytes into it, polling the stop flag between chunks. Near a full disk the
-// chunks shrink down to kZeroFillLeastWrite, so the file takes whatever still fits. Lets the
-// allocation's std::bad_alloc through, after the file is closed.
+// replacing an entry that is already there), and writes `size` zero bytes into it, polling the stop
+// flag between chunks; the file stays held (CreateChild) in the result. Near a full disk the chunks
+// shrink down to kZeroFillLeastWrite, so the file takes whatever still fits. Lets the allocation's
+// std::bad_alloc through before any file is made.
 ZeroFillResult WriteZeroFile(const OpenEntry& folder, const std::wstring& name, int64_t size);
 
 }  // namespace wipe

@@ -1,6 +1,7 @@
 // A caller's event handlers, and other programs, acting while a wipe of the class runs on the
-// harness's drive W:: a stop while a file is renamed, and a handler that changes the settings of
-// the request it is in.
+// harness's drive W:: what the free-space wipe's extra pass and removal touch when entries appear,
+// vanish or gain names inside its DD_Temp, a stop in the middle of that pass, a second free-space
+// wipe started from a handler, and a handler that changes the settings of the request it is in.
 // The caller is this program: the object made through its class factory, called by name, its
 // events received by a sink.
 #include <gtest/gtest.h>
@@ -132,6 +133,146 @@ protected:
     rt::ScopedMessageBoxes scope_{boxes_};
 };
 
+// Runs a host command on the harness's drive; false when it could not run or failed.
+bool Host(const std::vector<std::string>& words) { return harness::RunHost(words); }
+
+// At the "Finished creating" line another program acts inside the fill's DD_Temp. The extra pass
+// and the removal act only on the files the fill made, never write through a file that has another
+// name, and leave everything else: a file outside the folder keeps every byte, and what is left is
+// named in an ERROR line and fails the wipe.
+TEST_F(CallerHandlers, TheAlternatePassAndTheRemovalActOnlyOnTheFilesTheFillMade) {
+    const std::wstring owner = root() + L"owner", victim = owner + L"\\victim.txt";
+    const std::string words = "the owner's own words, never to be overwritten";
+    struct Case {
+        const char* what;
+        LONG typeTarget;
+        // Acts in the folder; false when the system refused.
+        std::function<bool(const std::wstring& folder)> act;
+        bool refused;          // refused while the fill holds its files
+        const wchar_t* named;  // the entry of the folder an ERROR line then names
+        bool stays;            // and that entry stays (it is not the fill's)
+    };
+    auto replaceByWindows = [&](const std::wstring& folder) {
+        return ::DeleteFileW((folder + L"\\dd000001.tmp").c_str()) &&
+               ::CreateHardLinkW((folder + L"\\dd000001.tmp").c_str(), victim.c_str(), nullptr);
+    };
+    // The host is held to no sharing rule: the name is taken by the outside file whatever is open.
+    auto replaceByHost = [&](const std::wstring& folder) {
+        return Host({"ln", "-f", harness::HostPath(victim), harness::HostPath(folder + L"\\dd000001.tmp")});
+    };
+    auto linkToVictim = [&](const std::wstring& folder) {
+        return ::CreateHardLinkW((folder + L"\\notes.txt").c_str(), victim.c_str(), nullptr) != FALSE;
+    };
+    auto writeKeep = [&](const std::wstring& folder) {
+        MakeFile(folder + L"\\keep.txt", "kept by another program");
+        return Exists(folder + L"\\keep.txt");
+    };
+    auto nameOutside = [&](const std::wstring& folder) {
+        return ::CreateHardLinkW((owner + L"\\copy.tmp").c_str(), (folder + L"\\dd000001.tmp").c_str(), nullptr) !=
+               FALSE;
+    };
+    const Case cases[] = {
+        {"dd000001.tmp replaced by a link to the outside file, by a Windows program", 1, replaceByWindows, true, L"",
+         false},
+        {"dd000001.tmp replaced by a link to the outside file, by the host, TypeTarget 1", 1, replaceByHost, false,
+         L"dd000001.tmp", true},
+        {"dd000001.tmp replaced by a link to the outside file, by the host, TypeTarget 2", 2, replaceByHost, false,
+         L"dd000001.tmp", true},
+        {"notes.txt added as a link to the outside file", 2, linkToVictim, false, L"notes.txt", true},
+        {"keep.txt written, TypeTarget 0", 0, writeKeep, false, L"keep.txt", true},
+        {"keep.txt written, TypeTarget 2", 2, writeKeep, false, L"keep.txt", true},
+        {"dd000001.tmp given a second name outside the folder", 2, nameOutside, false, L"dd000001.tmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wipe::SetStopProcessing(false);
+        ASSERT_TRUE(harness::ClearHarnessDrive(drive_->drive()));
+        MakeFolder(owner);
+        MakeFile(victim, words);
+        rt::ComPtr<IDispatch> wipe = NewWipe();
+        Put(wipe.get(), L"TypeTarget", Long(c.typeTarget));
+        CallerSink sink;
+        bool acted = false, tried = false;
+        sink.onEvent = [&](DISPID id, const std::wstring& line) {
+            if (tried || id != wipe::kEventUpdateLogData || line.find(L"Finished creating") == std::wstring::npos)
+                return;
+            tried = true;
+            acted = c.act(tempFolder());
+        };
+        bool result = false;
+        {
+            const Connected connection(wipe.get(), sink);
+            result = WipeFreeSpace(wipe.get(), true);
+        }
+        ASSERT_TRUE(tried);
+        EXPECT_EQ(harness::ReadFileBytes(victim), std::optional<std::string>(words)) << "the outside file is untouched";
+        ASSERT_EQ(acted, !c.refused) << "the other program's act";
+        if (c.refused) {
+            EXPECT_TRUE(result);
+            EXPECT_FALSE(Exists(tempFolder()));
+            EXPECT_TRUE(sink.starting(L"ERROR").empty()) << ::testing::PrintToString(sink.log);
+            continue;
+        }
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(sink.starting(L"ABEND:  Wipe free space on drive " + root()).empty());
+        const std::wstring named = tempFolder() + L"\\" + c.named;
+        bool logged = false;
+        for (const std::wstring& l : sink.starting(L"ERROR:  ")) logged = logged || l.find(named) != std::wstring::npos;
+        EXPECT_TRUE(logged) << "an ERROR line names " << ::testing::PrintToString(named) << ": "
+                            << ::testing::PrintToString(sink.log);
+        EXPECT_EQ(Exists(named), c.stays);
+        if (std::wstring(c.named) == L"keep.txt") {
+            EXPECT_EQ(harness::ReadFileBytes(named), std::optional<std::string>("kept by another program"));
+            EXPECT_TRUE(sink.logged(L"     Removed 1 temp files from drive " + root()));
+        }
+        if (!c.stays) {
+            // The fill's file with a name outside was not written through: that name keeps the
+            // zeros, and the fill's own name of it goes with the folder.
+            int64_t size = 0;
+            EXPECT_TRUE(AllZero(owner + L"\\copy.tmp", size));
+            EXPECT_GT(size, 0);
+            EXPECT_FALSE(Exists(tempFolder()));
+        }
+    }
+}
+
+// The Stop button pressed at the extra pass's first "File:" line: the file the fill made, renamed
+// by then, is removed all the same (it is the fill's by identity, whatever its name), so nothing is
+// left behind and the next free-space wipe of the drive is not refused. When the stop comes while
+// the file is being renamed, its new dates need a random seed that a stop withholds about every
+// other time: then the "Type mismatch" error box shows as well.
+TEST_F(CallerHandlers, AStopDuringTheAlternatePassLeavesNothingBehindAndDoesNotLockTheDrive) {
+    rt::ComPtr<IDispatch> wipe = NewWipe();
+    CallerSink sink;
+    sink.onEvent = [&](DISPID id, const std::wstring& line) {
+        if (id == wipe::kEventUpdateLogData && line.rfind(L"     File:  ", 0) == 0)
+            Put(wipe.get(), L"StopProcessing", Bool(true));
+    };
+    {
+        const Connected connection(wipe.get(), sink);
+        EXPECT_FALSE(WipeFreeSpace(wipe.get(), true));
+    }
+    const std::wstring abend =
+        L"ABEND:  Wipe free space on drive " + root() + L"   User may have opted to stop processing.";
+    EXPECT_TRUE(sink.logged(abend));
+    EXPECT_FALSE(Exists(tempFolder())) << "nothing of the fill is left: "
+                                       << ::testing::PrintToString(NamesIn(tempFolder()));
+    EXPECT_TRUE(sink.starting(L"ERROR").empty()) << ::testing::PrintToString(sink.log);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().text, abend);
+    for (size_t i = 0; i + 1 < boxes_.shown().size(); ++i) {
+        const std::wstring& text = boxes_.shown()[i].text;
+        EXPECT_NE(text.find(L"Routine:\tWipeFile"), std::wstring::npos) << ::testing::PrintToString(text);
+        EXPECT_NE(text.find(L"Type mismatch"), std::wstring::npos) << ::testing::PrintToString(text);
+    }
+
+    Put(wipe.get(), L"StopProcessing", Bool(false));
+    boxes_.clear();
+    EXPECT_TRUE(WipeFreeSpace(wipe.get(), false)) << "the drive is not locked";
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_FALSE(Exists(tempFolder()));
+}
+
 // A folder wipe stopped while a file is being renamed leaves that file under its letter name, cut
 // to nothing: the log names it as it is now.
 TEST_F(CallerHandlers, AStoppedFolderWipeNamesTheFileItLeavesUnderItsLetterName) {
@@ -160,6 +301,54 @@ TEST_F(CallerHandlers, AStoppedFolderWipeNamesTheFileItLeavesUnderItsLetterName)
         if (box.text.find(L"Are you sure") == 0) continue;
         EXPECT_NE(box.text.find(L"Type mismatch"), std::wstring::npos) << ::testing::PrintToString(box.text);
     }
+}
+
+// A second object's free-space wipe of the same drive, started from the first one's handler while
+// the first fill's files wait for their pass: it is refused without touching the first fill's
+// folder, which no program can delete or move meanwhile, and the refusal stops nothing. The first
+// wipe then overwrites and removes its own file.
+TEST_F(CallerHandlers, ASecondFreeSpaceWipeOfTheDriveNeverClearsARunningFill) {
+    rt::ComPtr<IDispatch> first = NewWipe();
+    CallerSink sink;
+    bool tried = false, second = true, stopped = true, fileStayed = false, folderDeleted = true, folderMoved = true;
+    CallerSink secondSink;
+    sink.onEvent = [&](DISPID id, const std::wstring& line) {
+        if (tried || id != wipe::kEventUpdateLogData || line.find(L"Finished creating") == std::wstring::npos) return;
+        tried = true;
+        rt::ComPtr<IDispatch> other = NewWipe();
+        {
+            const Connected connection(other.get(), secondSink);
+            second = WipeFreeSpace(other.get(), false);
+        }
+        stopped = BoolProperty(first.get(), L"StopProcessing");
+        fileStayed = Exists(tempFolder() + L"\\dd000001.tmp");
+        folderDeleted = ::RemoveDirectoryW(tempFolder().c_str()) != FALSE;
+        folderMoved = ::MoveFileW(tempFolder().c_str(), (root() + L"elsewhere").c_str()) != FALSE;
+    };
+    bool result = false;
+    {
+        const Connected connection(first.get(), sink);
+        result = WipeFreeSpace(first.get(), true);
+    }
+    ASSERT_TRUE(tried);
+    EXPECT_FALSE(second) << "the second wipe is refused";
+    EXPECT_FALSE(stopped) << "the refusal sets no stop";
+    EXPECT_TRUE(fileStayed) << "the first fill's file is not touched";
+    EXPECT_FALSE(folderDeleted);
+    EXPECT_FALSE(folderMoved);
+    ASSERT_EQ(boxes_.shown().size(), 1u) << "the second wipe's refusal only";
+    EXPECT_EQ(boxes_.shown()[0].text, L"This application will not wipe the free space on drive " + root() + L"\r\n" +
+                                          tempFolder() + L" is in use by another wipe or program.");
+    EXPECT_TRUE(secondSink.logged(L"ABEND:  Wipe free space on drive " + root() +
+                                  L"   User may have opted to stop processing."));
+
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(sink.logged(L"     File:  " + tempFolder() + L"\\dd000001.tmp (" +
+                            wipe::FormatGrouped(static_cast<int64_t>(2 * kMiB - 16384)) + L" bytes)"))
+        << ::testing::PrintToString(sink.log);
+    EXPECT_TRUE(sink.logged(L"     Removed 1 temp files from drive " + root()));
+    EXPECT_FALSE(Exists(tempFolder()));
+    EXPECT_FALSE(Exists(root() + L"elsewhere"));
 }
 
 // A handler that changes TypeTarget when the request counts its first entry changes the next

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "drive_fixture.h"
+#include "harness/host_commands.h"
 #include "wipe/base/stop_flag.h"
 #include "wipe/walk/free_space_wipe.h"
 #include "wipe/walk/zero_fill.h"
@@ -124,9 +125,10 @@ const Moment kMoments[] = {
     {"USB wipe, before its pass", kWipes[1], false, 3, BeforeTheUsbPass},
 };
 
-// The fill's folder renamed away, and with `replaced` a folder of the same name made in its place
-// (holding another program's file where the drive has room for one): the folder the fill made is followed through its handle and
-// removed where it is now; the one in its place is never entered. Nothing the fill made is
+// The fill's folder renamed away (by the host: a Windows program cannot while the fill holds it), and
+// with `replaced` a folder of the same name made in its place (holding another program's file where
+// the drive has room for one): the folder the fill made is followed through its handle and removed
+// where it is now; the one in its place is never entered. Nothing the fill made is
 // overwritten after the move, and the wipe fails with the line that says where its folder went.
 TEST_F(FillFailures, TheFillsFolderMovedAwayIsRemovedWhereItIsAndOneInItsPlaceIsNeverEntered) {
     for (const bool replaced : {false, true}) {
@@ -147,16 +149,20 @@ TEST_F(FillFailures, TheFillsFolderMovedAwayIsRemovedWhereItIsAndOneInItsPlaceIs
             // The USB fill leaves 512 bytes free, room for no file: there the folder made in the
             // fill's place stays empty.
             const bool withFile = m.wipe.kind == Kind::FreeSpace;
-            bool done = false;
+            bool done = false, refused = false;
             rig.events.onLog = [&](std::wstring_view line) {
                 if (done || line != at) return;
-                done = ::MoveFileW(folder.c_str(), moved.c_str()) != 0;
+                // No Windows program can move the folder while the fill holds it; the host, which
+                // no such rule binds, can.
+                refused = !::MoveFileW(folder.c_str(), moved.c_str());
+                done = refused && harness::RunHost({"mv", harness::HostPath(folder), harness::HostPath(moved)});
                 if (done && replaced) {
                     MakeFolder(folder);
                     if (withFile) MakeFile(folder + L"\\keep.txt", "another program's");
                 }
             };
             EXPECT_FALSE(RunWipe(rig, m.wipe, use.root(), m.alternate));
+            EXPECT_TRUE(refused) << "a Windows program moved the held folder";
             ASSERT_TRUE(done) << "the folder was moved";
             EXPECT_TRUE(rig.logged(L"ERROR:  " + folder + L" was moved to " + moved + L" during the wipe"));
             EXPECT_FALSE(Exists(moved)) << "the fill's folder is removed where it is now";
