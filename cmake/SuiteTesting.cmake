@@ -69,7 +69,8 @@ function(suite_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
   if(WIN32)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
+    # scripts/wine-run: status 0 is a pass only when the test main also says its run ended.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session ENVIRONMENT SUITE_EXPECT_TEST_END=1)
   endif()
   # A misspelt name would lock nothing, so an unknown one stops the configuration.
   set(own_desktop FALSE)

@@ -8,8 +8,9 @@ export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 # The session's fonts are the prefix's own: fontconfig offers none of the machine's.
 export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-fonts.conf"
-# No sound driver; no .NET or HTML engine installers; no desktop menu entries.
-export WINEDLLOVERRIDES="winealsa.drv=d;winepulse.drv=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
+# No sound driver; no .NET or HTML engine installers; no desktop menu entries; no debugger, so
+# that a program that crashes ends at once instead of waiting for one until its test's timeout.
+export WINEDLLOVERRIDES="winealsa.drv=d;winepulse.drv=d;mscoree=d;mshtml=d;winemenubuilder.exe=d;winedbg.exe=d"
 export WINESERVER=/usr/lib/wine/wineserver
 if [ -z "${DISPLAY:-}" ] && [ -s "$suite_wine_state/display" ]; then
   export DISPLAY=":$(cat "$suite_wine_state/display")"

@@ -259,6 +259,19 @@ TestWindow::~TestWindow() {
     if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
+std::wstring TakeTestEndFile() {
+    std::wstring path = Env(L"SUITE_TEST_END_FILE");
+    ::SetEnvironmentVariableW(L"SUITE_TEST_END_FILE", nullptr);
+    return path;
+}
+
+bool WriteTestEnd(const std::wstring& path) {
+    rt::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    static const char kPassed[] = "passed\n";
+    DWORD written = 0;
+    return file && ::WriteFile(file.get(), kPassed, sizeof kPassed - 1, &written, nullptr) && written == sizeof kPassed - 1;
+}
+
 bool EnterTestDesktop() {
     const std::wstring name = Env(L"SUITE_DESKTOP");
     if (name.empty()) return true;

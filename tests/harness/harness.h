@@ -90,6 +90,12 @@ private:
     HWND hwnd_ = nullptr;
 };
 
+// The file in which a test program run by the harness (scripts/wine-run) reports that its run ended
+// with every test passed; removed from the environment so that no child program inherits it. Empty
+// when the harness asked for none.
+std::wstring TakeTestEndFile();
+bool WriteTestEnd(const std::wstring& path);
+
 // Moves the calling thread onto the Windows desktop named by SUITE_DESKTOP, made now if need be,
 // before it makes any window: scripts/wine-run names one for a test that runs on a display of its
 // own. True when the variable is unset or the desktop was entered.
