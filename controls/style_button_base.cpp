@@ -369,8 +369,9 @@ void StyleButtonBase::KeyDown(int16_t& keyCode, int16_t shift) {
         case VK_SPACE:
             if (shift == rt::kAltMask) return;
             if (!flags_.mouseHeld) {
+                // The key held down repeats its key-down: one press all the same.
+                if (!flags_.spaceHeld) ClickValueStep();
                 flags_.spaceHeld = true;
-                ClickValueStep();
                 SetFace(Face::Down);
             } else {
                 SetFace(Face::Normal);

@@ -1,5 +1,7 @@
 #include "launcher_controls/launcher_style_button.h"
 
+#include <windowsx.h>
+
 #include "controls/access_key.h"
 #include "controls/color_ops.h"
 #include "controls/setting_rows.h"
@@ -293,10 +295,13 @@ void StyleButton::KeyDown(int16_t& keyCode, int16_t shift) {
         case VK_SPACE:
             if (!flags_.mouseHeld) {
                 if (shift == rt::kAltMask) return;
-                flags_.spaceHeld = true;
-                // A check box flips now and shows it at the key's release.
-                if (CheckBoxMode()) settings_.value = !settings_.value;
-                else SetFace(Face::Down);
+                // The key held down repeats its key-down: one press all the same.
+                if (!flags_.spaceHeld) {
+                    flags_.spaceHeld = true;
+                    // A check box flips now and shows it at the key's release.
+                    if (CheckBoxMode()) settings_.value = !settings_.value;
+                    else SetFace(Face::Down);
+                }
             }
             CaptureForSpace();
             break;
@@ -360,15 +365,21 @@ void StyleButton::WatchWindows() {
 
 void StyleButton::OnWatchedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_MOUSEMOVE:
-            // The entry: once per stay of the pointer, after the move handler ran.
+        case WM_MOUSEMOVE: {
+            // The entry: once per stay of the pointer, after the move handler ran. While the button
+            // holds the mouse (Space held) moves come from anywhere: only one over it enters.
             if (flags_.pointerInside) return;
+            if (::GetCapture() == hwnd) {
+                POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                if (!::ClientToScreen(hwnd, &at) || ::WindowFromPoint(at) != hwnd) return;
+            }
             flags_.pointerInside = true;
             leaveTracker_.Track(hwnd);
             if (!flags_.spaceHeld) flags_.face = Face::Hot;
             RedrawButton();
             RaiseEvent(L"MouseEnter");
             return;
+        }
         case WM_MOUSELEAVE:
             flags_.pointerInside = false;
             if (flags_.spaceHeld) return;

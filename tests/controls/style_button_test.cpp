@@ -572,12 +572,16 @@ TEST_F(ShownForm, SpaceEnterAndOtherKeys) {
     EXPECT_TRUE(b.Settings().value) << "a check button flips when Space goes down";
     EXPECT_EQ(b.Flags().face, Face::Down);
     EXPECT_EQ(::GetCapture(), h);
-    formtest::KeyDown(h, VK_SPACE);  // key repeat flips again
-    EXPECT_FALSE(b.Settings().value);
+    formtest::KeyDown(h, VK_SPACE);  // the key's repeats: the same press
+    formtest::KeyDown(h, VK_SPACE);
+    formtest::KeyDown(h, VK_SPACE);
+    EXPECT_TRUE(b.Settings().value) << "a held key is one press";
     formtest::KeyUp(h, VK_SPACE);
-    EXPECT_EQ(e.Joined(), "Keys.KeyDown Keys.KeyDown Keys.Click Keys.KeyUp");
-    EXPECT_EQ(b.Flags().face, Face::Normal) << "the pointer is elsewhere";
+    EXPECT_EQ(e.Joined(), "Keys.KeyDown Keys.KeyDown Keys.KeyDown Keys.KeyDown Keys.Click Keys.KeyUp");
+    EXPECT_EQ(b.Flags().face, Face::Down) << "checked, and the pointer is elsewhere";
     EXPECT_NE(::GetCapture(), h);
+    formtest::Click(h, 5, 5);  // unchecked again
+    ASSERT_FALSE(b.Settings().value);
 
     e.clear();
     formtest::KeyDown(h, VK_RETURN);

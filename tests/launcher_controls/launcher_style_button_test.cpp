@@ -202,6 +202,25 @@ TEST_F(ShownLauncherForm, SpaceFlipsAtPressClicksAtReleaseAndFreesTheMouse) {
     EXPECT_EQ(log.log(), "KeyUp");
 }
 
+// Space held down repeats its key-down: one press all the same, which flips a tab once. With the
+// pointer elsewhere the button, which holds the mouse while Space is down, hears the pointer's moves
+// from outside it: they do not put the pointer inside it, so the face at the release is the plain one.
+TEST_F(ShownLauncherForm, HeldSpaceIsOnePressAndTheFaceFollowsThePointer) {
+    HWND h = Hwnd(L"Keys");
+    StyleButton& b = Get(L"Keys");
+    const bool before = b.Settings().value;
+    Events log(Host(L"Keys"), {L"KeyDown", L"Click", L"KeyUp", L"MouseEnter"});
+    for (int i = 0; i < 4; ++i) formtest::KeyDown(h, VK_SPACE);  // the press and three repeats
+    EXPECT_NE(b.Settings().value, before) << "flipped once";
+    ASSERT_EQ(::GetCapture(), h);
+    formtest::MoveMouse(h, -40, -20);  // the pointer rests away from the button
+    EXPECT_FALSE(b.Flags().pointerInside);
+    formtest::KeyUp(h, VK_SPACE);
+    EXPECT_NE(b.Settings().value, before);
+    EXPECT_EQ(b.Flags().face, Face::Normal) << "the pointer is elsewhere";
+    EXPECT_EQ(log.log(), "KeyDown KeyDown KeyDown KeyDown Click KeyUp");
+}
+
 TEST_F(ShownLauncherForm, ArrowKeysMoveTheFocusAndStillRaiseKeyDown) {
     rt::RecordingKeystrokeSender keys;
     rt::ScopedKeystrokeSender use(keys);
