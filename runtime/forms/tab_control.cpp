@@ -51,6 +51,11 @@ void PaintTabStrip(HDC dc, HFONT font, SIZE size, const TabStripSettings& s) {
         ::DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | (selected ? 0 : BF_BOTTOM));
         ::DrawTextW(dc, s.captions[i].c_str(), static_cast<int>(s.captions[i].size()), &r,
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        if (selected && s.focusMark) {
+            RECT mark = r;
+            ::InflateRect(&mark, -3, -3);
+            if (mark.right > mark.left && mark.bottom > mark.top) ::DrawFocusRect(dc, &mark);
+        }
     }
 }
 
@@ -118,6 +123,16 @@ void TabControl::MouseDown(int16_t button, int16_t, float x, float) {
     const int pixel = CLngPinned(Surface::ScaleX(x, s.ScaleMode(), ScaleUnit::Pixels));
     const int tab = TabAt(pixel, s.PixelWidth(), settings_.captions.size());
     if (tab >= 0) SetTab(static_cast<int16_t>(tab));
+}
+
+void TabControl::GotFocus() {
+    settings_.focusMark = true;
+    Redraw();
+}
+
+void TabControl::LostFocus() {
+    settings_.focusMark = false;
+    Redraw();
 }
 
 void TabControl::Redraw() {

@@ -2,6 +2,7 @@
 // one page container (a picture box or frame of the form, named in the stored "Pages" list) and
 // hides the others. Stored lists ("TabCaptions", "Pages") separate their items with "|"; "Tabs"
 // gives the number of tabs. A press on a header selects its tab; a change raises Click(previous tab).
+// While the strip has the keyboard focus its selected tab shows the focus mark.
 // Pages declared before the strip in the form's table take their state at load, others when the
 // strip is first shown.
 #pragma once
@@ -19,10 +20,13 @@ namespace rt {
 struct TabStripSettings {
     std::vector<std::wstring> captions;  // one per tab
     int16_t tab = 0;
+    bool focusMark = false;  // the selected tab shows the focus mark (the strip has the keyboard focus)
 };
 
 // The header under pixel column x of a strip `width` pixels wide, -1 outside every header.
 int TabAt(int x, int width, size_t tabs);
+// The headers; with the focus mark, a dotted rectangle 3 pixels inside the selected one, as the
+// system's tab control draws its focus.
 void PaintTabStrip(HDC dc, HFONT font, SIZE size, const TabStripSettings& settings);
 
 class TabControl : public UserControl {
@@ -42,6 +46,8 @@ protected:
     void Resize() override { Paint(); }
     void Paint() override;
     void MouseDown(int16_t button, int16_t shift, float x, float y) override;
+    void GotFocus() override;
+    void LostFocus() override;
 
 private:
     static const StoredProperties<TabControl>& Table();

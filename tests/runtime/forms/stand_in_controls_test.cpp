@@ -89,6 +89,29 @@ TEST(TabControlTest, ShowsOnePageAndReportsTheChange) {
     EXPECT_EQ(log.entries().size(), 2u);
 }
 
+// As the system's tab control shows it: the selected tab carries a dotted focus mark 3 pixels inside
+// its edges while the strip has the keyboard focus, and none without it.
+TEST(TabControlTest, TheSelectedTabShowsTheFocusMarkWhileTheStripHasTheFocus) {
+    StandInForm form;
+    form.Load();
+    auto* tabs = form.Find<rt::UserControlHost>(L"Tabs");
+    ASSERT_TRUE(tabs->SetProperty(L"Tab", 1));  // the middle header: pixels 66 to 133 of 200
+    tabs->EnsurePainted();
+    const rt::Surface& s = tabs->GetSurface();
+    auto dotted = [&](int x) {
+        int dark = 0;
+        for (int y = 4; y < 16; ++y) dark += GetGValue(s.Pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_EQ(dotted(69), 0) << "no mark without the focus";
+    ::SendMessageW(tabs->Hwnd(), WM_SETFOCUS, 0, 0);
+    EXPECT_GE(dotted(69), 5) << "the mark's left side";
+    EXPECT_GE(dotted(129), 5) << "the mark's right side";
+    EXPECT_EQ(dotted(3), 0) << "only on the selected tab";
+    ::SendMessageW(tabs->Hwnd(), WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(dotted(69), 0) << "gone with the focus";
+}
+
 TEST(StandInsTest, StoreOnlyWhatDiffersFromTheirDefaults) {
     StandInForm form;
     form.Load();
