@@ -5,7 +5,6 @@
 #include "common/caption_pass.h"
 #include "common/language.h"
 #include "common/registry_helpers.h"
-#include "common/window_alpha.h"
 #include "controls/shell_open.h"
 #include "controls/style_button.h"
 #include "monitor/cpu_usage_control.h"
@@ -503,11 +502,9 @@ void MainForm::ApplyDisplayOptions() {
 void MainForm::ShowNormal() { ShowNormalAt(*this, kHome); }
 
 void MainForm::ShowTemperatureWindow() {
-    TemperatureForm& temperature = monitor_.Temperature();
-    temperature.Load();
-    common::SetWindowAlpha(temperature.Hwnd(), 245);
+    // Shown as the monitor shows its windows: loaded, at opacity 245, in its normal state.
     SetStyleButton(L"StyleButton3", true);
-    temperature.ShowNormal();
+    monitor_.Temperature().ShowNormal();
     Hide();
 }
 
