@@ -476,10 +476,15 @@ void LightweightLayer::WindowPlaced(const Control& control) {
         if (layer->Follow(*c, &control)) Invalidate(*c);
 }
 
+bool LightweightLayer::KeepsWindows(const Control& control) {
+    const LightweightLayer* layer = Of(control);
+    return layer && layer->hwnd_ && !layer->kept_.empty();
+}
+
 void LightweightLayer::WindowDrew(const Control& control, const RECT* area) {
-    LightweightLayer* layer = Of(control);
     // Asked at every paint of every window: most containers keep no window for a control.
-    if (!layer || !layer->hwnd_ || layer->kept_.empty() || !control.Visible()) return;
+    if (!KeepsWindows(control) || !control.Visible()) return;
+    LightweightLayer* layer = Of(control);
     RECT drawn = control.PixelBounds();
     if (area) {
         RECT part = *area;

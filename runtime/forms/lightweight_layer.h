@@ -109,6 +109,9 @@ public:
     // windowless control above it keeps a window and shows what lies beneath, that window keeps it
     // from drawing: the container paints that part again, what the window drew included.
     static void WindowDrew(const Control& control, const RECT* area);
+    // Whether the container of `control` keeps a window for any of its lightweight controls: only
+    // then can what `control` draws be kept from the screen, and WindowDrew do anything.
+    static bool KeepsWindows(const Control& control);
 
 private:
     // The window a lightweight control keeps from the first time it is shown above a window of its

@@ -80,10 +80,11 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
     // What the window's class draws, in its paint or at once, shows through a windowless control
     // above it too.
     RECT updated{};
-    const bool painting = message == WM_PAINT && ::GetUpdateRect(hwnd, &updated, FALSE);
+    const bool painting =
+        message == WM_PAINT && LightweightLayer::KeepsWindows(*self) && ::GetUpdateRect(hwnd, &updated, FALSE);
     result = NextSubclass(hwnd, message, wParam, lParam);
+    if (message == WM_PAINT) start_timeline::Mark(self->Name(), "painted");
     if (painting) {
-        start_timeline::Mark(self->Name(), "painted");
         LightweightLayer::WindowDrew(*self, &updated);
     } else if (DrawsAtOnce(message)) {
         LightweightLayer::WindowDrew(*self, nullptr);
