@@ -1,8 +1,10 @@
-// The mouse watch: a watched window's moves, new sizes, showing and activation tell where the
-// pointer is, other changes of the window do not, and a watch that ends leaves the window alone.
+// The mouse watch: each mouse message the thread takes tells where it happened, to every live watch;
+// a watched window's moves, new sizes, showing and activation tell where the pointer is, other
+// changes of the window do not, and a watch that ends leaves the window alone.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <memory>
 #include "runtime/core/handles.h"
 #include "runtime/core/mouse_watch.h"
 
@@ -16,6 +18,44 @@ rt::UniqueWindow MakeWindow() {
     ::RegisterClassW(&wc);
     return rt::UniqueWindow(::CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 40, 40, 60, 30,
                                               nullptr, nullptr, wc.hInstance, nullptr));
+}
+
+// Handles the thread's messages until `done` holds; false after 10 s.
+template <typename Done>
+bool PumpUntil(Done done) {
+    const ULONGLONG deadline = ::GetTickCount64() + 10000;
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        if (done()) return true;
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline) return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+    }
+}
+
+// The pointer put over a window of the thread, away from where other tests' windows open: the
+// mouse message the thread takes for it tells every live watch, whether or not it names the window,
+// and a watch that has ended hears nothing more.
+TEST(MouseWatch, EachMouseMessageOfTheThreadTellsEveryLiveWatch) {
+    rt::UniqueWindow window = MakeWindow();
+    ASSERT_TRUE(window);
+    ::SetWindowPos(window.get(), HWND_TOPMOST, 1100, 900, 60, 30, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    POINT first{-1, -1}, second{-1, -1};
+    rt::MouseWatch staying([&](POINT at) { second = at; });
+    auto ending = std::make_unique<rt::MouseWatch>([&](POINT at) { first = at; });
+    const POINT target{1120, 910};
+    ::SetCursorPos(target.x, target.y);
+    ASSERT_TRUE(PumpUntil([&] { return second.x == target.x && second.y == target.y; }));
+    EXPECT_EQ(first.x, target.x);
+    EXPECT_EQ(first.y, target.y);
+
+    ending.reset();
+    first = POINT{-1, -1};
+    const POINT next{1130, 915};
+    ::SetCursorPos(next.x, next.y);
+    ASSERT_TRUE(PumpUntil([&] { return second.x == next.x && second.y == next.y; }));
+    EXPECT_EQ(first.x, -1) << "an ended watch is told nothing";
 }
 
 TEST(MouseWatch, AWatchedWindowsNewPlaceTellsWhereThePointerIs) {
