@@ -244,7 +244,8 @@ void Form::CreateFormWindow() {
     LinkWindow(hwnd, this);
     backBrush_.reset(::CreateSolidBrush(TranslateOleColor(backColor_)));
     if (!initiallyEnabled_) ::EnableWindow(hwnd, FALSE);
-    ApplyIcon();
+    // A new window has no icon: telling it it has none would only have the system look for one.
+    if (icon_) ApplyIcon();
     mouse_ = std::make_unique<MouseState>(*this);
 }
 

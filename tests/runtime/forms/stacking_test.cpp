@@ -303,8 +303,17 @@ TEST(FormIcon, TheDesignIconIsTheWindowsIcon) {
     rt::Form form(L"IconForm", {{L"Icon", icon}}, std::vector<rt::ControlSpec>{});
     form.Load();
     EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_BIG, 0)), icon->Icon());
+    EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_SMALL, 0)), icon->Icon());
     form.SetIcon(nullptr);
     EXPECT_EQ(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST(FormIcon, AFormWithoutIconHasNone) {
+    rt::Form form(L"NoIconForm", {}, std::vector<rt::ControlSpec>{});
+    form.Load();
+    EXPECT_EQ(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(::SendMessageW(form.Hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
 }
 
 }  // namespace
