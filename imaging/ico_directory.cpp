@@ -52,40 +52,42 @@ IconDirectory ReadIconDirectory(const uint8_t* data, size_t size) {
     dir.refusal = Refusal::Truncated;
     const uint64_t tableEnd = kDirectoryHeader + kDirectoryEntry * uint64_t(count);
     if (!view.Has(0, tableEnd)) return dir;
-    uint64_t total = tableEnd;
-    dir.entries.resize(count);
+    dir.cursor = type == 2;
+
+    // Each entry by its own range and data (entries may share their data, as the system reads
+    // them): one whose data lie outside the file, tell no depth or hold no bitmap laid out as it
+    // says is passed over while another is usable. With none usable, the first one's fault refuses
+    // the file.
+    Refusal firstFault = Refusal::None;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* raw = data + kDirectoryHeader + kDirectoryEntry * i;
-        IconEntry& e = dir.entries[i];
+        IconEntry e;
         e.width = raw[0] ? raw[0] : 256;
         e.height = raw[1] ? raw[1] : 256;
         view.U16(kDirectoryHeader + kDirectoryEntry * i + 6, e.bitCount);
         view.U32(kDirectoryHeader + kDirectoryEntry * i + 8, e.size);
         view.U32(kDirectoryHeader + kDirectoryEntry * i + 12, e.offset);
-        total += e.size;
-    }
-    if (total > size) {
-        dir.entries.clear();
-        return dir;
-    }
-    dir.cursor = type == 2;
-
-    // Each entry's depth from its own data, which must lie inside the file before any is read.
-    bool valid = true;
-    for (IconEntry& e : dir.entries) {
-        if (!view.Has(e.offset, e.size) || e.size < kDirectoryEntry) return dir;
-        const ByteView entry(data + e.offset, e.size);
-        uint16_t mark = 0;
-        entry.U16(14, mark);
-        if (mark == 0) {
-            if (e.bitCount == 0) valid = false;
-        } else if (mark == kPngMarkAt14) {
-            valid = ReadPngEntryHeader(entry, e);
+        Refusal fault = Refusal::None;
+        if (!view.Has(e.offset, e.size) || e.size < kDirectoryEntry) {
+            fault = Refusal::Truncated;
         } else {
-            e.bitCount = mark;
+            const ByteView entry(data + e.offset, e.size);
+            uint16_t mark = 0;
+            entry.U16(14, mark);
+            if (mark == kPngMarkAt14) {
+                if (!ReadPngEntryHeader(entry, e)) fault = Refusal::BadHeader;
+            } else if (mark != 0) {
+                e.bitCount = mark;
+            } else if (e.bitCount == 0) {
+                fault = Refusal::BadHeader;
+            }
         }
+        IconBitmap layout;
+        if (fault == Refusal::None && !e.png) fault = LayOutIconBitmap(data, size, e, layout);
+        if (fault == Refusal::None) dir.entries.push_back(e);
+        else if (firstFault == Refusal::None) firstFault = fault;
     }
-    dir.refusal = valid ? Refusal::None : Refusal::BadHeader;
+    dir.refusal = dir.entries.empty() ? firstFault : Refusal::None;
     return dir;
 }
 

@@ -24,13 +24,15 @@ struct IconDirectory {
     bool taken = false;  // an icon or cursor file: no later reader tries it
     Refusal refusal = Refusal::NotRecognised;
     bool cursor = false;
-    std::vector<IconEntry> entries;
+    std::vector<IconEntry> entries;  // the usable ones, in directory order
 };
 
 // The directory of `size` bytes at `data`, each entry's bit count and PNG mark taken from its own
 // data. Not taken when the first six bytes are not those of an icon or cursor file (reserved 0, type
-// 1 or 2, at least one entry). Taken with Refusal::Truncated when the directory or an entry's data do
-// not lie inside the bytes, with Refusal::BadHeader when an entry's bit count cannot be told.
+// 1 or 2, at least one entry). An entry whose data do not lie inside the bytes, whose bit count
+// cannot be told or whose bitmap LayOutIconBitmap refuses is left out while another is usable; with
+// none usable the file is taken with the directory's fault (Refusal::Truncated) or the first
+// entry's.
 IconDirectory ReadIconDirectory(const uint8_t* data, size_t size);
 
 // The entry (numbered from 1) that best fits `width` x `height` with a preference for 32 bits;

@@ -416,8 +416,8 @@ TEST(BmpReader, DataNoReaderMeasuresNeverReachTheLoader) {
     const Bytes rgb = Bmp(3, 2, 24);
     Put32(headerless, 4, uint32_t(rgb.size()));
     headerless.insert(headerless.end(), rgb.begin(), rgb.end());
-    Bytes pastTheEnd = Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8)}, {0, 0, 32, PngEntryHeader(8192, 4097, 8, 6)}});
-    Put32(pastTheEnd, 6 + 16 + 8, 100000);
+    Bytes pastTheEnd = Icon({{0, 0, 32, PngEntryHeader(8192, 4097, 8, 6)}});
+    Put32(pastTheEnd, 6 + 8, 100000);
     struct Case {
         const char* what;
         Bytes data;
@@ -425,7 +425,7 @@ TEST(BmpReader, DataNoReaderMeasuresNeverReachTheLoader) {
     } cases[] = {
         {"bytes of no known format", Bytes(100, 'x'), Refusal::NotRecognised},
         {"a BMP behind 8 bytes the loader reads as a prefix", headerless, Refusal::NotRecognised},
-        {"an icon whose second entry runs past the file", pastTheEnd, Refusal::Truncated},
+        {"an icon whose one entry runs past the file", pastTheEnd, Refusal::Truncated},
         {"an icon entry of no known depth", Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8, 0)}}), Refusal::BadHeader},
     };
     for (const Case& c : cases) {

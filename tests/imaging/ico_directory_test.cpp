@@ -75,6 +75,56 @@ TEST(IcoDirectory, DirectoryAndEntryChecks) {
     }
 }
 
+// Each entry by its own range: entries may share their data, and an empty or unusable entry is
+// passed over while another is usable, as the system reads such files.
+TEST(IcoDirectory, EachEntryByItsOwnRange) {
+    const Bytes entry32 = IconBitmapEntry(32, 32, 32), entry8 = IconBitmapEntry(16, 16, 8);
+    Bytes shared = Icon({{32, 32, 32, entry32}, {32, 32, 32, entry32}});
+    Put32(shared, 6 + 16 + 12, Get32(shared, 6 + 12));
+    shared.resize(shared.size() - entry32.size());
+    auto withZeroEntry = [&](size_t zeroed) {
+        Bytes icon =
+            zeroed == 0 ? Icon({{0, 0, 0, {}}, {32, 32, 32, entry32}}) : Icon({{32, 32, 32, entry32}, {0, 0, 0, {}}});
+        std::fill(icon.begin() + long(6 + 16 * zeroed), icon.begin() + long(6 + 16 * zeroed + 16), 0);
+        return icon;
+    };
+    Bytes pastTheEnd = Icon({{16, 16, 0, entry8}, {32, 32, 32, entry32}});
+    Put32(pastTheEnd, 6 + 8, 100000);
+    Bytes compressed = entry8;
+    Put32(compressed, 16, 1);
+    struct Case {
+        const char* what;
+        Bytes icon;
+        Refusal refusal;
+        size_t usable;
+        uint32_t width;  // of the first usable entry
+    } cases[] = {
+        {"two entries sharing their data", shared, Refusal::None, 2, 32},
+        {"an all-zero entry after the icon", withZeroEntry(1), Refusal::None, 1, 32},
+        {"an all-zero entry before it", withZeroEntry(0), Refusal::None, 1, 32},
+        {"an entry past the end before a usable one", pastTheEnd, Refusal::None, 1, 32},
+        {"an entry of no depth before a usable one",
+         Icon({{16, 16, 0, IconBitmapEntry(16, 16, 8, 0)}, {32, 32, 32, entry32}}), Refusal::None, 1, 32},
+        {"a compressed entry before a usable one", Icon({{16, 16, 0, compressed}, {32, 32, 32, entry32}}), Refusal::None,
+         1, 32},
+        {"an all-zero entry alone", [&] {
+             Bytes icon = withZeroEntry(0);
+             Put16(icon, 4, 1);
+             return icon;
+         }(),
+         Refusal::Truncated, 0, 0},
+        {"a compressed entry alone", Icon({{16, 16, 0, compressed}}), Refusal::Unsupported, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const imaging::IconDirectory dir = Read(c.icon);
+        EXPECT_TRUE(dir.taken);
+        EXPECT_EQ(dir.refusal, c.refusal);
+        ASSERT_EQ(dir.entries.size(), c.usable);
+        if (c.usable) EXPECT_EQ(dir.entries[0].width, c.width);
+    }
+}
+
 TEST(IcoDirectory, BestEntry) {
     auto entries = [](std::vector<std::array<uint32_t, 3>> list) {
         std::vector<IconEntry> e;
@@ -106,7 +156,8 @@ TEST(IcoDirectory, BestEntry) {
 TEST(IcoDirectory, BitmapEntryLayout) {
     auto layout = [](const Bytes& icon, imaging::IconBitmap& bitmap) {
         const imaging::IconDirectory dir = Read(icon);
-        if (dir.entries.empty()) return Refusal::NotRecognised;
+        // An entry that cannot be laid out is not usable: the directory says why.
+        if (dir.entries.empty()) return dir.refusal;
         return imaging::LayOutIconBitmap(icon.data(), icon.size(), dir.entries[0], bitmap);
     };
     imaging::IconBitmap bitmap;

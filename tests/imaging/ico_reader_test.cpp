@@ -3,6 +3,8 @@
 #include "imaging/ico_reader.h"
 
 #include "imaging/image32.h"
+#include "harness/harness.h"
+#include "runtime/core/text.h"
 #include "chain_load.h"
 #include "image_bytes.h"
 #include "refusal_print.h"
@@ -123,3 +125,35 @@ TEST(IcoReader, ChoiceAndRange) {
     EXPECT_EQ(Bytes(embedded.BitsPointer(), embedded.BitsPointer() + 16 * 16 * 4),
               Bytes(image.BitsPointer(), image.BitsPointer() + 16 * 16 * 4));
 }
+
+// Files the system's own icon loader reads: two entries sharing their data, and an icon with an
+// extra all-zero directory entry. They load as the same icon alone does.
+TEST(IcoReader, EntriesSharingDataAndAnEmptyEntry) {
+    Bytes entry = IconBitmapEntry(32, 32, 32);
+    for (size_t i = 40 + 3; i < 40 + 32 * 32 * 4; i += 4) entry[i] = 200;
+    const Bytes alone = Icon({{32, 32, 32, entry}});
+    Bytes shared = Icon({{32, 32, 32, entry}, {32, 32, 32, entry}});
+    Put32(shared, 6 + 16 + 12, Get32(shared, 6 + 12));
+    shared.resize(shared.size() - entry.size());
+    Bytes emptyEntry = Icon({{32, 32, 32, entry}, {0, 0, 0, {}}});
+    std::fill(emptyEntry.begin() + 22, emptyEntry.begin() + 38, 0);
+    cImage32 reference;
+    ASSERT_EQ(samples::LoadThroughChain(alone, reference), Refusal::None);
+    const Bytes want(reference.BitsPointer(), reference.BitsPointer() + 32 * 32 * 4);
+    harness::ScratchFolder folder(L"ico-reader");
+    for (const auto& [name, icon] :
+         {std::pair<const wchar_t*, Bytes>{L"shared.ico", shared}, {L"empty.ico", emptyEntry}}) {
+        SCOPED_TRACE(rt::ToUtf8(name));
+        const std::wstring file =
+            folder.WriteFile(name, std::string_view(reinterpret_cast<const char*>(icon.data()), icon.size()));
+        HICON system = static_cast<HICON>(::LoadImageW(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+        EXPECT_NE(system, nullptr) << "the system loads it";
+        if (system) ::DestroyIcon(system);
+        cImage32 image;
+        ASSERT_EQ(samples::LoadThroughChain(icon, image), Refusal::None);
+        EXPECT_EQ(image.ImageType(), imaging::kImageIconAlpha);
+        ASSERT_EQ(image.Width(), 32);
+        EXPECT_EQ(Bytes(image.BitsPointer(), image.BitsPointer() + 32 * 32 * 4), want);
+    }
+}
+

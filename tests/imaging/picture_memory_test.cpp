@@ -80,7 +80,7 @@ TEST(PictureMemory, PicturesBeyondTheCapAreRefusedWithinTheMemoryOfARefusedFile)
         {"a JPEG behind a picture-stream prefix", StreamPrefix(DecodableJpeg(kWide, kTall))},
         {"a JPEG behind three prefixes", StreamPrefix(StreamPrefix(StreamPrefix(DecodableJpeg(kWide, kTall))))},
         {"a GIF whose second frame is beyond the cap", GifWithLargeSecondFrame()},
-        {"an icon whose second entry runs past the file", IconWithEntryPastTheEnd()},
+        {"an icon of a PNG entry beyond the cap and an entry running past the file", IconWithEntryPastTheEnd()},
     };
     int n = 0;
     for (const Case& c : cases) {
