@@ -38,9 +38,8 @@ uint32_t PaddedU32(const ByteView& view, uint64_t pos) {
     return v;
 }
 
-// Where run-length codes from `start` end: just past the end-of-bitmap code (`ended`), or else
-// at the first code boundary at or past the end of the file, reading the bytes past it as 0. Each
-// code moves on by at least two bytes, so the walk ends within the file's length.
+}  // namespace
+
 uint64_t EndOfRunLengthData(const ByteView& view, uint64_t start, bool fourBit, bool& ended) {
     auto at = [&view](uint64_t p) {
         uint8_t v = 0;
@@ -65,8 +64,6 @@ uint64_t EndOfRunLengthData(const ByteView& view, uint64_t start, bool fourBit, 
     }
     return p;
 }
-
-}  // namespace
 
 BmpPlan PlanBmp(const uint8_t* data, size_t size, uint64_t maxPixels) {
     const ByteView view(data, size);

@@ -2,6 +2,7 @@
 // here directly, or handed to the system picture loader), the direct path itself, and the alpha
 // analysis shared with bitmaps drawn by the system.
 #pragma once
+#include "imaging/byte_view.h"
 #include "imaging/pixel_holder.h"
 #include "imaging/refusal.h"
 
@@ -52,6 +53,12 @@ void BuildLoaderCopy(const uint8_t* data, size_t size, const BmpPlan& plan, uint
 // The direct path of a plan whose route is Direct: copies the rows bottom-up into `image` and
 // classifies and premultiplies the alpha.
 Refusal DecodeBmpDirect(const uint8_t* data, const BmpPlan& plan, PixelHolder& image);
+
+// Where run-length codes (of 4 bits a pixel with `fourBit`, else 8) from `start` in `view` end: just
+// past the end-of-bitmap code (`ended`), or else at the first code boundary at or past the end of
+// the view, reading the bytes past it as 0. Each code moves on by at least two bytes, so the walk
+// ends within the view's length.
+uint64_t EndOfRunLengthData(const ByteView& view, uint64_t start, bool fourBit, bool& ended);
 
 struct AlphaAnalysis {
     bool alpha;    // the pixels carry per-pixel alpha

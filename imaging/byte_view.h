@@ -29,6 +29,17 @@ public:
             (uint32_t(data_[pos + 3]) << 24);
         return true;
     }
+    // The value at `pos`, or 0 where the range does not hold it.
+    uint16_t U16Or0(uint64_t pos) const {
+        uint16_t v = 0;
+        U16(pos, v);
+        return v;
+    }
+    uint32_t U32Or0(uint64_t pos) const {
+        uint32_t v = 0;
+        U32(pos, v);
+        return v;
+    }
     bool I32(uint64_t pos, int32_t& v) const {
         uint32_t u = 0;
         if (!U32(pos, u)) return false;

@@ -3,6 +3,7 @@
 #include "imaging/bmp_decoder.h"
 #include "imaging/byte_view.h"
 #include "imaging/gif_frame.h"
+#include "imaging/metafile_records.h"
 #include "imaging/word_access.h"
 
 #include <algorithm>
@@ -20,16 +21,8 @@ constexpr size_t kEmfHeaderSize = 44, kPlaceableHeaderSize = 22;
 constexpr uint64_t kHiMetricPerInch = 2540;
 
 uint32_t BigEndian16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-int32_t Signed32(const ByteView& v, size_t at) {
-    int32_t x = 0;
-    v.I32(at, x);
-    return x;
-}
-int32_t Signed16(const ByteView& v, size_t at) {
-    uint16_t x = 0;
-    v.U16(at, x);
-    return int16_t(x);
-}
+int32_t Signed32(const ByteView& v, size_t at) { return int32_t(v.U32Or0(at)); }
+int32_t Signed16(const ByteView& v, size_t at) { return int16_t(v.U16Or0(at)); }
 
 // A length in the units of `perInch` at `dpi` pixels per inch, rounded.
 uint64_t ToPixels(int64_t length, uint64_t dpi, uint64_t perInch) {
@@ -122,8 +115,10 @@ PictureHeader ReadOwnHeader(const uint8_t* data, size_t size, uint64_t maxPixels
         // The frame, in hundredths of a millimetre (HIMETRIC), inclusive.
         const int64_t w = int64_t(Signed32(view, 32)) - Signed32(view, 24);
         const int64_t h = int64_t(Signed32(view, 36)) - Signed32(view, 28);
-        return Sized(PictureFormat::EnhancedMetafile, ToPixels(w, dpiX, kHiMetricPerInch),
-                     ToPixels(h, dpiY, kHiMetricPerInch), maxPixels);
+        PictureHeader emf = Sized(PictureFormat::EnhancedMetafile, ToPixels(w, dpiX, kHiMetricPerInch),
+                                  ToPixels(h, dpiY, kHiMetricPerInch), maxPixels);
+        if (emf.refusal == Refusal::None) emf.refusal = CheckEnhancedMetafile(data, size, maxPixels);
+        return emf;
     }
     if (first == kPlaceableKey) {
         if (size < kPlaceableHeaderSize) return Failed(PictureFormat::PlaceableMetafile, Refusal::Truncated);
@@ -133,8 +128,10 @@ PictureHeader ReadOwnHeader(const uint8_t* data, size_t size, uint64_t maxPixels
             return Failed(PictureFormat::PlaceableMetafile, Refusal::BadHeader);
         const int64_t w = int64_t(Signed16(view, 10)) - Signed16(view, 6);
         const int64_t h = int64_t(Signed16(view, 12)) - Signed16(view, 8);
-        return Sized(PictureFormat::PlaceableMetafile, ToPixels(w, dpiX, perInch), ToPixels(h, dpiY, perInch),
-                     maxPixels);
+        PictureHeader wmf =
+            Sized(PictureFormat::PlaceableMetafile, ToPixels(w, dpiX, perInch), ToPixels(h, dpiY, perInch), maxPixels);
+        if (wmf.refusal == Refusal::None) wmf.refusal = CheckPlaceableMetafile(data, size, maxPixels);
+        return wmf;
     }
     return {};
 }

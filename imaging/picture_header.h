@@ -31,7 +31,8 @@ struct PictureHeader {
 // logical screen and every frame; one whose walk meets a block of no known kind is refused.
 // Enhanced metafile: its frame; placeable metafile: its bounds and units per inch, refused where
 // its bytes 4 to 7 read as a length within the data, as the loader then reads the data as a
-// picture behind a prefix.
+// picture behind a prefix. Both metafiles are refused unless every record holds what it declares
+// (metafile_records.h).
 PictureHeader ReadPictureHeader(const uint8_t* data, size_t size, uint64_t maxPixels, uint32_t dpiX = 96,
                                 uint32_t dpiY = 96);
 

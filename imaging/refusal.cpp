@@ -26,6 +26,8 @@ const char* RefusalText(Refusal refusal) {
     case Refusal::ImageNotCreated: return "the image could not be created";
     case Refusal::Unsupported: return "an encoding this reader does not decode";
     case Refusal::SystemLoaderFailed: return "the system could not read the picture";
+    case Refusal::BadRecord: return "a metafile record does not hold what it declares";
+    case Refusal::UnknownRecord: return "a metafile record of an unknown kind";
     }
     return "unknown refusal";
 }

@@ -31,6 +31,9 @@ enum class Refusal : uint8_t {
     // Readers that hand data to the system.
     Unsupported,         // a valid encoding this reader does not decode
     SystemLoaderFailed,  // the system picture loader or bitmap call could not read the data
+    // Pictures the system plays or decodes, checked by what they hold.
+    BadRecord,      // a metafile record does not hold what it declares
+    UnknownRecord,  // a metafile record of a kind no check knows
     // Readers that join the chain add their own reasons here.
 };
 

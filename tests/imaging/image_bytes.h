@@ -1,5 +1,6 @@
 // Small BMP, icon and GIF files built byte by byte for the reader tests (native and under Wine).
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -143,6 +144,109 @@ inline Bytes DecodableJpeg(uint32_t width, uint32_t height) {
     Append(b, {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0});
     b.resize(b.size() + 16, 0);
     Append(b, {0xFF, 0xD9});
+    return b;
+}
+
+// ---- Metafiles, built record by record ----
+
+inline void Add16(Bytes& b, uint32_t v) { Append(b, {int(v & 255), int((v >> 8) & 255)}); }
+inline void Add32(Bytes& b, uint32_t v) {
+    Add16(b, v & 0xFFFF);
+    Add16(b, v >> 16);
+}
+inline Bytes Fields32(std::initializer_list<uint32_t> values) {
+    Bytes b;
+    for (uint32_t v : values) Add32(b, v);
+    return b;
+}
+inline Bytes Fields16(std::initializer_list<uint32_t> values) {
+    Bytes b;
+    for (uint32_t v : values) Add16(b, v);
+    return b;
+}
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes b;
+    for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+    return b;
+}
+
+// A 40-byte bitmap header.
+inline Bytes DibHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0, uint32_t colours = 0,
+                       uint32_t imageBytes = 0) {
+    Bytes b = Fields32({40, uint32_t(width), uint32_t(height)});
+    Add16(b, 1);
+    Add16(b, bits);
+    const Bytes rest = Fields32({compression, imageBytes, 0, 0, colours, 0});
+    b.insert(b.end(), rest.begin(), rest.end());
+    return b;
+}
+
+// A bitmap of `width` x `height` at 24 bits with `bitBytes` bytes of bits (by default all its
+// rows): header, then bits.
+inline Bytes PackedDib(int32_t width, int32_t height, int64_t bitBytes = -1) {
+    const size_t rows = size_t(((int64_t(width) * 24 + 31) / 32) * 4 * (height < 0 ? -height : height));
+    Bytes b = DibHeader(width, height, 24);
+    b.resize(b.size() + (bitBytes < 0 ? rows : size_t(bitBytes)), 0x40);
+    return b;
+}
+
+// An enhanced-metafile record of `type`: its type, its size, then `body` padded to 4 bytes.
+inline Bytes EmfRecord(uint32_t type, Bytes body) {
+    body.resize((body.size() + 3) & ~size_t(3), 0);
+    Bytes b = Fields32({type, uint32_t(8 + body.size())});
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+// An enhanced metafile: a header (frame 0, 0 to `right`, `bottom` hundredths of a millimetre, a
+// handle table of `handles` entries), the records, and the end-of-file record.
+inline Bytes EnhancedMetafile(const std::vector<Bytes>& records, int32_t right = 2540, int32_t bottom = 2540,
+                              uint16_t handles = 1) {
+    Bytes b = Fields32({1, 88, 0, 0, 96, 96, 0, 0, uint32_t(right), uint32_t(bottom), 0x464D4520, 0x10000, 0,
+                        uint32_t(records.size() + 2)});
+    Add16(b, handles);
+    Add16(b, 0);
+    const Bytes rest = Fields32({0, 0, 0, 1024, 768, 320, 240});
+    b.insert(b.end(), rest.begin(), rest.end());
+    for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
+    const Bytes eof = EmfRecord(14, Fields32({0, 16, 20}));
+    b.insert(b.end(), eof.begin(), eof.end());
+    Put32(b, 48, uint32_t(b.size()));
+    return b;
+}
+
+// A record of a metafile of 16-bit Windows: its size in words, its function, `parameters` padded to
+// a word.
+inline Bytes WmfRecord(uint16_t function, Bytes parameters) {
+    parameters.resize((parameters.size() + 1) & ~size_t(1), 0);
+    Bytes b = Fields32({uint32_t(3 + parameters.size() / 2)});
+    Add16(b, function);
+    b.insert(b.end(), parameters.begin(), parameters.end());
+    return b;
+}
+
+// A placeable metafile: the placeable header (bounds 0, 0 to `right`, `bottom` at `perInch` units
+// an inch), the metafile header (an object table of `objects`), the records and the end record.
+inline Bytes PlaceableMetafile(const std::vector<Bytes>& records, int right = 1440, int bottom = 1440,
+                               int perInch = 1440, uint16_t objects = 0) {
+    Bytes b = Fields32({0x9AC6CDD7});
+    const Bytes bounds = Fields16({0, 0, 0, uint32_t(right), uint32_t(bottom), uint32_t(perInch), 0, 0});
+    b.insert(b.end(), bounds.begin(), bounds.end());
+    uint32_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2) checksum ^= uint32_t(b[i] | (b[i + 1] << 8));
+    Add16(b, checksum);
+    Bytes body;
+    uint32_t largest = 3;
+    for (const Bytes& r : records) {
+        body.insert(body.end(), r.begin(), r.end());
+        largest = std::max(largest, Get32(r, 0));
+    }
+    const Bytes eof = WmfRecord(0, {});
+    body.insert(body.end(), eof.begin(), eof.end());
+    const Bytes header = Join({Fields16({1, 9, 0x300}), Fields32({uint32_t((18 + body.size()) / 2)}),
+                               Fields16({objects}), Fields32({largest}), Fields16({0})});
+    b.insert(b.end(), header.begin(), header.end());
+    b.insert(b.end(), body.begin(), body.end());
     return b;
 }
 

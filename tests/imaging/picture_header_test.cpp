@@ -15,26 +15,15 @@ using namespace imagebytes;
 using imaging::PictureFormat;
 using imaging::Refusal;
 
+// A whole enhanced metafile of no drawing, its frame as given.
 Bytes Emf(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    Bytes b(88, 0);
-    Put32(b, 0, 1);
-    Put32(b, 4, 88);
+    Bytes b = EnhancedMetafile({}, right, bottom);
     Put32(b, 24, uint32_t(left));
     Put32(b, 28, uint32_t(top));
-    Put32(b, 32, uint32_t(right));
-    Put32(b, 36, uint32_t(bottom));
-    Put32(b, 40, 0x464D4520);
     return b;
 }
 
-Bytes PlaceableWmf(int right, int bottom, int perInch) {
-    Bytes b(40, 0);
-    Put32(b, 0, 0x9AC6CDD7);
-    Put16(b, 10, uint32_t(right));
-    Put16(b, 12, uint32_t(bottom));
-    Put16(b, 14, uint32_t(perInch));
-    return b;
-}
+Bytes PlaceableWmf(int right, int bottom, int perInch) { return PlaceableMetafile({}, right, bottom, perInch); }
 
 Bytes PngHeader(uint32_t width, uint32_t height) {
     Bytes b = PngEntryHeader(width, height, 8, 6);

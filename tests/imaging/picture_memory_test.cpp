@@ -1,7 +1,9 @@
-// Small files that claim pictures beyond the pixel cap, each loaded as LoadPicture_File loads it in
-// a process of its own (picture_load_probe): refused, within the memory a process takes to refuse a
-// file no reader knows. The system picture loader is the one that would otherwise allocate for
-// them, so this is measured in whole processes, never in the test's own.
+// Small files that claim pictures beyond the pixel cap, or whose contents would have the system's
+// decoders crash, read the process's memory, take memory without bound or run for minutes, each
+// loaded as LoadPicture_File loads it in a process of its own (picture_load_probe): refused, with no
+// crash, within the memory a process takes to refuse a file no reader knows. The system picture
+// loader is the one that would otherwise allocate for them, so this is measured in whole processes,
+// never in the test's own.
 #include "harness/harness.h"
 #include "image_bytes.h"
 #include "runtime/core/text.h"
@@ -40,6 +42,27 @@ Bytes IconWithEntryPastTheEnd() {
     return icon;
 }
 
+constexpr uint32_t kSrcCopy = 0x00CC0020;
+
+// The metafiles whose records the system's player trusts: a bitmap of 8192 x 4096 at 32 bits with no
+// bits, a polygon of 0x10000000 points, and bitmaps of 64 x 64 with 12 bytes of bits (the player
+// draws whatever memory follows).
+Bytes MetafileOfABitmapWithoutBits() {
+    return PlaceableMetafile({WmfRecord(
+        0x0F43,
+        Join({Fields32({kSrcCopy}), Fields16({0, 4096, 8192, 0, 0, 4096, 8192, 0, 0}), DibHeader(8192, 4096, 32)}))});
+}
+Bytes MetafileOfAPolygonOfTooManyPoints() {
+    Bytes polygon = Fields32({0, 0, 10, 10, 0x10000000});
+    polygon.resize(polygon.size() + 8 * 27, 1);
+    return EnhancedMetafile({EmfRecord(3, polygon)});
+}
+Bytes MetafileOfABitmapShortOfBits(uint16_t function) {
+    const Bytes fields = function == 0x0F43 ? Join({Fields32({kSrcCopy}), Fields16({0, 64, 64, 0, 0, 64, 64, 0, 0})})
+                                            : Join({Fields32({kSrcCopy}), Fields16({0, 0, 64, 64, 0, 0})});
+    return PlaceableMetafile({WmfRecord(function, Join({fields, PackedDib(64, 64, 12)}))});
+}
+
 struct Outcome {
     std::string result;  // "loaded" or "refused"
     std::string line;
@@ -68,7 +91,7 @@ Outcome Probe(const harness::ScratchFolder& folder, const std::string& name, con
 
 }  // namespace
 
-TEST(PictureMemory, PicturesBeyondTheCapAreRefusedWithinTheMemoryOfARefusedFile) {
+TEST(PictureMemory, HostilePicturesAreRefusedWithinTheMemoryOfARefusedFile) {
     harness::ScratchFolder folder(L"picture-memory");
     const Outcome unknown = Probe(folder, "unknown.bin", Bytes(200, 'x'));
     ASSERT_EQ(unknown.result, "refused") << unknown.line;
@@ -81,6 +104,10 @@ TEST(PictureMemory, PicturesBeyondTheCapAreRefusedWithinTheMemoryOfARefusedFile)
         {"a JPEG behind three prefixes", StreamPrefix(StreamPrefix(StreamPrefix(DecodableJpeg(kWide, kTall))))},
         {"a GIF whose second frame is beyond the cap", GifWithLargeSecondFrame()},
         {"an icon of a PNG entry beyond the cap and an entry running past the file", IconWithEntryPastTheEnd()},
+        {"a metafile stretching an 8192 x 4096 bitmap of no bits", MetafileOfABitmapWithoutBits()},
+        {"an enhanced metafile of a polygon of 0x10000000 points", MetafileOfAPolygonOfTooManyPoints()},
+        {"a metafile stretching a 64 x 64 bitmap of 12 bytes", MetafileOfABitmapShortOfBits(0x0F43)},
+        {"a metafile transferring a 64 x 64 bitmap of 12 bytes", MetafileOfABitmapShortOfBits(0x0940)},
     };
     int n = 0;
     for (const Case& c : cases) {
