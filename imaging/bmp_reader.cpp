@@ -1,6 +1,7 @@
 #include "imaging/bmp_reader.h"
 
 #include "imaging/bmp_decoder.h"
+#include "imaging/gif_reader.h"
 #include "imaging/image32.h"
 #include "imaging/picture_object.h"
 #include "imaging/picture_header.h"
@@ -28,48 +29,40 @@ PictureHeader MeasureForScreen(const uint8_t* data, size_t size) {
                              dpiY > 0 ? uint32_t(dpiY) : 96);
 }
 
-// The measured picture as the loader is to read it: a GIF with its signature as the loader knows it
-// (a letter of it in lower case, and the loader would take the first 8 bytes for a picture prefix).
-LoaderBytes ForTheLoader(const uint8_t* picture, size_t length, PictureFormat format) {
-    LoaderBytes bytes(picture, length);
-    if (bytes && format == PictureFormat::Gif) {
-        std::memcpy(bytes.data(), "GIF8", 4);
-        bytes.data()[5] = 'a';
-    }
-    return bytes;
-}
-
 }  // namespace
 
-ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image) {
-    // Behind any picture-stream prefixes: the loader is given the picture alone, checked as if it
-    // came alone.
+ReaderResult ReadBmpStream(const uint8_t* data, size_t size, cImage32& image, int32_t iconCx, int32_t iconCy) {
     const PictureHeader header = MeasureForScreen(data, size);
     const uint8_t* picture = data + header.start;
     const size_t length = header.length;
-    const bool isBmp = header.format == PictureFormat::Bmp;
+    // Behind picture-stream prefixes: the picture goes through the readers as if it came alone (a
+    // GIF, icon or cursor there through their own readers).
+    if (header.start > 0) return OfferToReaders({picture, length, iconCx, iconCy}, image);
     BmpPlan plan;
     LoaderBytes bytes;
-    if (isBmp) {
-        plan = PlanBmp(picture, length, kMaxDecodedPixels);
-        if (plan.route == BmpRoute::Refused) return {true, plan.refusal};
-        if (plan.route == BmpRoute::Direct) return {true, DecodeBmpDirect(picture, plan, image)};
-        // The copy that holds everything the header announces, made in the loader's own block.
-        bytes = LoaderBytes(size_t(plan.loaderSize));
-        if (bytes) BuildLoaderCopy(picture, length, plan, bytes.data());
-    } else if (header.format == PictureFormat::Png) {
-        // Behind a prefix (the PNG reader takes any other): the loader does not know PNG by its first
-        // bytes, the PNG reader does.
-        return ReadPngStream(picture, length, image);
-    } else {
-        if (header.refusal != Refusal::None) return {header.format != PictureFormat::Unknown, header.refusal};
-        bytes = ForTheLoader(picture, length, header.format);
+    switch (header.format) {
+        case PictureFormat::Bmp:
+            plan = PlanBmp(picture, length, kMaxDecodedPixels);
+            if (plan.route == BmpRoute::Refused) return {true, plan.refusal};
+            if (plan.route == BmpRoute::Direct) return {true, DecodeBmpDirect(picture, plan, image)};
+            // The copy that holds everything the header announces, made in the loader's own block.
+            bytes = LoaderBytes(size_t(plan.loaderSize));
+            if (bytes) BuildLoaderCopy(picture, length, plan, bytes.data());
+            break;
+        // Formats of the readers before this one, met only when this reader is called by itself: never
+        // handed to the loader, which would decode every frame of a GIF.
+        case PictureFormat::Png: return ReadPngStream(picture, length, image);
+        case PictureFormat::Gif: return ReadGifStream(picture, length, image);
+        case PictureFormat::Unknown: return {false, header.refusal};
+        default:
+            if (header.refusal != Refusal::None) return {true, header.refusal};
+            bytes = LoaderBytes(picture, length);
+            break;
     }
     if (!bytes) return {true, Refusal::OutOfMemory};
     const PictureRef loaded = LoadSystemPicture(std::move(bytes));
-    if (!loaded) return {isBmp, isBmp ? Refusal::SystemLoaderFailed : Refusal::NotRecognised};
-    const Refusal refusal = ConvertBitmapPicture(loaded.get(), image, isBmp ? plan.bitCount : 0);
-    return {refusal == Refusal::None || isBmp, refusal};
+    if (!loaded) return {true, Refusal::SystemLoaderFailed};
+    return {true, ConvertBitmapPicture(loaded.get(), image, header.format == PictureFormat::Bmp ? plan.bitCount : 0)};
 }
 
 Refusal ConvertBitmapPicture(IPicture* picture, cImage32& image, int32_t bitCount) {
@@ -121,7 +114,8 @@ bool cBmpReader::LoadStream(const std::vector<uint8_t>& inStream, cImage32& cHos
     if (!imaging::SourceInRange(inStream, streamOffset, streamLength)) return false;
     // True only with an image, also where the chain ends here without one.
     return imaging::ReadBmpStream(inStream.data() + streamOffset, size_t(streamLength), cHost).refusal ==
-           imaging::Refusal::None;
+               imaging::Refusal::None &&
+           cHost.handle();
 }
 
 bool cBmpReader::ConvertstdPicTo32bpp(IPicture* stdPic, cImage32& cHost, int32_t bitCount) {

@@ -88,6 +88,7 @@ bool ReadLaterFrame(const ByteView& view, uint64_t& pos, uint64_t maxPixels, Gif
     uint16_t width = 0, height = 0;
     if (!view.U16(pos + 5, width) || !view.U16(pos + 7, height)) return false;
     ++plan.frames;
+    plan.framePixels += uint64_t(width) * height;
     if (uint64_t(width) * height > maxPixels) tooLarge = true;
     uint8_t local = 0;
     if (!view.U8(pos + 9, local)) return false;
@@ -136,6 +137,7 @@ GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels) {
         } else if (block == kImageSeparator && first) {
             if (!ReadFirstFrame(view, pos, f)) return Taken(plan, Refusal::Truncated);
             plan.frames = 1;
+            plan.framePixels = uint64_t(f.width) * f.height;
         } else if (block == kImageSeparator) {
             if (!ReadLaterFrame(view, pos, maxPixels, plan, tooLarge)) break;
         } else if (block == kTrailer && !first) {
@@ -149,13 +151,15 @@ GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels) {
     }
     if (f.tableCount == 0) return Taken(plan, Refusal::BadPalette);
     if (f.width == 0 || f.height == 0) return Taken(plan, Refusal::BadHeader);
-    if (uint64_t(f.width) * f.height > maxPixels || tooLarge) return Taken(plan, Refusal::TooLarge);
+    if (uint64_t(f.width) * f.height > maxPixels || tooLarge || plan.framePixels > kGifFramesTimesCap * maxPixels)
+        return Taken(plan, Refusal::TooLarge);
     plan.taken = true;
     plan.refusal = Refusal::None;
     return plan;
 }
 
-std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f) {
+std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f, FrameColours colours) {
+    const bool indexTable = colours == FrameColours::IndexTable;
     std::vector<uint8_t> gif;
     gif.reserve(f.headerEnd + 2 * kIndexTableBytes + kGceLength + (f.frameEnd - f.frameStart) + 1);
     auto appendIndexTable = [&gif] {
@@ -171,7 +175,7 @@ std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f)
     gif.push_back(uint8_t(f.width >> 8));
     gif.push_back(uint8_t(f.height));
     gif.push_back(uint8_t(f.height >> 8));
-    if (f.localTable) {
+    if (f.localTable || !indexTable) {
         gif.insert(gif.end(), data + 10, data + f.headerEnd);
     } else {
         gif.push_back(uint8_t((data[10] & 0x70) | 0x80 | kIndexTableSizeBits));
@@ -179,8 +183,10 @@ std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f)
         appendIndexTable();
     }
     if (f.hasGce) {
-        // Transparency is applied to the indices afterwards; the loader must not touch those pixels.
-        gif.insert(gif.end(), {kExtension, kGraphicControlLabel, 4, uint8_t(f.gcePacked & ~1u), uint8_t(f.gceDelay),
+        // With the index table transparency is applied to the indices afterwards: the loader must
+        // not touch those pixels.
+        const uint8_t packed = uint8_t((f.gcePacked & ~1u) | (!indexTable && f.transparentIndex >= 0 ? 1u : 0u));
+        gif.insert(gif.end(), {kExtension, kGraphicControlLabel, 4, packed, uint8_t(f.gceDelay),
                                uint8_t(f.gceDelay >> 8), f.gceIndex, 0});
     }
     const uint8_t* descriptor = data + f.frameStart;
@@ -188,13 +194,13 @@ std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& f)
     gif.insert(gif.end(), 4, 0);  // left and top
     gif.insert(gif.end(), descriptor + 5, descriptor + 9);
     const size_t afterTable = kDescriptorLength + (f.localTable ? 3 * size_t(f.tableCount) : 0);
-    if (f.localTable) {
+    if (f.localTable && indexTable) {
         gif.push_back(uint8_t((descriptor[9] & 0x60) | 0x80 | kIndexTableSizeBits));
         appendIndexTable();
+        gif.insert(gif.end(), descriptor + afterTable, data + f.frameEnd);
     } else {
-        gif.push_back(descriptor[9]);
+        gif.insert(gif.end(), descriptor + 9, data + f.frameEnd);
     }
-    gif.insert(gif.end(), descriptor + afterTable, data + f.frameEnd);
     gif.push_back(kTrailer);
     return gif;
 }

@@ -29,6 +29,10 @@ struct GifFrame {
     size_t tablePosition = 0;  // of that table in the source
 };
 
+// The pixels of all a GIF's frames together, in pictures of the cap: far more than ordinary
+// animations hold, and a bound on what any decoder that reads every frame can be made to do.
+constexpr uint64_t kGifFramesTimesCap = 8;
+
 struct GifPlan {
     // The data are a GIF: no later reader tries them, so that the system loader is never handed a
     // GIF this reader refuses (it fails on some, one without any colour table among them).
@@ -36,6 +40,7 @@ struct GifPlan {
     Refusal refusal = Refusal::NotRecognised;
     GifFrame frame;       // the first
     uint32_t frames = 0;  // frames whose size the walk read
+    uint64_t framePixels = 0;  // their pixels together
     // The walk met a block of no known kind after the first frame and read nothing past it.
     bool unknownBlock = false;
 };
@@ -43,15 +48,21 @@ struct GifPlan {
 // Walks the blocks of `size` bytes at `data`, extensions by their sub-block lengths, through every
 // frame to the trailer or the end of the data. Not taken: no GIF signature. Taken with a refusal: the
 // data end inside a structure before the first frame is whole, a block of no known kind comes before
-// it, there is no colour table, the first frame has no pixels, or any frame more than `maxPixels`.
+// it, there is no colour table, the first frame has no pixels, any frame has more than `maxPixels`
+// or all of them together more than kGifFramesTimesCap times it.
 GifPlan PlanGif(const uint8_t* data, size_t size, uint64_t maxPixels);
 
+// The colours a rebuilt frame carries: the index table (each decoded pixel tells its index), or
+// the frame's own colour table and transparency (for a loader's bitmap that cannot tell indices).
+enum class FrameColours { IndexTable, Own };
+
 // The frame alone as a GIF: canonical signature, the logical screen the frame's size, the graphic
-// control extension that applies (as a block of the usual 4 bytes, its transparency cleared), the
-// frame at 0, 0, the trailer. The
-// frame's colour table becomes the index table of 256 entries (IndexColour), so that each decoded
-// pixel tells its index, also an index the source table lacks.
-std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& frame);
+// control extension that applies (as a block of the usual 4 bytes), the frame at 0, 0, the trailer.
+// With the index table, the frame's colour table becomes the index table of 256 entries
+// (IndexColour), so that each decoded pixel tells its index, also an index the source table lacks,
+// and the transparency is cleared (the reader applies it to the indices).
+std::vector<uint8_t> BuildSingleFrameGif(const uint8_t* data, const GifFrame& frame,
+                                         FrameColours colours = FrameColours::IndexTable);
 
 // The index table's colour of `index`: its bits spread over the top bits of red (3), green (3) and
 // blue (2), which survive a display of 15 or 16 bits per pixel; IndexOfColour reads them back.

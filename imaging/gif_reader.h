@@ -2,6 +2,7 @@
 // for the system picture loader to decompress, reads the decoded colour indices back exactly (from
 // the bitmap's own bits, or from colours that keep them at any display depth from 15 bits on) and
 // colours them itself: the transparent colour, and an index the colour table lacks, get alpha 0.
+// Only that one frame ever reaches the loader.
 #pragma once
 #ifdef _WIN32
 #include "imaging/reader_chain.h"
@@ -18,9 +19,10 @@ public:
 
 namespace imaging {
 
-// Taken when the data begin with a GIF signature, made or refused (damaged, too large, no colour
-// table); not taken when the system loader cannot read the rebuilt frame or its colour indices
-// cannot be told from the bitmap it makes, so that the next readers try the data.
+// Taken exactly when the data begin with a GIF signature, made or refused (damaged, too large, no
+// colour table). Where the system loader cannot read the rebuilt frame or its colour indices
+// cannot be told from the bitmap it makes, the frame alone is rebuilt in its own colours and drawn
+// as the loader shows it, opaque.
 ReaderResult ReadGifStream(const uint8_t* data, size_t size, cImage32& image);
 
 }  // namespace imaging

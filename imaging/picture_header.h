@@ -28,7 +28,8 @@ struct PictureHeader {
 // picture loader reads them. BMP: the file header's width and height (the BMP plan checks the
 // rest). PNG: the IHDR chunk, which must come first. JPEG: the first frame header (SOFn) before
 // the image data; one whose height is 0 (given only after the image data) is refused. GIF: the
-// logical screen and every frame; one whose walk meets a block of no known kind is refused.
+// logical screen and every frame, each within the cap and all together within kGifFramesTimesCap
+// times it; one whose walk meets a block of no known kind is refused.
 // Enhanced metafile: its frame; placeable metafile: its bounds and units per inch, refused where
 // its bytes 4 to 7 read as a length within the data, as the loader then reads the data as a
 // picture behind a prefix. Both metafiles are refused unless every record holds what it declares

@@ -10,22 +10,26 @@
 namespace imaging {
 namespace {
 
-const uint8_t* First(const ReaderBytes& source) { return source.bytes.data() + source.start; }
-
-ReaderResult PngFromBytes(const ReaderBytes& source, cImage32& image) {
-    return ReadPngStream(First(source), size_t(source.length), image);
+ReaderResult PngFromBytes(const PictureBytes& picture, cImage32& image) {
+    return ReadPngStream(picture.data, picture.size, image);
 }
 
-ReaderResult GifFromBytes(const ReaderBytes& source, cImage32& image) {
-    return ReadGifStream(First(source), size_t(source.length), image);
+ReaderResult GifFromBytes(const PictureBytes& picture, cImage32& image) {
+    return ReadGifStream(picture.data, picture.size, image);
 }
 
-ReaderResult IconFromBytes(const ReaderBytes& source, cImage32& image) {
-    return ReadIconStream(First(source), size_t(source.length), source.iconCx, source.iconCy, image);
+ReaderResult IconFromBytes(const PictureBytes& picture, cImage32& image) {
+    return ReadIconStream(picture.data, picture.size, picture.iconCx, picture.iconCy, image);
 }
 
-ReaderResult BmpFromBytes(const ReaderBytes& source, cImage32& image) {
-    return ReadBmpStream(First(source), size_t(source.length), image);
+ReaderResult BmpFromBytes(const PictureBytes& picture, cImage32& image) {
+    return ReadBmpStream(picture.data, picture.size, image, picture.iconCx, picture.iconCy);
+}
+
+Refusal Outcome(const ReaderResult& result, const cImage32& image) {
+    if (image.handle()) return Refusal::None;
+    if (!result.taken) return Refusal::NotRecognised;
+    return result.refusal == Refusal::None ? Refusal::ImageNotCreated : result.refusal;
 }
 
 }  // namespace
@@ -40,39 +44,41 @@ const std::vector<ImageReader>& ImageReaders() {
         {"GIF", nullptr, nullptr, GifFromBytes},
         // iconCx and iconCy choose the entry.
         {"ICO/CUR", nullptr, nullptr, IconFromBytes},
-        // Last: besides BMP it takes any format the system picture loader reads.
+        // Last: besides BMP it takes any format the system picture loader reads, and hands a picture
+        // behind picture-stream prefixes to the readers again.
         {"BMP", nullptr, nullptr, BmpFromBytes},
     };
     return readers;
 }
 
+ReaderResult OfferToReaders(const PictureBytes& picture, cImage32& image, size_t firstReader) {
+    const std::vector<ImageReader>& readers = ImageReaders();
+    for (size_t i = firstReader; i < readers.size(); ++i) {
+        if (readers[i].Sniff && !readers[i].Sniff(picture.data, picture.size)) continue;
+        const ReaderResult result = readers[i].LoadBytes(picture, image);
+        if (result.taken) return result;
+    }
+    return {false, Refusal::NotRecognised};
+}
+
 Refusal LoadThroughReaders(const std::wstring& fileName, const ReaderBytes& source, cImage32& image,
                            WholeFileReader readFile, std::vector<uint8_t>& fileBytes) {
     image.DestroyDIB();
-    const bool fromFile = !fileName.empty();
-    bool haveBytes = !fromFile;
-    for (const ImageReader& reader : ImageReaders()) {
-        ReaderResult result{false, Refusal::NotRecognised};
-        if (fromFile && reader.LoadFile) {
-            result = reader.LoadFile(fileName, image);
+    PictureBytes picture{source.bytes.data() + source.start, size_t(source.length), source.iconCx, source.iconCy};
+    size_t next = 0;
+    if (!fileName.empty()) {
+        const std::vector<ImageReader>& readers = ImageReaders();
+        for (; next < readers.size() && readers[next].LoadFile; ++next) {
+            const ReaderResult result = readers[next].LoadFile(fileName, image);
             // A file that cannot be opened is offered to no reader.
             if (!result.taken && result.refusal == Refusal::UnreadableSource) return result.refusal;
-        } else {
-            if (!haveBytes) {
-                if (!readFile(fileName, fileBytes)) return Refusal::UnreadableSource;
-                haveBytes = true;
-            }
-            const ReaderBytes here =
-                fromFile ? ReaderBytes{fileBytes, 0, int32_t(fileBytes.size()), source.iconCx, source.iconCy} : source;
-            if (reader.Sniff && !reader.Sniff(here.bytes.data() + here.start, size_t(here.length))) continue;
-            result = reader.LoadBytes(here, image);
+            if (result.taken) return Outcome(result, image);
         }
-        if (result.taken) {
-            if (image.handle()) return Refusal::None;
-            return result.refusal == Refusal::None ? Refusal::ImageNotCreated : result.refusal;
-        }
+        if (!readFile(fileName, fileBytes)) return Refusal::UnreadableSource;
+        picture.data = fileBytes.data();
+        picture.size = fileBytes.size();
     }
-    return image.handle() ? Refusal::None : Refusal::NotRecognised;
+    return Outcome(OfferToReaders(picture, image, next), image);
 }
 
 }  // namespace imaging

@@ -455,3 +455,15 @@ TEST(BmpReader, LoadStreamIsTrueOnlyWithAnImage) {
     EXPECT_TRUE(reader.LoadStream(rgb, image, 0, int32_t(rgb.size())));
     EXPECT_EQ(image.Width(), 3);
 }
+
+// A JPEG the system loader cannot read is refused as the loader's refusal, not as data of no
+// known format.
+TEST(BmpReader, AJpegTheLoaderRefusesIsReportedSo) {
+    samples::RecordingLoader loader;
+    imaging::ScopedPictureLoader seam(loader);
+    cImage32 image;
+    // A frame header and image data, but no tables to decode them with.
+    EXPECT_EQ(samples::LoadThroughChain(Jpeg(150, 103), image), Refusal::SystemLoaderFailed);
+    EXPECT_EQ(loader.given.size(), 1u);
+    EXPECT_EQ(image.handle(), nullptr);
+}

@@ -135,6 +135,19 @@ TEST(GifFrame, EveryFrameIsMeasured) {
         EXPECT_EQ(plan.frames, c.frames);
         EXPECT_EQ(plan.unknownBlock, c.unknownBlock);
     }
+    // All frames together: eight pictures of the cap at most, the first frame counted too.
+    for (int later : {7, 8}) {
+        SCOPED_TRACE(later);
+        GifParts p;
+        for (int i = 0; i < later; ++i) {
+            const Bytes frame = GifFrameBlock(8192, 4096);
+            p.afterFrame.insert(p.afterFrame.end(), frame.begin(), frame.end());
+        }
+        const imaging::GifPlan plan = Plan(Gif(p));
+        EXPECT_EQ(plan.frames, uint32_t(later + 1));
+        EXPECT_EQ(plan.framePixels, 6 + uint64_t(later) * imaging::kMaxDecodedPixels);
+        EXPECT_EQ(plan.refusal, later == 7 ? Refusal::None : Refusal::TooLarge);
+    }
     // Cut inside the large frame's descriptor: its size is read as far as it is there.
     GifParts cut;
     cut.afterFrame = Bytes(large.begin(), large.begin() + 9);
@@ -196,6 +209,38 @@ TEST(GifFrame, RebuiltFrame) {
         const Bytes imageData = {2, 3, 1, 2, 3, 2, 4, 5, 0, 0x3B};
         EXPECT_EQ(Bytes(gif.end() - 10, gif.end()), imageData);
         EXPECT_EQ(gif.size(), header + 8 + 10 + (localTable ? 768 : 0) + imageData.size());
+    }
+}
+
+// In its own colours the frame keeps its colour table, where it was, and its transparency.
+TEST(GifFrame, RebuiltFrameInItsOwnColours) {
+    for (bool localTable : {false, true}) {
+        SCOPED_TRACE(localTable ? "local table" : "global table");
+        GifParts p;
+        p.beforeFrame = Gce(true, 2);
+        if (localTable) p.localBits = 1;
+        const Bytes source = Gif(p);
+        const imaging::GifPlan plan = Plan(source);
+        ASSERT_EQ(plan.refusal, Refusal::None);
+        const Bytes gif = imaging::BuildSingleFrameGif(source.data(), plan.frame, imaging::FrameColours::Own);
+        EXPECT_EQ(gif[6] | (gif[7] << 8), 3) << "screen width = frame width";
+        EXPECT_EQ(Bytes(gif.begin() + 10, gif.begin() + long(plan.frame.headerEnd)),
+                  Bytes(source.begin() + 10, source.begin() + long(plan.frame.headerEnd)))
+            << "the screen's colour table";
+        const size_t header = plan.frame.headerEnd;
+        EXPECT_EQ(Bytes(gif.begin() + long(header), gif.begin() + long(header) + 8), Gce(true, 2));
+        EXPECT_EQ(gif[header + 8], 0x2C);
+        EXPECT_EQ(gif[header + 9] | gif[header + 10] | gif[header + 11] | gif[header + 12], 0) << "left and top";
+        const size_t frameTail = plan.frame.frameStart + 9;
+        EXPECT_EQ(Bytes(gif.begin() + long(header) + 17, gif.end() - 1),
+                  Bytes(source.begin() + long(frameTail), source.begin() + long(plan.frame.frameEnd)))
+            << "the frame's own table and image data";
+        EXPECT_EQ(gif.back(), 0x3B);
+        const imaging::GifPlan again = Plan(gif);
+        EXPECT_EQ(again.refusal, Refusal::None);
+        EXPECT_EQ(again.frames, 1u);
+        EXPECT_EQ(again.frame.transparentIndex, 2);
+        EXPECT_EQ(again.frame.tableCount, plan.frame.tableCount);
     }
 }
 

@@ -3,6 +3,8 @@
 // loader makes, and damaged GIFs ending the chain without an image.
 #include "imaging/gif_reader.h"
 
+#include "imaging/gif_frame.h"
+#include "imaging/png_decoder.h"
 #include "imaging/image32.h"
 #include "chain_load.h"
 #include "image_bytes.h"
@@ -43,6 +45,15 @@ Bytes Pixels(const cImage32& image) {
     if (!image.Alpha())
         for (size_t i = 3; i < p.size(); i += 4) p[i] = 255;
     return p;
+}
+
+// A second frame of indices 1, for GifParts::afterFrame: its descriptor and data from a GIF of its
+// own, without header and trailer.
+Bytes SecondFrame() {
+    GifParts s;
+    s.indices = {1, 1, 1, 1, 1, 1};
+    const Bytes gif = Gif(s);
+    return Bytes(gif.begin() + 13 + 12, gif.end() - 1);
 }
 
 GifParts Frame() {
@@ -95,14 +106,7 @@ TEST(GifReader, FirstFrameColoursAndTransparency) {
     p.screenWidth = 640;
     p.left = 500;
     p.top = 20;
-    const GifParts second = [] {
-        GifParts s;
-        s.indices = {1, 1, 1, 1, 1, 1};
-        return s;
-    }();
-    const Bytes secondGif = Gif(second);
-    // The second frame: its descriptor and data from a GIF of its own, without header and trailer.
-    p.afterFrame.assign(secondGif.begin() + 13 + 12, secondGif.end() - 1);
+    p.afterFrame = SecondFrame();
     cases.push_back({"the first of two frames, off the screen's corner", p, -1, false});
 
     for (const Case& c : cases) {
@@ -209,9 +213,9 @@ TEST(GifReader, IndicesAreReadExactlyFromAnyBitmapTheLoaderMakes) {
 }
 
 // When the loader cannot read the rebuilt frame, or makes a bitmap whose colours no longer tell the
-// indices (a display of 256 colours), the next readers try the data: the BMP reader hands the GIF
-// itself to the loader.
-TEST(GifReader, WhatTheLoaderCannotReadIsLeftToTheNextReaders) {
+// indices (a display of 256 colours), the frame alone is rebuilt in its own colours and drawn as
+// the loader shows it: never the GIF itself, of which the loader would decode every frame.
+TEST(GifReader, WhatTheLoaderCannotReadIsDrawnAsOneFrameInItsOwnColours) {
     using Reshape = samples::ReshapingLoader::Reshape;
     struct Case {
         const char* what;
@@ -220,19 +224,48 @@ TEST(GifReader, WhatTheLoaderCannotReadIsLeftToTheNextReaders) {
         {"no picture of the rebuilt frame", [](imaging::PictureRef) { return imaging::PictureRef{}; }},
         {"a display of 8 bits", [](imaging::PictureRef real) { return samples::AtDepth(real, 8); }},
     };
+    GifParts p = Frame();
+    p.afterFrame = SecondFrame();
+    const Bytes gif = Gif(p);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         samples::ReshapingLoader loader(0, c.reshape);
         imaging::ScopedPictureLoader seam(loader);
         cImage32 image;
-        EXPECT_EQ(samples::LoadThroughChain(Gif(Frame()), image), Refusal::None);
-        EXPECT_EQ(loader.calls, 2) << "the rebuilt frame, then the GIF itself";
-        EXPECT_NE(image.handle(), nullptr);
-        EXPECT_NE(image.ImageType(), imaging::kImageGif);
+        ASSERT_EQ(samples::LoadThroughChain(gif, image), Refusal::None);
+        ASSERT_EQ(loader.calls, 2) << "the rebuilt frame with the index table, then in its own colours";
+        const imaging::GifPlan given =
+            imaging::PlanGif(loader.given[1].data(), loader.given[1].size(), imaging::kMaxDecodedPixels);
+        EXPECT_EQ(given.frames, 1u);
+        EXPECT_EQ(given.frame.tableCount, 4u) << "the frame's own table";
+        EXPECT_EQ(image.ImageType(), imaging::kImageGif);
+        EXPECT_FALSE(image.Alpha());
+        EXPECT_EQ(Pixels(image), Expected(p, -1));
 
         samples::ReshapingLoader again(0, c.reshape);
         imaging::ScopedPictureLoader seamAgain(again);
-        const Bytes gif = Gif(Frame());
-        EXPECT_FALSE(cGifReader().LoadStream(gif, image, 0, int32_t(gif.size())));
+        EXPECT_TRUE(cGifReader().LoadStream(gif, image, 0, int32_t(gif.size())));
+    }
+}
+
+// Behind picture-stream prefixes a GIF goes through the GIF reader as the same bytes alone: one
+// frame to the loader, its transparency kept.
+TEST(GifReader, BehindStreamPrefixes) {
+    GifParts p = Frame();
+    p.beforeFrame = Gce(true, 3);
+    p.afterFrame = GifFrameBlock(3, 2);
+    const Bytes gif = Gif(p);
+    for (const Bytes& file : {StreamPrefix(gif), StreamPrefix(StreamPrefix(gif))}) {
+        SCOPED_TRACE(file.size());
+        samples::RecordingLoader loader;
+        imaging::ScopedPictureLoader seam(loader);
+        cImage32 image;
+        ASSERT_EQ(samples::LoadThroughChain(file, image), Refusal::None);
+        ASSERT_EQ(loader.given.size(), 1u);
+        EXPECT_EQ(imaging::PlanGif(loader.given[0].data(), loader.given[0].size(), imaging::kMaxDecodedPixels).frames,
+                  1u);
+        EXPECT_EQ(image.ImageType(), imaging::kImageGif);
+        EXPECT_TRUE(image.Alpha());
+        EXPECT_EQ(Pixels(image), Expected(p, 3));
     }
 }

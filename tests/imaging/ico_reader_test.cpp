@@ -157,3 +157,19 @@ TEST(IcoReader, EntriesSharingDataAndAnEmptyEntry) {
     }
 }
 
+// Behind a picture-stream prefix an icon or cursor goes through the icon reader as the same bytes
+// alone, its entry chosen by the wanted size.
+TEST(IcoReader, BehindAStreamPrefix) {
+    const Bytes icon = Icon({{16, 16, 0, MaskedEntry(8)}, {32, 32, 0, IconBitmapEntry(32, 32, 24)}}, 2);
+    for (int32_t wanted : {16, 32}) {
+        SCOPED_TRACE(wanted);
+        cImage32 alone, prefixed;
+        ASSERT_EQ(samples::LoadThroughChain(icon, alone, wanted, wanted), Refusal::None);
+        ASSERT_EQ(samples::LoadThroughChain(StreamPrefix(StreamPrefix(icon)), prefixed, wanted, wanted), Refusal::None);
+        EXPECT_EQ(prefixed.Width(), wanted);
+        EXPECT_EQ(prefixed.ImageType(), imaging::kImageCursorMasked);
+        EXPECT_EQ(prefixed.Alpha(), alone.Alpha());
+        EXPECT_EQ(Bytes(prefixed.BitsPointer(), prefixed.BitsPointer() + wanted * wanted * 4),
+                  Bytes(alone.BitsPointer(), alone.BitsPointer() + wanted * wanted * 4));
+    }
+}

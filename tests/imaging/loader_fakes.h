@@ -32,16 +32,18 @@ private:
 };
 
 // Calls the real loader and hands back, for the `n`-th call counted from 0, what `reshape` makes
-// of the picture (any other call gets the real picture).
+// of the picture (any other call gets the real picture). Keeps a copy of the bytes of each call.
 class ReshapingLoader : public imaging::PictureLoader {
 public:
     using Reshape = std::function<imaging::PictureRef(imaging::PictureRef real)>;
     ReshapingLoader(int n, Reshape reshape) : n_(n), reshape_(std::move(reshape)) { RealLoader(); }
     imaging::PictureRef Load(imaging::LoaderBytes bytes) override {
+        given.emplace_back(bytes.data(), bytes.data() + bytes.size());
         imaging::PictureRef picture = RealLoader().Load(std::move(bytes));
         return calls++ == n_ ? reshape_(std::move(picture)) : picture;
     }
     int calls = 0;
+    std::vector<std::vector<uint8_t>> given;
 
 private:
     int n_;

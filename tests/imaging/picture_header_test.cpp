@@ -25,6 +25,16 @@ Bytes Emf(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 Bytes PlaceableWmf(int right, int bottom, int perInch) { return PlaceableMetafile({}, right, bottom, perInch); }
 
+// A GIF of a small first frame and `later` more frames at the cap.
+Bytes GifOfFramesAtTheCap(int later) {
+    GifParts p;
+    for (int i = 0; i < later; ++i) {
+        const Bytes frame = GifFrameBlock(8192, 4096);
+        p.afterFrame.insert(p.afterFrame.end(), frame.begin(), frame.end());
+    }
+    return Gif(p);
+}
+
 Bytes PngHeader(uint32_t width, uint32_t height) {
     Bytes b = PngEntryHeader(width, height, 8, 6);
     b.resize(57, 0);
@@ -75,6 +85,8 @@ TEST(PictureHeader, SizesAndRefusals) {
         {"GIF with a second frame beyond the cap", gifTwoFrames, PictureFormat::Gif, Refusal::TooLarge, 0, 0},
         {"GIF with a block of no known kind after its frame", gifUnknownBlock, PictureFormat::Gif, Refusal::BadHeader,
          0, 0},
+        {"GIF of seven more frames at the cap", GifOfFramesAtTheCap(7), PictureFormat::Gif, Refusal::None, 40, 30},
+        {"GIF of eight more frames at the cap", GifOfFramesAtTheCap(8), PictureFormat::Gif, Refusal::TooLarge, 0, 0},
         // 2540 hundredths of a millimetre: an inch, 96 pixels.
         {"EMF", Emf(0, 0, 2540, 1270), PictureFormat::EnhancedMetafile, Refusal::None, 96, 48},
         {"EMF of a frame 20 m wide", Emf(-1000000, 0, 1000000, 100000), PictureFormat::EnhancedMetafile,

@@ -42,6 +42,30 @@ Bytes IconWithEntryPastTheEnd() {
     return icon;
 }
 
+// 24 frames at the cap, each 8192 x 4096 of index 0 in 23 KB.
+Bytes GifOfFramesAtTheCap() {
+    const Bytes imageData = GifImageDataOfIndexZero(uint64_t(kWide) * 4096);
+    GifParts p;
+    p.screenWidth = kWide;
+    p.screenHeight = 4096;
+    p.left = p.top = 0;
+    p.width = 2;
+    p.height = 2;
+    p.indices = {0, 1, 1, 0};
+    for (int i = 0; i < 23; ++i) {
+        const Bytes frame = GifFrameBlock(kWide, 4096, imageData);
+        p.afterFrame.insert(p.afterFrame.end(), frame.begin(), frame.end());
+    }
+    Bytes gif = Gif(p);
+    // The first frame at the cap too: its descriptor and image data in place of the small one.
+    const size_t first = 13 + 3 * 4;
+    const Bytes large = GifFrameBlock(kWide, 4096, imageData);
+    const size_t smallEnd = first + 10 + GifImageData(p.indices).size();
+    gif.erase(gif.begin() + long(first), gif.begin() + long(smallEnd));
+    gif.insert(gif.begin() + long(first), large.begin(), large.end());
+    return gif;
+}
+
 constexpr uint32_t kSrcCopy = 0x00CC0020;
 
 // The metafiles whose records the system's player trusts: a bitmap of 8192 x 4096 at 32 bits with no
@@ -104,6 +128,8 @@ TEST(PictureMemory, HostilePicturesAreRefusedWithinTheMemoryOfARefusedFile) {
         {"a JPEG behind three prefixes", StreamPrefix(StreamPrefix(StreamPrefix(DecodableJpeg(kWide, kTall))))},
         {"a GIF whose second frame is beyond the cap", GifWithLargeSecondFrame()},
         {"an icon of a PNG entry beyond the cap and an entry running past the file", IconWithEntryPastTheEnd()},
+        {"a GIF of 24 frames at the cap", GifOfFramesAtTheCap()},
+        {"the same behind a picture-stream prefix", StreamPrefix(GifOfFramesAtTheCap())},
         {"a metafile stretching an 8192 x 4096 bitmap of no bits", MetafileOfABitmapWithoutBits()},
         {"an enhanced metafile of a polygon of 0x10000000 points", MetafileOfAPolygonOfTooManyPoints()},
         {"a metafile stretching a 64 x 64 bitmap of 12 bytes", MetafileOfABitmapShortOfBits(0x0F43)},
