@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace imaging {
 namespace {
@@ -40,29 +41,49 @@ PictureHeader Failed(PictureFormat format, Refusal refusal) { return {format, re
 
 bool IsFrameMarker(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
-// The segments up to the first frame header, stepping over stray bytes between them as decoders do.
-PictureHeader ReadJpegFrame(const uint8_t* data, size_t size, uint64_t maxPixels) {
+// The segments up to the first frame header, stepping over stray bytes between them as decoders do,
+// and from there every scan: the image data of each run to the next marker that is neither a
+// stuffed byte nor a restart. Data that end after the frame header end the walk as they end a
+// decoder's reading.
+PictureHeader ReadJpeg(const uint8_t* data, size_t size, uint64_t maxPixels) {
+    PictureHeader frame;
+    bool haveFrame = false;
+    uint32_t scans = 0;
     size_t p = 2;
     for (;;) {
         while (p < size && data[p] != 0xFF) ++p;
         while (p < size && data[p] == 0xFF) ++p;
-        if (p >= size) return Failed(PictureFormat::Jpeg, Refusal::Truncated);
+        if (p >= size) return haveFrame ? frame : Failed(PictureFormat::Jpeg, Refusal::Truncated);
         const uint8_t marker = data[p++];
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        // The image data or the end before any frame header: nothing to size, nothing to decode.
-        if (marker == 0xDA || marker == 0xD9) return Failed(PictureFormat::Jpeg, Refusal::BadHeader);
-        if (size - p < 2) return Failed(PictureFormat::Jpeg, Refusal::Truncated);
+        if (marker == 0xD9) return haveFrame ? frame : Failed(PictureFormat::Jpeg, Refusal::BadHeader);
+        // Image data before any frame header: nothing to size, nothing to decode.
+        if (marker == 0xDA && !haveFrame) return Failed(PictureFormat::Jpeg, Refusal::BadHeader);
+        if (size - p < 2) return haveFrame ? frame : Failed(PictureFormat::Jpeg, Refusal::Truncated);
         const uint32_t length = BigEndian16(data + p);
-        if (length < 2) return Failed(PictureFormat::Jpeg, Refusal::BadHeader);
-        if (IsFrameMarker(marker)) {
+        if (length < 2) return haveFrame ? frame : Failed(PictureFormat::Jpeg, Refusal::BadHeader);
+        if (IsFrameMarker(marker) && !haveFrame) {
             if (size - p < 7) return Failed(PictureFormat::Jpeg, Refusal::Truncated);
             const uint32_t height = BigEndian16(data + p + 3), width = BigEndian16(data + p + 5);
             // A height of 0 is defined only after the image data: no size to check beforehand.
             if (width == 0 || height == 0) return Failed(PictureFormat::Jpeg, Refusal::BadHeader);
-            return Sized(PictureFormat::Jpeg, width, height, maxPixels);
+            frame = Sized(PictureFormat::Jpeg, width, height, maxPixels);
+            if (frame.refusal != Refusal::None) return frame;
+            haveFrame = true;
         }
-        if (size - p < length) return Failed(PictureFormat::Jpeg, Refusal::Truncated);
+        if (size - p < length) return haveFrame ? frame : Failed(PictureFormat::Jpeg, Refusal::Truncated);
         p += length;
+        if (marker != 0xDA) continue;
+        // Each scan is a pass of the decoder over the whole picture.
+        if (++scans > kMaxJpegScans) return Failed(PictureFormat::Jpeg, Refusal::TooManyScans);
+        for (;; ++p) {
+            const void* mark = std::memchr(data + p, 0xFF, size - p);
+            if (!mark) return frame;
+            p = size_t(static_cast<const uint8_t*>(mark) - data);
+            if (size - p < 2) return frame;
+            const uint8_t next = data[p + 1];
+            if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) break;
+        }
     }
 }
 
@@ -107,7 +128,7 @@ PictureHeader ReadOwnHeader(const uint8_t* data, size_t size, uint64_t maxPixels
         if (!std::equal(data + 12, data + 16, "IHDR")) return Failed(PictureFormat::Png, Refusal::BadHeader);
         return Sized(PictureFormat::Png, LoadBig32(data + 16), LoadBig32(data + 20), maxPixels);
     }
-    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return ReadJpegFrame(data, size, maxPixels);
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return ReadJpeg(data, size, maxPixels);
     if (HasGifSignature(data, size)) return ReadGif(data, size, maxPixels);
     uint32_t signature = 0;
     if (first == kEmfHeaderRecord && view.U32(40, signature) && signature == kEmfSignature) {

@@ -28,6 +28,7 @@ const char* RefusalText(Refusal refusal) {
     case Refusal::SystemLoaderFailed: return "the system could not read the picture";
     case Refusal::BadRecord: return "a metafile record does not hold what it declares";
     case Refusal::UnknownRecord: return "a metafile record of an unknown kind";
+    case Refusal::TooManyScans: return "far more scans than a JPEG needs";
     }
     return "unknown refusal";
 }

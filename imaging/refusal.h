@@ -34,6 +34,7 @@ enum class Refusal : uint8_t {
     // Pictures the system plays or decodes, checked by what they hold.
     BadRecord,      // a metafile record does not hold what it declares
     UnknownRecord,  // a metafile record of a kind no check knows
+    TooManyScans,   // a JPEG of far more scans than any ordinary file holds
     // Readers that join the chain add their own reasons here.
 };
 

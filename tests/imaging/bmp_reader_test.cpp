@@ -4,6 +4,7 @@
 #include "imaging/bmp_reader.h"
 
 #include "imaging/image32.h"
+#include "imaging/picture_header.h"
 #include "harness/harness.h"
 #include "bmp_loader_reading.h"
 #include "chain_load.h"
@@ -465,5 +466,26 @@ TEST(BmpReader, AJpegTheLoaderRefusesIsReportedSo) {
     // A frame header and image data, but no tables to decode them with.
     EXPECT_EQ(samples::LoadThroughChain(Jpeg(150, 103), image), Refusal::SystemLoaderFailed);
     EXPECT_EQ(loader.given.size(), 1u);
+    EXPECT_EQ(image.handle(), nullptr);
+}
+
+// Each scan of a progressive JPEG is a pass of the system's decoder over the whole picture: one of
+// the most scans allowed is decoded (mid-grey throughout), one of a scan more never reaches it.
+TEST(BmpReader, ProgressiveJpegsUpToTheMostScans) {
+    samples::RecordingLoader loader;
+    imaging::ScopedPictureLoader seam(loader);
+    cImage32 image;
+    ASSERT_EQ(samples::LoadThroughChain(ProgressiveJpeg(40, 24, imaging::kMaxJpegScans), image), Refusal::None);
+    ASSERT_EQ(image.Width(), 40);
+    ASSERT_EQ(image.Height(), 24);
+    const Bytes grey = [] {
+        Bytes b;
+        for (int i = 0; i < 40 * 24; ++i) b.insert(b.end(), {128, 128, 128});
+        return b;
+    }();
+    EXPECT_EQ(Colours(image), grey);
+    EXPECT_EQ(samples::LoadThroughChain(ProgressiveJpeg(40, 24, imaging::kMaxJpegScans + 1), image),
+              Refusal::TooManyScans);
+    EXPECT_EQ(loader.given.size(), 1u) << "only the first";
     EXPECT_EQ(image.handle(), nullptr);
 }

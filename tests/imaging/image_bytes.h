@@ -147,6 +147,73 @@ inline Bytes DecodableJpeg(uint32_t width, uint32_t height) {
     return b;
 }
 
+// JPEG image data, most significant bit first: each 0xFF byte followed by a stuffed 0, the last
+// byte padded with ones.
+class JpegBits {
+public:
+    void Put(uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) Bit((value >> i) & 1);
+    }
+    Bytes Finish() {
+        while (count_) Bit(1);
+        return std::move(bytes_);
+    }
+
+private:
+    void Bit(uint32_t b) {
+        acc_ = (acc_ << 1) | b;
+        if (++count_ < 8) return;
+        bytes_.push_back(uint8_t(acc_));
+        if (acc_ == 0xFF) bytes_.push_back(0);
+        acc_ = 0;
+        count_ = 0;
+    }
+    Bytes bytes_;
+    uint32_t acc_ = 0;
+    int count_ = 0;
+};
+
+// A grey progressive JPEG of `width` x `height` (all mid-grey) in `scans` scans: the DC
+// coefficients, then one AC coefficient a scan (1, 2, ..., 63, then again from 1, which decoders
+// take with a warning). The AC scans say "no coefficients here" in runs of up to 32767 blocks, so
+// each is a few bytes however large the picture; the DC scan is a bit a block.
+inline Bytes ProgressiveJpeg(uint32_t width, uint32_t height, uint32_t scans) {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    b.resize(b.size() + 64, 1);
+    Append(b, {0xFF, 0xC2, 0, 11, 8, int(height >> 8), int(height & 255), int(width >> 8), int(width & 255), 1, 1, 0x11,
+               0});
+    // DC: one code, "0", for a difference of 0. AC: the end-of-band runs of 2^r blocks and more,
+    // r = 0 ... 14, each a 4-bit code r.
+    Append(b, {0xFF, 0xC4, 0, 20, 0x00, 1});
+    b.resize(b.size() + 16, 0);
+    Append(b, {0xFF, 0xC4, 0, 34, 0x10, 0, 0, 0, 15});
+    b.resize(b.size() + 12, 0);
+    for (int r = 0; r <= 14; ++r) b.push_back(uint8_t(r << 4));
+    const uint64_t blocks = uint64_t((width + 7) / 8) * ((height + 7) / 8);
+    for (uint32_t s = 0; s < scans; ++s) {
+        const int band = s == 0 ? 0 : int((s - 1) % 63 + 1);
+        Append(b, {0xFF, 0xDA, 0, 8, 1, 1, 0x00, band, band, 0x00});
+        JpegBits bits;
+        if (band == 0) {
+            b.resize(b.size() + size_t(blocks / 8), 0);
+            bits.Put(0, int(blocks % 8));
+        } else {
+            for (uint64_t left = blocks; left > 0;) {
+                const uint32_t run = uint32_t(left < 32767 ? left : 32767);
+                int r = 0;
+                while ((run >> (r + 1)) != 0) ++r;
+                bits.Put(uint32_t(r), 4);
+                bits.Put(run - (1u << r), r);
+                left -= run;
+            }
+        }
+        const Bytes data = bits.Finish();
+        b.insert(b.end(), data.begin(), data.end());
+    }
+    Append(b, {0xFF, 0xD9});
+    return b;
+}
+
 // ---- Metafiles, built record by record ----
 
 inline void Add16(Bytes& b, uint32_t v) { Append(b, {int(v & 255), int((v >> 8) & 255)}); }

@@ -57,6 +57,13 @@ TEST(PictureHeader, SizesAndRefusals) {
     GifParts unknown;
     unknown.afterFrame = {0x99};
     const Bytes gifUnknownBlock = Gif(unknown);
+    // The most scans, the first one's data holding a stuffed 0xFF, a restart marker and fill bytes
+    // before the next marker: none of them ends the scan.
+    Bytes jpegMarkersInData = ProgressiveJpeg(16, 16, imaging::kMaxJpegScans);
+    size_t firstScan = 0;
+    while (!(jpegMarkersInData[firstScan] == 0xFF && jpegMarkersInData[firstScan + 1] == 0xDA)) ++firstScan;
+    firstScan += 10;
+    jpegMarkersInData.insert(jpegMarkersInData.begin() + long(firstScan), {0xFF, 0x00, 0xFF, 0xD3, 0xFF, 0xFF});
     Bytes trailing = StreamPrefix(bmp);
     trailing.insert(trailing.end(), 50, 0xEE);
     constexpr size_t kAll = SIZE_MAX;  // the picture is all the data
@@ -87,6 +94,16 @@ TEST(PictureHeader, SizesAndRefusals) {
          0, 0},
         {"GIF of seven more frames at the cap", GifOfFramesAtTheCap(7), PictureFormat::Gif, Refusal::None, 40, 30},
         {"GIF of eight more frames at the cap", GifOfFramesAtTheCap(8), PictureFormat::Gif, Refusal::TooLarge, 0, 0},
+        {"progressive JPEG of the most scans", ProgressiveJpeg(64, 32, imaging::kMaxJpegScans), PictureFormat::Jpeg,
+         Refusal::None, 64, 32},
+        {"progressive JPEG of one scan more", ProgressiveJpeg(64, 32, imaging::kMaxJpegScans + 1), PictureFormat::Jpeg,
+         Refusal::TooManyScans, 0, 0},
+        {"progressive JPEG of 2000 scans at the cap", ProgressiveJpeg(8192, 4096, 2000), PictureFormat::Jpeg,
+         Refusal::TooManyScans, 0, 0},
+        {"JPEG whose image data hold stuffed bytes, restarts and fill", jpegMarkersInData, PictureFormat::Jpeg,
+         Refusal::None, 16, 16},
+        {"JPEG cut inside its image data", Bytes(jpeg.begin(), jpeg.end() - 20), PictureFormat::Jpeg, Refusal::None,
+         150, 103},
         // 2540 hundredths of a millimetre: an inch, 96 pixels.
         {"EMF", Emf(0, 0, 2540, 1270), PictureFormat::EnhancedMetafile, Refusal::None, 96, 48},
         {"EMF of a frame 20 m wide", Emf(-1000000, 0, 1000000, 100000), PictureFormat::EnhancedMetafile,

@@ -130,6 +130,7 @@ TEST(PictureMemory, HostilePicturesAreRefusedWithinTheMemoryOfARefusedFile) {
         {"an icon of a PNG entry beyond the cap and an entry running past the file", IconWithEntryPastTheEnd()},
         {"a GIF of 24 frames at the cap", GifOfFramesAtTheCap()},
         {"the same behind a picture-stream prefix", StreamPrefix(GifOfFramesAtTheCap())},
+        {"a progressive JPEG of 2000 scans at the cap", ProgressiveJpeg(kWide, 4096, 2000)},
         {"a metafile stretching an 8192 x 4096 bitmap of no bits", MetafileOfABitmapWithoutBits()},
         {"an enhanced metafile of a polygon of 0x10000000 points", MetafileOfAPolygonOfTooManyPoints()},
         {"a metafile stretching a 64 x 64 bitmap of 12 bytes", MetafileOfABitmapShortOfBits(0x0F43)},
