@@ -349,14 +349,23 @@ void IconButton::DrawIcon(HDC dc, int w, int h) {
     cImage32* image = icons_.Get(settings_.iconSource);
     if (!image) return;
     SIZE fitted{};
+    int32_t iw = image->Width(), ih = image->Height();
+    // Width and height to draw at; 0 draws the image at its own size.
+    int32_t drawnWidth = 0, drawnHeight = 0;
     if (settings_.iconAlignment != 1 && settings_.iconAlignment != 2) {
         int32_t fw = 0, fh = 0;
         image->ScaleImage(w, w, fw, fh, 1);
         fitted = SIZE{fw, fh};
+    } else if (iw > w - 2 * ib::kIconMargin || ih > h) {
+        // Larger than the room the margins leave: at its own size only a button-sized piece of its
+        // edge would show (nothing, for an icon with a transparent border), so it is drawn fitted.
+        image->ScaleImage(w - 2 * ib::kIconMargin, h, drawnWidth, drawnHeight, 1);
+        if (drawnWidth < 1 || drawnHeight < 1) return;
+        iw = drawnWidth;
+        ih = drawnHeight;
     }
-    const POINT at = ib::IconPosition(w, h, image->Width(), image->Height(), settings_.iconAlignment, fitted);
-    int32_t natural = 0;
-    image->Render(dc, at.x, at.y, natural, 0, settings_.transparencyICO);
+    const POINT at = ib::IconPosition(w, h, iw, ih, settings_.iconAlignment, fitted);
+    image->Render(dc, at.x, at.y, drawnWidth, drawnHeight, settings_.transparencyICO);
 }
 
 void IconButton::DrawCaptionStep(HDC dc, int w, int h) {

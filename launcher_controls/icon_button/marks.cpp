@@ -118,8 +118,8 @@ bool DrawCaption(HDC dc, int w, int h, std::wstring_view text, const CaptionStyl
 
 POINT IconPosition(int w, int h, int iw, int ih, int32_t alignment, SIZE fitted) {
     const int y = Nearest(h / 2.0 - ih / 2.0);
-    if (alignment == 1) return POINT{5, y};
-    if (alignment == 2) return POINT{w - iw - 5, y};
+    if (alignment == 1) return POINT{kIconMargin, y};
+    if (alignment == 2) return POINT{w - iw - kIconMargin, y};
     return POINT{fitted.cx, fitted.cy};
 }
 

@@ -41,5 +41,7 @@ SIZE CaptionExtent(HDC dc, std::wstring_view text);
 // centred vertically. Other alignments have no place of their own: the corner is the size the
 // image would take fitted into a w x w square without enlarging (`fitted`).
 POINT IconPosition(int w, int h, int iw, int ih, int32_t alignment, SIZE fitted);
+// The gap between a left- or right-aligned icon and the button's edge.
+constexpr int kIconMargin = 5;
 
 }  // namespace launcher_controls::icon_button

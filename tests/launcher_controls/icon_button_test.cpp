@@ -358,6 +358,22 @@ TEST_F(Icons, DecodedOnceWhileLoadingAndDrawnEveryRedraw) {
     EXPECT_EQ(b.IconDecodes(), 1u);
 }
 
+// An icon larger than the room the margins leave is drawn fitted into it (here 400 x 200 into 90 x
+// 30: 60 x 30): at its own size only a button-sized piece of its edge would show, which for icon
+// art is its transparent border.
+TEST_F(Icons, AnIconLargerThanTheButtonIsDrawnFitted) {
+    const COLORREF red = RGB(200, 30, 40);
+    ASSERT_TRUE(icontest::WriteSolidPng(path_, 400, 200, red));
+    IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}, {L"IconSource", path_}, {L"Icon", true}, {L"IconAlignment", 2}})});
+    // Right-aligned: x = 100 - 60 - 5 = 35, y = 15 - 15 = 0.
+    for (POINT p : {POINT{35, 0}, POINT{94, 29}, POINT{60, 15}}) EXPECT_EQ(Rgb(f.Pixel(L"B", p.x, p.y)), Rgb(red));
+    for (POINT p : {POINT{34, 15}, POINT{95, 15}, POINT{10, 15}}) EXPECT_NE(f.Pixel(L"B", p.x, p.y), red);
+    f.Get(L"B").SetIconAlignment(1);
+    for (POINT p : {POINT{5, 0}, POINT{64, 29}}) EXPECT_EQ(Rgb(f.Pixel(L"B", p.x, p.y)), Rgb(red));
+    for (POINT p : {POINT{4, 15}, POINT{65, 15}}) EXPECT_NE(f.Pixel(L"B", p.x, p.y), red);
+    EXPECT_EQ(f.Get(L"B").IconDecodes(), 1u);
+}
+
 TEST_F(Icons, ANewFileIsDecodedAgainAndAMissingOneDrawsNoIcon) {
     IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}, {L"IconSource", path_}, {L"Icon", true}})});
     IconButton& b = f.Get(L"B");
