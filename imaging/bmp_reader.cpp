@@ -17,11 +17,14 @@
 namespace imaging {
 namespace {
 
-// The picture's header as the screen shows it: a metafile's pixels depend on the screen's.
+// The picture's header as the screen shows it: a metafile's pixels depend on the screen's. A
+// metafile whose records are refused is refused at any size, without asking the screen (which
+// would connect the process to the display for nothing).
 PictureHeader MeasureForScreen(const uint8_t* data, size_t size) {
     const PictureHeader header = ReadPictureHeader(data, size, kMaxDecodedPixels);
     if (header.format != PictureFormat::EnhancedMetafile && header.format != PictureFormat::PlaceableMetafile)
         return header;
+    if (header.refusal != Refusal::None && header.refusal != Refusal::TooLarge) return header;
     rt::WindowDC screen(nullptr);
     const int dpiX = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
     const int dpiY = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;

@@ -142,6 +142,8 @@ TEST(PictureMemory, HostilePicturesAreRefusedWithinTheMemoryOfARefusedFile) {
         const Outcome o = Probe(folder, "case" + std::to_string(n++) + ".bin", c.file);
         std::printf("%s (%zu bytes): %s\n", c.what, c.file.size(), o.line.c_str());
         EXPECT_EQ(o.result, "refused") << o.line;
-        EXPECT_LE(o.peak, unknown.peak + (16u << 20)) << o.line << "; a refused file: " << unknown.line;
+        // A refusal reads the file and its structures, nothing more: no decoder, no display
+        // connection (which alone takes about 4 MB of the emulator's libraries).
+        EXPECT_LE(o.peak, unknown.peak + (3u << 20)) << o.line << "; a refused file: " << unknown.line;
     }
 }
