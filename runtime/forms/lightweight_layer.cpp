@@ -476,32 +476,39 @@ void LightweightLayer::WindowPlaced(const Control& control) {
         if (layer->Follow(*c, &control)) Invalidate(*c);
 }
 
-bool LightweightLayer::KeepsWindows(const Control& control) {
+std::vector<std::pair<const Control*, RECT>> LightweightLayer::WindowsShowingThrough(const Control& control,
+                                                                                     const RECT& drawn) const {
+    std::vector<std::pair<const Control*, RECT>> through;
+    if (kept_.empty()) return through;
+    bool above = false;
+    ForEachControl([&](Control& c) {
+        if (&c == &control) above = true;
+        else if (above && ShowsBeneath(c))
+            if (const KeptWindow* kept = KeptWindowOf(c); kept && kept->shown) {
+                RECT shown;
+                if (::IntersectRect(&shown, &kept->place, &drawn)) through.emplace_back(&c, shown);
+            }
+    });
+    return through;
+}
+
+bool LightweightLayer::DrawingMayBeHidden(const Control& control) {
     const LightweightLayer* layer = Of(control);
-    return layer && layer->hwnd_ && !layer->kept_.empty();
+    return layer && layer->hwnd_ && control.Visible() &&
+           !layer->WindowsShowingThrough(control, control.PixelBounds()).empty();
 }
 
 void LightweightLayer::WindowDrew(const Control& control, const RECT* area) {
     // Asked at every paint of every window: most containers keep no window for a control.
-    if (!KeepsWindows(control) || !control.Visible()) return;
     LightweightLayer* layer = Of(control);
+    if (!layer || !layer->hwnd_ || layer->kept_.empty() || !control.Visible()) return;
     RECT drawn = control.PixelBounds();
     if (area) {
         RECT part = *area;
         ::OffsetRect(&part, drawn.left, drawn.top);
         if (!::IntersectRect(&drawn, &drawn, &part)) return;
     }
-    std::vector<std::pair<const Control*, RECT>> through;
-    bool above = false;
-    layer->ForEachControl([&](Control& c) {
-        if (&c == &control) above = true;
-        else if (above && ShowsBeneath(c))
-            if (const KeptWindow* kept = layer->KeptWindowOf(c); kept && kept->shown) {
-                RECT shown;
-                if (::IntersectRect(&shown, &kept->place, &drawn)) through.emplace_back(&c, shown);
-            }
-    });
-    for (const auto& [glass, shown] : through) layer->PaintAgainBeneath(*glass, shown);
+    for (const auto& [glass, shown] : layer->WindowsShowingThrough(control, drawn)) layer->PaintAgainBeneath(*glass, shown);
 }
 
 void LightweightLayer::PaintAgainBeneath(const Control& control, const RECT& area) const {

@@ -18,6 +18,7 @@
 #include <windows.h>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "runtime/core/handles.h"
 #include "runtime/forms/control_values.h"
@@ -109,9 +110,10 @@ public:
     // windowless control above it keeps a window and shows what lies beneath, that window keeps it
     // from drawing: the container paints that part again, what the window drew included.
     static void WindowDrew(const Control& control, const RECT* area);
-    // Whether the container of `control` keeps a window for any of its lightweight controls: only
-    // then can what `control` draws be kept from the screen, and WindowDrew do anything.
-    static bool KeepsWindows(const Control& control);
+    // Whether a window kept for a lightweight control above the windowed `control`, one that shows
+    // what lies beneath it, overlaps `control`: only then can what it draws be kept from the screen,
+    // and WindowDrew do anything.
+    static bool DrawingMayBeHidden(const Control& control);
 
 private:
     // The window a lightweight control keeps from the first time it is shown above a window of its
@@ -134,6 +136,9 @@ private:
     bool Follow(const Control& control, const Control* window);
     // Whether the lightweight `control` overlaps a shown window below it in this container.
     bool LiesAboveAWindow(const Control& control) const;
+    // The shown windows kept for the controls above `control` that show what lies beneath them, each
+    // with the part of `drawn` (client pixels) it overlaps.
+    std::vector<std::pair<const Control*, RECT>> WindowsShowingThrough(const Control& control, const RECT& drawn) const;
     // The window nearest above `control` among this container's windows, or HWND_TOP.
     HWND NextWindowAbove(const Control& control) const;
     // Paints `area` (client pixels) of the container again under the lightweight `control` and the

@@ -136,6 +136,21 @@ TEST_F(LightweightTest, AWindowedControlTakesTheLightweightControlsBeneathIntoIt
     EXPECT_EQ(s.Pixel(70, 62), kWhite) << "the form beside them";
 }
 
+TEST_F(LightweightTest, OnlyAWindowKeptAboveForAControlShowingWhatLiesBeneathCanHideWhatAWindowDraws) {
+    struct Case {
+        const wchar_t* window;
+        bool hideable;
+    } cases[] = {
+        {L"Mid", true},     // the windowless control above it keeps a window and shows what lies beneath
+        {L"Text", false},   // the picture above it keeps a window, but hides what lies beneath
+        {L"Cover", false},  // nothing above it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rt::LightweightLayer::DrawingMayBeHidden(C(c.window)), c.hideable) << std::wstring(c.window);
+    C(L"Top").SetVisible(false);
+    EXPECT_FALSE(rt::LightweightLayer::DrawingMayBeHidden(C(L"Mid"))) << "a hidden control's window hides nothing";
+}
+
 TEST_F(LightweightTest, TheTopmostOneTakesTheMouseAndTheWindowsBelowLetItThrough) {
     formtest::EventNames low(C(L"Low"), {L"Click"}), high(C(L"High"), {L"Click"}), over(C(L"Over"), {L"Click"}),
         text(C(L"Text"), {L"Click"});
