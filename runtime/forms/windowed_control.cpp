@@ -14,6 +14,13 @@ bool DrawsAtOnce(UINT message) {
     return message == WM_SETTEXT || message == WM_ENABLE || message == BM_SETCHECK || message == BM_SETSTATE;
 }
 
+// Whether the window has a part outside its client area (a border, an edge, a scroll bar).
+bool HasNonClientPart(HWND hwnd) {
+    RECT window, client;
+    if (!::GetWindowRect(hwnd, &window) || !::GetClientRect(hwnd, &client)) return true;
+    return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
+}
+
 }  // namespace
 
 void ControlMouseSink::OnPlainEvent(const wchar_t* event) { control_.Raise(event); }
@@ -81,7 +88,7 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
     // above it too.
     RECT updated{};
     const bool painting =
-        message == WM_PAINT && LightweightLayer::KeepsWindows(*self) && ::GetUpdateRect(hwnd, &updated, FALSE);
+        message == WM_PAINT && LightweightLayer::DrawingMayBeHidden(*self) && ::GetUpdateRect(hwnd, &updated, FALSE);
     result = NextSubclass(hwnd, message, wParam, lParam);
     if (message == WM_PAINT) start_timeline::Mark(self->Name(), "painted");
     if (painting) {
@@ -94,6 +101,12 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
 
 bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_SETFOCUS) ParentForm().NoteFocus(*this);  // and the window's class hears it too
+    // Without a part outside its client area the window has nothing to draw there: the class's
+    // frame paint would only ask the window system for a device context, at every first paint.
+    if (message == WM_NCPAINT && !HasNonClientPart(window_.get())) {
+        result = 0;
+        return true;
+    }
     // Where a lightweight control above this one takes the mouse, the mouse goes through the window
     // to their container.
     if (message == WM_NCHITTEST &&
