@@ -18,6 +18,7 @@
 #include <windows.h>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 #include "runtime/core/handles.h"
@@ -56,6 +57,9 @@ public:
     virtual bool ApplyCursor() const = 0;
     // The container got its window (it had none when the control was made).
     virtual void OnContainerWindow() {}
+    // The text that accessibility tools read for the control (a label's caption, its access-key
+    // marks removed), or nullptr for a control that offers none.
+    virtual const std::wstring* AccessibleText() const { return nullptr; }
 };
 
 // Sets the pointer to `shape` (kPointerCustom: the icon); false for the default shape, or a custom
