@@ -1,10 +1,9 @@
-// The runtime's own controls, as real child windows where Windows has them: label (STATIC), text
-// box (EDIT), check box, option button and command button (BUTTON), combo box (COMBOBOX), file list
-// (LISTBOX), picture box and frame (container windows of this runtime); image and shape without a
-// window, painted by their container (lightweight_layer.h); and the timer and menu, which show
-// nothing. The labels keep their windows: their texts are what accessibility tools and tests that
-// look at a running program read. Each answers its properties by
-// name and raises Change and Click exactly where the original runtime does:
+// The runtime's own controls, as real child windows where Windows has them: text box (EDIT), check
+// box, option button and command button (BUTTON), combo box (COMBOBOX), file list (LISTBOX), picture
+// box and frame (container windows of this runtime); label, image and shape without a window,
+// painted by their container (lightweight_layer.h); and the timer and menu, which show nothing.
+// Each answers its properties by name and raises Change and Click exactly where the original
+// runtime does:
 //   Label       Change when Caption gets a different text (synchronously, inside the set); Click.
 //   TextBox     Change when Text differs after a change by code or by the user.
 //   CheckBox    Click when code changes Value, and when the user clicks (0 and 2 become 1, 1 becomes 0).
@@ -107,35 +106,6 @@ private:
     PointerShape mousePointer_ = kPointerDefault;
     std::shared_ptr<Picture> mouseIcon_;
     std::unique_ptr<MouseState> mouse_;
-};
-
-class Label : public WindowedControl {
-public:
-    Label(Form& form, const ControlSpec& spec);
-    const std::wstring& Caption() const { return caption_; }
-    // Raises Change, before returning, when the text differs from the current one.
-    void SetCaption(std::wstring caption);
-    TextAlign Alignment() const { return alignment_; }
-    void SetAlignment(int16_t alignment);
-    Background BackStyle() const { return backStyle_; }
-    void SetBackStyle(int16_t style);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool on);
-    void CreateWindows(HWND parent) override;
-
-protected:
-    bool Transparent() const override { return backStyle_ == kBackTransparent; }
-
-private:
-    DWORD Style() const;
-    void FitToText();
-    std::wstring caption_;
-    TextAlign alignment_ = kAlignLeft;
-    Background backStyle_ = kBackOpaque;
-    bool autoSize_ = false;
-    bool wordWrap_ = false;
-    bool useMnemonic_ = true;
-    BorderStyle borderStyle_ = kBorderNone;
 };
 
 class TextBox : public WindowedControl {
@@ -277,6 +247,57 @@ private:
     std::unique_ptr<MouseState> mouse_;  // made at the first mouse message
     PointerShape mousePointer_ = kPointerDefault;
     std::shared_ptr<Picture> mouseIcon_;
+};
+
+// A text painted by its container, as the system's static text control draws it: no window of its
+// own (a window a label had cost the platform more at a form's start than all the label's own work).
+// Accessibility tools read its caption through its container (AccessibleText).
+class Label : public GraphicalControl {
+public:
+    Label(Form& form, const ControlSpec& spec);
+    const std::wstring& Caption() const { return caption_; }
+    // Raises Change, before returning, when the text differs from the current one.
+    void SetCaption(std::wstring caption);
+    TextAlign Alignment() const { return alignment_; }
+    void SetAlignment(int16_t alignment);
+    Background BackStyle() const { return backStyle_; }
+    void SetBackStyle(int16_t style);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+    OleColor BackColor() const { return backColor_; }
+    void SetBackColor(OleColor color);
+    OleColor ForeColor() const { return foreColor_; }
+    void SetForeColor(OleColor color);
+    // The label's own font object (a clone of the form's until one is given).
+    const std::shared_ptr<Font>& GetFont() const;
+    void SetFont(std::shared_ptr<Font> font);
+    void SetEnabled(bool enabled) override;
+    void OnAmbientChanged(std::wstring_view name) override;
+    const std::wstring* AccessibleText() const override { return &accessibleText_; }
+
+protected:
+    void PaintOn(HDC dc) override;
+    // Like the window it had: it hides the lightweight controls beneath it, and only the container
+    // shows where it paints no ground.
+    Beneath WhatLiesBeneath() const override { return Beneath::Hidden; }
+
+private:
+    void FitToText();
+    void FontChanged();
+    void TextChanged();
+    std::wstring caption_;
+    std::wstring accessibleText_;  // the caption without its access-key marks
+    TextAlign alignment_ = kAlignLeft;
+    Background backStyle_ = kBackOpaque;
+    bool autoSize_ = false;
+    bool wordWrap_ = false;
+    bool useMnemonic_ = true;
+    BorderStyle borderStyle_ = kBorderNone;
+    OleColor backColor_ = SystemColor(COLOR_BTNFACE);
+    OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
+    mutable std::shared_ptr<Font> font_;
+    mutable FontWatch fontWatch_;
+    bool ownFont_ = false;
 };
 
 class Image : public GraphicalControl {

@@ -1,10 +1,34 @@
 #include "runtime/forms/intrinsic_controls.h"
 
 namespace rt {
+namespace {
 
-Label::Label(Form& form, const ControlSpec& spec) : WindowedControl(form, spec) {
-    AddColorAndFontProperties();
+// The text as a reader hears it: "&&" is an ampersand, a single "&" only marks the access key.
+std::wstring WithoutAccessMarks(const std::wstring& caption) {
+    std::wstring text;
+    text.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == L'&' && i + 1 < caption.size()) ++i;
+        else if (caption[i] == L'&') continue;
+        text += caption[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+Label::Label(Form& form, const ControlSpec& spec) : GraphicalControl(form, spec) {
     auto& p = Properties();
+    p.Add(L"BackColor", [this] { return PropertyValue(backColor_); }, [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
+    p.Add(L"ForeColor", [this] { return PropertyValue(foreColor_); }, [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
+    p.Add(L"Font", [this] { return PropertyValue(GetFont()); },
+          [this](const PropertyValue& v) { if (auto f = v.AsFont()) SetFont(f->Clone()); });
+    p.Add(L"FontName", [this] { return PropertyValue(GetFont()->Name()); }, [this](const PropertyValue& v) { GetFont()->SetName(v.AsString()); });
+    p.Add(L"FontSize", [this] { return PropertyValue(GetFont()->Size()); }, [this](const PropertyValue& v) { GetFont()->SetSize(v.AsDouble()); });
+    p.Add(L"FontBold", [this] { return PropertyValue(GetFont()->Bold()); }, [this](const PropertyValue& v) { GetFont()->SetBold(v.AsBool()); });
+    p.Add(L"FontItalic", [this] { return PropertyValue(GetFont()->Italic()); }, [this](const PropertyValue& v) { GetFont()->SetItalic(v.AsBool()); });
+    p.Add(L"FontUnderline", [this] { return PropertyValue(GetFont()->Underline()); }, [this](const PropertyValue& v) { GetFont()->SetUnderline(v.AsBool()); });
+    AddPointerProperties();
     p.Add(L"Caption", [this] { return PropertyValue(caption_); }, [this](const PropertyValue& v) { SetCaption(v.AsString()); });
     p.AddChecked(L"Alignment", [this] { return PropertyValue(alignment_); }, [this](const PropertyValue& v) {
         int32_t a = v.AsLong();
@@ -22,36 +46,29 @@ Label::Label(Form& form, const ControlSpec& spec) : WindowedControl(form, spec) 
     p.Add(L"WordWrap", [this] { return PropertyValue(wordWrap_); }, [this](const PropertyValue& v) { wordWrap_ = v.AsBool(); FitToText(); });
     p.Add(L"UseMnemonic", [this] { return PropertyValue(useMnemonic_); }, [this](const PropertyValue& v) {
         useMnemonic_ = v.AsBool();
-        if (Hwnd()) ::SetWindowLongPtrW(Hwnd(), GWL_STYLE, (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & ~0xFFFF) | Style());
+        TextChanged();
+    });
+    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) {
+        borderStyle_ = ValueAs<BorderStyle>(v);
         Repaint();
     });
-    p.Add(L"BorderStyle", [this] { return PropertyValue(borderStyle_); }, [this](const PropertyValue& v) { borderStyle_ = ValueAs<BorderStyle>(v); });
-}
-
-DWORD Label::Style() const {
-    DWORD s = SS_NOTIFY;
-    s |= alignment_ == kAlignRight ? SS_RIGHT : alignment_ == kAlignCenter ? SS_CENTER : SS_LEFT;
-    if (!useMnemonic_) s |= SS_NOPREFIX;
-    return s;
-}
-
-void Label::CreateWindows(HWND parent) {
-    MakeWindow(parent, L"STATIC", Style() | (borderStyle_ == kBorderFixedSingle ? WS_BORDER : 0), 0, caption_, true);
-    FitToText();
 }
 
 void Label::SetCaption(std::wstring caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    if (Hwnd()) ::SetWindowTextW(Hwnd(), caption_.c_str());
+    TextChanged();
     FitToText();
-    Repaint();
     Raise(L"Change");
+}
+
+void Label::TextChanged() {
+    accessibleText_ = useMnemonic_ ? WithoutAccessMarks(caption_) : caption_;
+    Repaint();
 }
 
 void Label::SetAlignment(int16_t alignment) {
     alignment_ = static_cast<TextAlign>(alignment);
-    if (Hwnd()) ::SetWindowLongPtrW(Hwnd(), GWL_STYLE, (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & ~0xFFFF) | Style());
     Repaint();
 }
 
@@ -65,13 +82,82 @@ void Label::SetAutoSize(bool on) {
     FitToText();
 }
 
+void Label::SetBackColor(OleColor color) {
+    backColor_ = color;
+    Repaint();
+}
+
+void Label::SetForeColor(OleColor color) {
+    foreColor_ = color;
+    Repaint();
+}
+
+void Label::SetEnabled(bool enabled) {
+    GraphicalControl::SetEnabled(enabled);
+    Repaint();
+}
+
+const std::shared_ptr<Font>& Label::GetFont() const {
+    if (!font_) font_ = ParentForm().GetFont()->Clone();
+    if (!fontWatch_.Active()) {
+        Label* self = const_cast<Label*>(this);  // made on first use, as the font is
+        fontWatch_ = font_->Watch([self](std::wstring_view) { self->FontChanged(); });
+    }
+    return font_;
+}
+
+void Label::SetFont(std::shared_ptr<Font> font) {
+    if (!font) return;
+    font_ = std::move(font);
+    ownFont_ = true;
+    fontWatch_.reset();
+    FontChanged();
+}
+
+void Label::OnAmbientChanged(std::wstring_view name) {
+    // Without a font of its own the label follows the form's.
+    if (NamesEqual(name, L"Font") && !ownFont_) {
+        font_.reset();
+        fontWatch_.reset();
+        FontChanged();
+    }
+}
+
+void Label::FontChanged() {
+    FitToText();
+    Repaint();
+}
+
+void Label::PaintOn(HDC dc) {
+    const RECT r = PixelBounds();
+    RECT inside{0, 0, r.right - r.left, r.bottom - r.top};
+    if (borderStyle_ == kBorderFixedSingle) {
+        // The thin border a window of its own had, with the text inside it.
+        ::FrameRect(dc, &inside, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+        ::InflateRect(&inside, -1, -1);
+    }
+    if (backStyle_ == kBackOpaque) {
+        UniqueBrush back(::CreateSolidBrush(TranslateOleColor(backColor_)));
+        ::FillRect(dc, &inside, back.get());
+    }
+    // As the system's static text control draws it: wrapped at words, tabs expanded, and grey
+    // while disabled.
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, Enabled() ? TranslateOleColor(foreColor_) : ::GetSysColor(COLOR_GRAYTEXT));
+    ScopedSelect font(dc, GetFont()->Handle());
+    UINT format = DT_EXPANDTABS | DT_WORDBREAK;
+    format |= alignment_ == kAlignRight ? DT_RIGHT : alignment_ == kAlignCenter ? DT_CENTER : DT_LEFT;
+    if (!useMnemonic_) format |= DT_NOPREFIX;
+    ::DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &inside, format);
+}
+
 void Label::FitToText() {
-    // Without a window yet (a page not shown), the screen measures the text the same way.
+    // The screen measures the text as the container's paint draws it.
     if (!autoSize_) return;
     RECT r = PixelBounds();
     RECT calc{0, 0, wordWrap_ ? r.right - r.left : 0, 0};
     {
-        WindowDC dc(Hwnd());
+        WindowDC dc(nullptr);
         ScopedSelect font(dc.get(), GetFont()->Handle());
         UINT flags = DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE) | (useMnemonic_ ? 0 : DT_NOPREFIX);
         ::DrawTextW(dc.get(), caption_.c_str(), static_cast<int>(caption_.size()), &calc, flags);

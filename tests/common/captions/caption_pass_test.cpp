@@ -85,8 +85,8 @@ TEST_F(CaptionTableTest, TagsSetCaptionsByNameAndControlsThatFailAreSkipped) {
     for (const auto& e : expected) EXPECT_EQ(CaptionOf(form, e.control), e.caption) << rt::ToUtf8(e.control);
     EXPECT_EQ(changes, std::vector<std::wstring>{L"Label1"});
     wchar_t shown[32] = L"";
-    ::GetWindowTextW(form.FindControl(L"Label1")->Hwnd(), shown, 32);
-    EXPECT_STREQ(shown, L"text 998");
+    ::GetWindowTextW(form.FindControl(L"Check1")->Hwnd(), shown, 32);
+    EXPECT_STREQ(shown, L"text 12") << "the window shows it";
 }
 
 TEST_F(CaptionTableTest, TheMonitorsLargerTableTakesHigherIds) {

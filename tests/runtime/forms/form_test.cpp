@@ -74,7 +74,7 @@ TEST(Form, BuildsItsControlsFromTheTableInOrder) {
         EXPECT_EQ(form.Controls()[i]->Index(), kPanel[i].index);
     }
     struct Expect { const wchar_t* name; int index; const wchar_t* windowClass; };
-    const Expect windows[] = {{L"Label1", -1, L"Static"}, {L"Text1", -1, L"Edit"}, {L"Check1", -1, L"Button"},
+    const Expect windows[] = {{L"Text1", -1, L"Edit"}, {L"Check1", -1, L"Button"},
                               {L"Opt", 1, L"Button"}, {L"Combo1", -1, L"ComboBox"}, {L"File1", -1, L"ListBox"}};
     for (const auto& w : windows) {
         rt::Control* c = form.FindControl(w.name, w.index);
@@ -82,6 +82,7 @@ TEST(Form, BuildsItsControlsFromTheTableInOrder) {
         EXPECT_EQ(_wcsicmp(ClassOf(c->Hwnd()).c_str(), w.windowClass), 0) << ClassOf(c->Hwnd()).c_str();
     }
     EXPECT_EQ(form.FindControl(L"Timer1")->Hwnd(), nullptr);
+    EXPECT_EQ(form.FindControl(L"Label1")->Hwnd(), nullptr) << "the form paints its labels";
     EXPECT_EQ(form.Find<rt::Label>(L"Label1")->Tag(), L"998");
     EXPECT_EQ(form.Find<rt::CheckBox>(L"Check1")->Value(), 1);
 }
@@ -93,7 +94,7 @@ TEST(Form, PlacesControlsInPixelsFromTwipsInsideTheirContainer) {
     ::GetClientRect(form.Hwnd(), &client);
     EXPECT_EQ(client.right, 320);   // 4800 twips
     EXPECT_EQ(client.bottom, 240);  // 3600 twips
-    RECT label = ChildRect(form.FindControl(L"Label1")->Hwnd());
+    RECT label = form.FindControl(L"Label1")->PixelBounds();
     EXPECT_EQ(label.left, 8);
     EXPECT_EQ(label.top, 8);
     EXPECT_EQ(label.right - label.left, 200);
@@ -107,7 +108,7 @@ TEST(Form, PlacesControlsInPixelsFromTwipsInsideTheirContainer) {
     EXPECT_EQ(form.FindControl(L"Check1")->Container(), form.FindControl(L"Frame1"));
     // Moving by code converts again.
     form.FindControl(L"Label1")->Move({1500, 300, 1500, 300});
-    label = ChildRect(form.FindControl(L"Label1")->Hwnd());
+    label = form.FindControl(L"Label1")->PixelBounds();
     EXPECT_EQ(label.left, 100);
     EXPECT_EQ(label.top, 20);
     EXPECT_EQ(form.FindControl(L"Label1")->GetProperty(L"Left")->AsLong(), 1500);
@@ -118,15 +119,14 @@ TEST(Form, ShowsUnderTheDisplayWithItsVisibleControls) {
     form.Show();
     formtest::PumpMessages();
     ASSERT_TRUE(::IsWindowVisible(form.Hwnd()));
-    EXPECT_TRUE(::IsWindowVisible(form.FindControl(L"Label1")->Hwnd()));
     EXPECT_TRUE(::IsWindowVisible(form.FindControl(L"Check1")->Hwnd()));
     EXPECT_FALSE(::IsWindowVisible(form.FindControl(L"Text1")->Hwnd())) << "stored Visible False";
-    // The label's green background reaches the screen.
+    // The label's green background reaches the screen, and beside it the form's white.
     ::UpdateWindow(form.Hwnd());
     ::RedrawWindow(form.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    HWND label = form.FindControl(L"Label1")->Hwnd();
-    COLORREF seen = ::GetPixel(rt::WindowDC(label).get(), 190, 10);
-    EXPECT_EQ(seen, RGB(0, 0xFF, 0));
+    rt::WindowDC dc(form.Hwnd());
+    EXPECT_EQ(::GetPixel(dc.get(), 8 + 190, 8 + 10), RGB(0, 0xFF, 0));
+    EXPECT_EQ(::GetPixel(dc.get(), 8 + 202, 8 + 10), RGB(0xFF, 0xFF, 0xFF));
     form.Hide();
     EXPECT_FALSE(::IsWindowVisible(form.Hwnd()));
     EXPECT_TRUE(form.IsLoaded());
@@ -142,16 +142,16 @@ inline const rt::ControlKind kWindowed = rt::UserControlKind<Windowed>(L"Windowe
 TEST(Form, AHiddenContainerGetsItsWindowsWhenFirstShown) {
     rt::Form form(L"Pages", {{L"ClientWidth", 3000}, {L"ClientHeight", 2400}},
                   std::vector<rt::ControlSpec>{
-                      {rt::kLabel, L"Before", {0, 0, 3000, 1500}, L"", {{L"Caption", L""}}},
+                      {rt::kCheckBox, L"Before", {0, 0, 3000, 1500}, L"", {{L"Caption", L""}}},
                       {rt::kPictureBox, L"Page", {0, 0, 1500, 1500}, L"", {{L"Visible", false}}},
-                      {rt::kLabel, L"Title", {60, 60, 900, 255}, L"", {{L"Caption", L"Design"}}, L"Page"},
+                      {rt::kTextBox, L"Title", {60, 60, 900, 255}, L"", {{L"Text", L"Design"}}, L"Page"},
                       {rt::kPictureBox, L"Other", {1500, 0, 1500, 1500}, L"", {{L"Visible", false}}},
                       {kWindowed, L"Held", {60, 60, 900, 255}, L"", {}, L"Other"},
-                      {rt::kLabel, L"After", {0, 0, 3000, 1500}, L"", {{L"Caption", L""}}},
+                      {rt::kCheckBox, L"After", {0, 0, 3000, 1500}, L"", {{L"Caption", L""}}},
                   });
     form.Load();
     rt::Control& page = *form.FindControl(L"Page");
-    auto& title = *form.Find<rt::Label>(L"Title");
+    auto& title = *form.Find<rt::TextBox>(L"Title");
     EXPECT_EQ(page.Hwnd(), nullptr);
     EXPECT_EQ(title.Hwnd(), nullptr);
     EXPECT_NE(form.FindControl(L"Other")->Hwnd(), nullptr) << "a control that needs its container at load gets it";
@@ -159,7 +159,7 @@ TEST(Form, AHiddenContainerGetsItsWindowsWhenFirstShown) {
     // Meanwhile its controls answer and raise their events as ever.
     EventLog log;
     log.Listen(title, {L"Change"});
-    title.SetCaption(L"Shown");
+    title.SetText(L"Shown");
     EXPECT_EQ(log.Joined(), L"Title.Change");
     page.SetVisible(true);
     ASSERT_NE(page.Hwnd(), nullptr);

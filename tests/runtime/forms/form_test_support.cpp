@@ -53,6 +53,11 @@ void Click(const rt::Control& control, int x, int y) {
     Click(p.hwnd, p.at.x, p.at.y);
 }
 
+void DoubleClick(const rt::Control& control, int x, int y) {
+    const MousePoint p = PointOf(control, x, y);
+    DoubleClick(p.hwnd, p.at.x, p.at.y);
+}
+
 void MoveMouse(const rt::Control& control, int x, int y, WPARAM keys) {
     const MousePoint p = PointOf(control, x, y);
     MoveMouse(p.hwnd, p.at.x, p.at.y, keys);

@@ -30,6 +30,7 @@ struct MousePoint {
 };
 MousePoint PointOf(const rt::Control& control, int x, int y);
 void Click(const rt::Control& control, int x, int y);
+void DoubleClick(const rt::Control& control, int x, int y);
 void MoveMouse(const rt::Control& control, int x, int y, WPARAM keys = 0);
 void PointerTo(const rt::Control& control, int x, int y);
 

@@ -57,9 +57,47 @@ TEST_F(ControlsTest, LabelRaisesChangeOnlyForARealChangeAndBeforeTheSetReturns) 
     EXPECT_EQ(log_.entries().size(), 1u) << "the same text is no change";
     EXPECT_TRUE(label.SetProperty(L"Caption", L"12:00:02"));
     EXPECT_EQ(log_.entries().size(), 2u);
-    wchar_t text[32] = L"";
-    ::GetWindowTextW(label.Hwnd(), text, 32);
-    EXPECT_STREQ(text, L"12:00:02");
+    EXPECT_EQ(*label.AsLightweight()->AccessibleText(), L"12:00:02") << "what a screen reader reads";
+}
+
+// Painted by its form, a label looks as the system's static text control drew it when the label
+// had one: compared pixel for pixel with such a control beside it.
+TEST(LabelLook, MatchesTheSystemsStaticTextPixelForPixel) {
+    struct Case { const wchar_t* what; int16_t alignment; bool mnemonic; DWORD style; const wchar_t* text; };
+    const Case cases[] = {
+        {L"left, an access key", rt::kAlignLeft, true, SS_LEFT, L"&Free memory"},
+        {L"right", rt::kAlignRight, true, SS_RIGHT, L"12.50 %"},
+        {L"centre", rt::kAlignCenter, true, SS_CENTER, L"CPU 0"},
+        {L"wrapped at words, marks shown", rt::kAlignLeft, false, SS_LEFT | SS_NOPREFIX,
+         L"A && B & C, wrapped over the lines of a narrow label"},
+        {L"a tab", rt::kAlignLeft, true, SS_LEFT, L"a\tb"},
+    };
+    for (const Case& c : cases) {
+        rt::Form form(L"LabelLook", {{L"ClientWidth", 3600}, {L"ClientHeight", 900}, {L"BorderStyle", 0}},
+                      std::vector<rt::ControlSpec>{{rt::kLabel, L"Label1", {0, 0, 1500, 600}, L"",
+                                                    {{L"Caption", c.text}, {L"Alignment", c.alignment},
+                                                     {L"UseMnemonic", c.mnemonic}}}});
+        form.Show();
+        auto& label = *form.Find<rt::Label>(L"Label1");
+        ASSERT_EQ(label.Hwnd(), nullptr);
+        const int w = 100, h = 40, x0 = 120;  // the label's pixels, and where the peer stands
+        rt::UniqueWindow peer(::CreateWindowExW(0, L"STATIC", c.text, WS_CHILD | WS_VISIBLE | c.style, x0, 0, w, h,
+                                                form.Hwnd(), nullptr, nullptr, nullptr));
+        ASSERT_TRUE(peer);
+        ::SendMessageW(peer.get(), WM_SETFONT, reinterpret_cast<WPARAM>(label.GetFont()->Handle()), FALSE);
+        ::RedrawWindow(form.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        rt::WindowDC dc(form.Hwnd());
+        int differ = 0, ink = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const COLORREF mine = ::GetPixel(dc.get(), x, y);
+                differ += mine != ::GetPixel(dc.get(), x0 + x, y);
+                ink += mine != ::GetSysColor(COLOR_BTNFACE);
+            }
+        }
+        EXPECT_EQ(differ, 0) << rt::ToUtf8(c.what);
+        EXPECT_GT(ink, 20) << rt::ToUtf8(c.what) << ": the text is drawn";
+    }
 }
 
 TEST_F(ControlsTest, CheckBoxClickFollowsEveryChangeOfValueByCodeOrUser) {
@@ -145,12 +183,12 @@ TEST_F(ControlsTest, WindowlessLookingControlsRaiseMouseEventsInTheOriginalOrder
     auto& image = Get<rt::Image>(L"Image6");
     log_.Listen(label, {L"MouseDown", L"MouseUp", L"Click", L"DblClick"});
     log_.Listen(image, {L"Click"});
-    formtest::DoubleClick(label.Hwnd(), 3, 3);
+    formtest::DoubleClick(label, 3, 3);
     EXPECT_EQ(log_.Joined(), L"Label7.MouseDown Label7.MouseUp Label7.Click Label7.DblClick Label7.MouseUp");
     log_.clear();
     rt::EventArgs seen;
     label.On(L"MouseMove", [&](rt::Control&, rt::EventArgs& a) { seen = a; });
-    formtest::MoveMouse(label.Hwnd(), 4, 2, MK_RBUTTON);
+    formtest::MoveMouse(label, 4, 2, MK_RBUTTON);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].AsLong(), 2);        // right button held
     EXPECT_EQ(seen[2].AsDouble(), 60.0);   // twips, the form's scale
