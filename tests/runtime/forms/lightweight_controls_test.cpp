@@ -75,14 +75,14 @@ protected:
                     {rt::kImage, L"Under", Px(100, 0, 40, 40), L"", Picture(rt::Picture::SolidBitmap(40, 40, kRed))},
                     {kGlassy, L"Glass", Px(100, 0, 40, 40), L""},
                     {rt::kImage, L"Beneath", Px(150, 0, 40, 40), L"", Picture(rt::Picture::SolidBitmap(40, 40, kRed))},
-                    {rt::kLabel, L"Cover", Px(160, 10, 20, 20), L"", {{L"Caption", L""}}},
+                    {rt::kPictureBox, L"Cover", Px(160, 10, 20, 20), L"", {{L"BorderStyle", 0}}},
                     {rt::kImage, L"Hidden", Px(0, 60, 20, 20), L"",
                      Picture(rt::Picture::SolidBitmap(20, 20, kRed), {{L"Visible", false}})},
                     {rt::kShape, L"Frame", Px(60, 60, 20, 20), L"", {{L"BorderColor", 0x0000FF}}},
-                    {rt::kLabel, L"Text", Px(100, 60, 60, 20), L"", {{L"Caption", L"text"}}},
+                    {rt::kPictureBox, L"Text", Px(100, 60, 60, 20), L"", {{L"BorderStyle", 0}}},
                     {rt::kImage, L"Over", Px(130, 60, 60, 20), L""},
                     {rt::kImage, L"Deep", Px(0, 100, 40, 20), L"", Picture(rt::Picture::SolidBitmap(40, 20, kRed))},
-                    {rt::kLabel, L"Mid", Px(0, 100, 40, 20), L"", {{L"Caption", L""}}},
+                    {rt::kPictureBox, L"Mid", Px(0, 100, 40, 20), L"", {{L"BorderStyle", 0}}},
                     {kGlassy, L"Top", Px(20, 100, 20, 20), L""},
                     // Hidden, so that its window covers nothing; its ground is painted all the same.
                     {kPane, L"Pane1", Px(0, 0, 100, 100), L"", {{L"Visible", false}}},
@@ -162,7 +162,7 @@ TEST_F(LightweightTest, TheTopmostOneTakesTheMouseAndTheWindowsBelowLetItThrough
     formtest::Click(form_.Hwnd(), 62, 62);
     formtest::Click(form_.Hwnd(), 5, 65);
     EXPECT_EQ(formPresses, 2) << "a shape and a hidden control leave the mouse to what lies beneath";
-    // The label's window lets the mouse through where the image above it lies, and only there.
+    // The box's window lets the mouse through where the image above it lies, and only there.
     auto hitTest = [&](int x, int y) {
         POINT p{x, y};
         ::ClientToScreen(form_.Hwnd(), &p);

@@ -30,18 +30,24 @@ HWND TopChildAt(HWND parent, int x, int y) { return ::ChildWindowFromPointEx(par
 // 15 twips to the pixel: (x, y, w, h) in pixels.
 rt::TwipsRect Px(int x, int y, int w, int h) { return {x * 15, y * 15, w * 15, h * 15}; }
 
+// A window of one colour, without a border: a picture box.
+rt::StoredSettings Box(rt::OleColor colour, rt::StoredSettings more = {}) {
+    more.insert(more.begin(), {{L"BackColor", colour}, {L"BorderStyle", 0}});
+    return more;
+}
+
 class StackingTest : public ::testing::Test {
 protected:
     rt::Form form_{L"StackForm",
                    {{L"ClientWidth", 3000}, {L"ClientHeight", 2000}, {L"BorderStyle", 0}, {L"BackColor", 0xFFFFFF}},
                    std::vector<rt::ControlSpec>{
-                       {rt::kLabel, L"Under", Px(0, 0, 30, 30), L"", {{L"BackColor", 0x0000FF}, {L"Caption", L""}}},
-                       {rt::kLabel, L"Hidden", Px(20, 0, 10, 10), L"", {{L"BackColor", 0x00FF00}, {L"Visible", false}}},
+                       {rt::kPictureBox, L"Under", Px(0, 0, 30, 30), L"", Box(0x0000FF)},
+                       {rt::kPictureBox, L"Hidden", Px(20, 0, 10, 10), L"", Box(0x00FF00, {{L"Visible", false}})},
                        {kGlass, L"Glass1", Px(10, 10, 40, 40), L""},
-                       {rt::kLabel, L"Over", Px(40, 40, 20, 20), L"", {{L"BackColor", 0xFF0000}}},
-                       {rt::kPictureBox, L"Page", Px(100, 0, 60, 60), L"", {{L"BackColor", 0x808080}, {L"BorderStyle", 0}}},
-                       {rt::kLabel, L"First", Px(0, 0, 30, 30), L"", {}, L"Page"},
-                       {rt::kLabel, L"Second", Px(10, 10, 30, 30), L"", {}, L"Page"},
+                       {rt::kPictureBox, L"Over", Px(40, 40, 20, 20), L"", Box(0xFF0000)},
+                       {rt::kPictureBox, L"Page", Px(100, 0, 60, 60), L"", Box(0x808080)},
+                       {rt::kPictureBox, L"First", Px(0, 0, 30, 30), L"", Box(0xC0C0C0), L"Page"},
+                       {rt::kPictureBox, L"Second", Px(10, 10, 30, 30), L"", Box(0xC0C0C0), L"Page"},
                    }};
     rt::UserControlHost& Glass1() { return *form_.Find<rt::UserControlHost>(L"Glass1"); }
     HWND Hwnd(const wchar_t* name) { return form_.FindControl(name)->Hwnd(); }
@@ -61,10 +67,10 @@ TEST_F(StackingTest, ATransparentControlPaintsTheVisibleSiblingsBelowIt) {
     formtest::PumpMessages();
     const rt::Surface& s = Glass1().GetSurface();  // at (10, 10) on the form
     EXPECT_EQ(s.Pixel(0, 0), RGB(0, 0, 0)) << "its own drawing on top";
-    EXPECT_EQ(s.Pixel(5, 5), RGB(255, 0, 0)) << "the label below it";
+    EXPECT_EQ(s.Pixel(5, 5), RGB(255, 0, 0)) << "the box below it";
     EXPECT_EQ(s.Pixel(15, 5), RGB(255, 0, 0)) << "a hidden sibling is not part of the ground";
-    EXPECT_EQ(s.Pixel(25, 25), RGB(255, 255, 255)) << "the form beside the label";
-    EXPECT_EQ(s.Pixel(35, 35), RGB(255, 255, 255)) << "the label above it is not its ground";
+    EXPECT_EQ(s.Pixel(25, 25), RGB(255, 255, 255)) << "the form beside the box";
+    EXPECT_EQ(s.Pixel(35, 35), RGB(255, 255, 255)) << "the box above it is not its ground";
 }
 
 TEST_F(StackingTest, TheGroundFollowsAChangeBeneathAtTheNextPaint) {
@@ -108,11 +114,10 @@ public:
 };
 inline const rt::ControlKind kDot = rt::UserControlKind<Dot>(L"Dot");
 
-// Controls above and below windows, as the screen shows them: an image over a label, a label over
-// an image, a windowless control over a label and a shape's outline over a label.
+// Controls above and below windows, as the screen shows them: an image over a window, a window over
+// an image, a windowless control over a window and a shape's outline over a window.
 class OnScreenOrderTest : public ::testing::Test {
 protected:
-    static rt::StoredSettings Opaque(rt::OleColor colour) { return {{L"BackColor", colour}, {L"Caption", L""}}; }
     static rt::StoredSettings Red(int w, int h) {
         return {{L"Picture", rt::Picture::SolidBitmap(w, h, RGB(255, 0, 0))}};
     }
@@ -127,13 +132,13 @@ protected:
     rt::Form form_{L"OrderForm",
                    {{L"ClientWidth", 3000}, {L"ClientHeight", 3000}, {L"BorderStyle", 0}, {L"BackColor", 0xFFFFFF}},
                    std::vector<rt::ControlSpec>{
-                       {rt::kLabel, L"Beneath", Px(0, 0, 40, 20), L"", Opaque(0xFF0000)},
+                       {rt::kPictureBox, L"Beneath", Px(0, 0, 40, 20), L"", Box(0xFF0000)},
                        {rt::kImage, L"Above", Px(20, 0, 40, 20), L"", Red(40, 20)},
                        {rt::kImage, L"Under", Px(0, 40, 40, 20), L"", Red(40, 20)},
-                       {rt::kLabel, L"Over", Px(20, 40, 40, 20), L"", Opaque(0x00FF00)},
-                       {rt::kLabel, L"Ground", Px(0, 80, 40, 20), L"", Opaque(0xFF0000)},
+                       {rt::kPictureBox, L"Over", Px(20, 40, 40, 20), L"", Box(0x00FF00)},
+                       {rt::kTextBox, L"Ground", Px(0, 80, 40, 20), L"", {{L"BackColor", 0xFF0000}, {L"Text", L""}}},
                        {kDot, L"Dot1", Px(20, 80, 20, 20), L""},
-                       {rt::kLabel, L"Framed", Px(0, 120, 40, 20), L"", Opaque(0xFF0000)},
+                       {rt::kPictureBox, L"Framed", Px(0, 120, 40, 20), L"", Box(0xFF0000)},
                        {rt::kShape, L"Frame", Px(10, 110, 20, 20), L"", {{L"BorderColor", 0x0000FF}}},
                        {rt::kTextBox, L"Typed", Px(0, 150, 100, 24), L""},
                        {kDot, L"Dot2", Px(30, 150, 70, 24), L""},
@@ -145,18 +150,18 @@ const COLORREF kShownRed = RGB(255, 0, 0), kShownBlue = RGB(0, 0, 255), kShownGr
 TEST_F(OnScreenOrderTest, AWindowlessControlShowsAboveAnEarlierWindow) {
     form_.Show();
     formtest::PumpMessages();
-    EXPECT_EQ(Seen(30, 10), kShownRed) << "the image above the label";
-    EXPECT_EQ(Seen(10, 10), kShownBlue) << "the label beside it";
-    EXPECT_EQ(Seen(20, 80), RGB(0, 0, 0)) << "the windowless control's drawing above the label";
-    EXPECT_EQ(Seen(30, 90), kShownBlue) << "the label beneath it is its ground";
-    EXPECT_EQ(Seen(10, 120), kShownRed) << "the shape's outline above the label";
-    EXPECT_EQ(Seen(20, 125), kShownBlue) << "the label inside the outline";
+    EXPECT_EQ(Seen(30, 10), kShownRed) << "the image above the box";
+    EXPECT_EQ(Seen(10, 10), kShownBlue) << "the box beside it";
+    EXPECT_EQ(Seen(20, 80), RGB(0, 0, 0)) << "the windowless control's drawing above the box";
+    EXPECT_EQ(Seen(30, 90), kShownBlue) << "the box beneath it is its ground";
+    EXPECT_EQ(Seen(10, 120), kShownRed) << "the shape's outline above the box";
+    EXPECT_EQ(Seen(20, 125), kShownBlue) << "the box inside the outline";
 }
 
 TEST_F(OnScreenOrderTest, AWindowShowsAboveAnEarlierWindowlessControl) {
     form_.Show();
     formtest::PumpMessages();
-    EXPECT_EQ(Seen(30, 50), kShownGreen) << "the label above the image";
+    EXPECT_EQ(Seen(30, 50), kShownGreen) << "the box above the image";
     EXPECT_EQ(Seen(10, 50), kShownRed) << "the image beside it";
 }
 
@@ -164,20 +169,20 @@ TEST_F(OnScreenOrderTest, TheOrderFollowsShowingHidingAndMoving) {
     form_.Show();
     formtest::PumpMessages();
     C(L"Above").SetVisible(false);
-    EXPECT_EQ(Seen(30, 10), kShownBlue) << "hidden: the label shows again";
+    EXPECT_EQ(Seen(30, 10), kShownBlue) << "hidden: the box shows again";
     C(L"Above").SetVisible(true);
     EXPECT_EQ(Seen(30, 10), kShownRed);
     C(L"Above").Move(Px(100, 0, 40, 20));
     EXPECT_EQ(Seen(30, 10), kShownBlue) << "moved away";
     EXPECT_EQ(Seen(110, 10), kShownRed);
     C(L"Above").Move(Px(10, 0, 40, 20));
-    EXPECT_EQ(Seen(15, 10), kShownRed) << "moved back above the label";
-    // An earlier label shown beneath an image that lay above no window.
+    EXPECT_EQ(Seen(15, 10), kShownRed) << "moved back above the box";
+    // An earlier box shown beneath an image that lay above no window.
     C(L"Beneath").SetVisible(false);
     C(L"Beneath").Move(Px(0, 40, 10, 20));
     EXPECT_EQ(Seen(5, 50), kShownRed) << "the image alone";
     C(L"Beneath").SetVisible(true);
-    EXPECT_EQ(Seen(5, 50), kShownRed) << "the image stays above the label shown beneath it";
+    EXPECT_EQ(Seen(5, 50), kShownRed) << "the image stays above the box shown beneath it";
 }
 
 // What a window beneath a windowless control draws shows through the control at once, as it does
