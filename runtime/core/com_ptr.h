@@ -87,5 +87,14 @@ struct UniqueVariant : VARIANT {
     void clear() noexcept { ::VariantClear(this); }
 };
 
+// A 32-bit integer VARIANT (such as a child id), which holds nothing to clear.
+inline VARIANT LongVariant(LONG value) noexcept {
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
 }  // namespace rt
 #endif

@@ -1,6 +1,7 @@
 #include "runtime/forms/form.h"
 
 #include <algorithm>
+#include "runtime/forms/accessible_texts.h"
 #include "runtime/forms/focus_order.h"
 #include "runtime/forms/lightweight_layer.h"
 #include "runtime/forms/message_loop.h"
@@ -756,6 +757,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (dis->CtlType != ODT_MENU && RouteToChild(dis->hwndItem, message, wParam, lParam, result)) return result;
             break;
         }
+        case WM_GETOBJECT:
+            if (AnswerAccessibleObject(hwnd, wParam, lParam, result)) return result;
+            break;
         case WM_ERASEBKGND: return 1;  // the paint covers it all
         case WM_PAINT: {
             // The form's surface and its lightweight controls, in one paint.

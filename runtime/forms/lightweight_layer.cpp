@@ -260,6 +260,18 @@ Control* LightweightLayer::ControlAt(POINT p) const {
     return found;
 }
 
+std::vector<LightweightLayer::OfferedText> LightweightLayer::OfferedTexts() const {
+    std::vector<OfferedText> texts;
+    if (!hwnd_) return texts;
+    const bool containerShown = ::IsWindowVisible(hwnd_) != FALSE;
+    ForEachControl([&](Control& c) {
+        const Lightweight* l = c.AsLightweight();
+        if (const std::wstring* text = l ? l->AccessibleText() : nullptr)
+            texts.push_back(OfferedText{*text, c.PixelBounds(), containerShown && c.Visible()});
+    });
+    return texts;
+}
+
 bool LightweightLayer::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!hwnd_) return false;
     if (message == WM_CAPTURECHANGED) {

@@ -90,6 +90,15 @@ public:
     // The lightweight control that takes the mouse at client point `p`, or nullptr.
     Control* ControlAt(POINT p) const;
 
+    // A text one of its lightweight controls offers accessibility tools.
+    struct OfferedText {
+        std::wstring text;
+        RECT place;  // client pixels
+        bool shown;  // the control and the container's window are both shown
+    };
+    // Those texts, in table order (none before the container has its window).
+    std::vector<OfferedText> OfferedTexts() const;
+
     // --- for controls ---
     // The layer that holds `control` (that of its container, or of its form).
     static LightweightLayer* Of(const Control& control);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "runtime/forms/accessible_texts.h"
 #include "runtime/forms/intrinsic_controls.h"
 #include "runtime/forms/window_class.h"
 
@@ -81,6 +82,9 @@ bool PaintedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             result = 0;
             return true;
         }
+        case WM_GETOBJECT:
+            if (AnswerAccessibleObject(Hwnd(), wParam, lParam, result)) return true;
+            break;
         case WM_SETCURSOR:
             if (layer_->SetCursor(wParam, lParam)) {
                 result = TRUE;
