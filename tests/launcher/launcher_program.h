@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "harness/accessible_texts.h"
 #include "harness/harness.h"
 #include "harness/program_run.h"
 #include "harness/program_windows.h"
@@ -85,6 +86,7 @@ using harness::MessageBoxText;
 using harness::PressOk;
 using harness::Settle;
 using harness::TextOf;
+using harness::TextAt;
 using harness::WaitFor;
 
 // No maintenance date stored anywhere: every status source is missing.

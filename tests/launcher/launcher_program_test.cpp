@@ -154,13 +154,14 @@ TEST_F(LauncherProgram, MissingSourcesShowThePlaceholderAndADayOldScanIsUpToDate
     RunningLauncher launcher(install_.folder());
     HWND w = launcher.window();
     ASSERT_TRUE(w);
-    EXPECT_EQ(TextOf(ChildAt(w, Px(6795, 2400, 2175, 255), L"Static")), date);
-    EXPECT_EQ(TextOf(ChildAt(w, Px(4440, 2640, 4335, 855), L"Static")), Shipped(1378)) << "row 1 up to date";
+    // Read as an accessibility tool reads them, whether or not a label has a window of its own.
+    EXPECT_EQ(TextAt(w, Px(6795, 2400, 2175, 255)), date);
+    EXPECT_EQ(TextAt(w, Px(4440, 2640, 4335, 855)), Shipped(1378)) << "row 1 up to date";
     const RECT values[] = {Px(6800, 3600, 2175, 255), Px(6795, 4800, 2295, 255), Px(6795, 5880, 2175, 255)};
-    for (const RECT& r : values) EXPECT_EQ(TextOf(ChildAt(w, r, L"Static")), Shipped(1374));
+    for (const RECT& r : values) EXPECT_EQ(TextAt(w, r), Shipped(1374));
     const RECT descriptions[] = {Px(4440, 3840, 4215, 855), Px(4440, 5040, 4215, 735), Px(4440, 6360, 4215, 735)};
     const int overdue[] = {1375, 1381, 1379};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(ChildAt(w, descriptions[i], L"Static")), Shipped(overdue[i]));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextAt(w, descriptions[i]), Shipped(overdue[i]));
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kRegistryScanKey, L"Last Scan Operation");
 }
 
