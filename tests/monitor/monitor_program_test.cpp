@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cwctype>
 #include "common/start_argument.h"
+#include "harness/accessible_texts.h"
 #include "harness/harness.h"
 #include "harness/program_run.h"
 #include "harness/program_windows.h"
@@ -66,24 +67,16 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
 }
 
 // Whether a refresh showed `totalMB` in the memory window: the total's label ("<MB> Ram") and the
-// free-memory text, which ends with "<MB> MB".
+// free-memory text, which ends with "<MB> MB". The figures lie a few levels down (tab page, frame):
+// every text a reader meets there is looked at.
 bool ShowsTotal(HWND memory, const std::wstring& totalMB) {
-    struct Seen {
-        const std::wstring* totalMB;
-        bool totalLabel = false, freeText = false;
-    } seen{&totalMB};
-    // The figures lie a few levels down (tab page, frame): every descendant is looked at.
-    ::EnumChildWindows(
-        memory,
-        [](HWND h, LPARAM lp) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Seen*>(lp);
-            const std::wstring text = TextOf(h);
-            if (text == *s->totalMB + L" Ram") s->totalLabel = true;
-            if (text.size() > s->totalMB->size() + 3 && EndsWith(text, L" " + *s->totalMB + L" MB")) s->freeText = true;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&seen));
-    return seen.totalLabel && seen.freeText;
+    bool totalLabel = false, freeText = false;
+    for (const harness::ReadableText& t : harness::ReadableTexts(memory)) {
+        if (!t.shown) continue;
+        if (t.text == totalMB + L" Ram") totalLabel = true;
+        if (t.text.size() > totalMB.size() + 3 && EndsWith(t.text, L" " + totalMB + L" MB")) freeText = true;
+    }
+    return totalLabel && freeText;
 }
 
 // The box the tray form shows when its counters fail, checked and answered; the program then ends.
