@@ -1,6 +1,7 @@
 #include "runtime/core/start_timeline.h"
 
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,7 @@ struct Total {
 };
 
 struct Record {
+    SRWLOCK lock = SRWLOCK_INIT;  // pictures are made on threads of their own too
     std::wstring file;
     std::vector<Moment> moments;
     std::vector<Total> totals;
@@ -82,11 +84,20 @@ bool On() {
 }
 
 void Mark(const char* what) {
-    if (On()) TheRecord()->moments.push_back(Moment{Now(), what});
+    if (!On()) return;
+    Record& r = *TheRecord();
+    ::AcquireSRWLockExclusive(&r.lock);
+    r.moments.push_back(Moment{Now(), what});
+    ::ReleaseSRWLockExclusive(&r.lock);
 }
 
 void Mark(std::wstring_view who, const char* what) {
-    if (On()) TheRecord()->moments.push_back(Moment{Now(), ToUtf8(who) + ": " + what});
+    if (!On()) return;
+    Record& r = *TheRecord();
+    std::string moment = ToUtf8(who) + ": " + what;
+    ::AcquireSRWLockExclusive(&r.lock);
+    r.moments.push_back(Moment{Now(), std::move(moment)});
+    ::ReleaseSRWLockExclusive(&r.lock);
 }
 
 Span::Span(const char* what) : what_(what), start_(On() ? Now() : 0) {}
@@ -94,15 +105,16 @@ Span::Span(const char* what) : what_(what), start_(On() ? Now() : 0) {}
 Span::~Span() {
     if (!start_ || !On()) return;
     const int64_t spent = Now() - start_;
-    std::vector<Total>& totals = TheRecord()->totals;
-    for (Total& t : totals) {
-        if (std::strcmp(t.what, what_) == 0) {
-            t.counts += spent;
-            ++t.times;
-            return;
-        }
+    Record& r = *TheRecord();
+    ::AcquireSRWLockExclusive(&r.lock);
+    auto t = std::find_if(r.totals.begin(), r.totals.end(), [this](const Total& t) { return std::strcmp(t.what, what_) == 0; });
+    if (t != r.totals.end()) {
+        t->counts += spent;
+        ++t->times;
+    } else {
+        r.totals.push_back(Total{what_, spent, 1});
     }
-    totals.push_back(Total{what_, spent, 1});
+    ::ReleaseSRWLockExclusive(&r.lock);
 }
 
 void AtIdle() {
@@ -110,9 +122,11 @@ void AtIdle() {
     MSG msg;
     if (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
     Record& r = *TheRecord();
+    ::AcquireSRWLockExclusive(&r.lock);
     r.moments.push_back(Moment{Now(), "idle"});
     r.written = true;
     Write(r);
+    ::ReleaseSRWLockExclusive(&r.lock);
 }
 
 }  // namespace rt::start_timeline

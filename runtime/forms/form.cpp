@@ -355,6 +355,8 @@ void Form::DragByLeftButton(int16_t button) {
 }
 
 void Form::Show() {
+    // The picture the first paint needs is made meanwhile, beside the windows' making.
+    if (!IsLoaded() && picture_) picture_->MakeAhead();
     Load();
     if (!IsLoaded() || IsVisible()) return;
     if (!everShown_) {

@@ -108,12 +108,52 @@ std::shared_ptr<Picture> Picture::Deferred(int width, int height, std::function<
     return p;
 }
 
+// What a thread making a picture's pixels and the picture share: the thread may outlive the picture.
+struct Picture::Ahead {
+    std::function<std::shared_ptr<Picture>()> make;
+    std::shared_ptr<Picture> made;
+    UniqueKernelHandle done;
+};
+
+void Picture::MakeAhead() const {
+    if (!make_ || ahead_) return;
+    auto ahead = std::make_shared<Ahead>();
+    ahead->done.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!ahead->done) return;
+    ahead->make = std::move(make_);
+    make_ = nullptr;
+    auto* shared = new std::shared_ptr<Ahead>(ahead);
+    auto run = [](void* p) -> DWORD {
+        const std::unique_ptr<std::shared_ptr<Ahead>> own(static_cast<std::shared_ptr<Ahead>*>(p));
+        Ahead& a = **own;
+        a.made = a.make();
+        a.make = nullptr;
+        ::GdiFlush();  // its drawing is done before another thread uses the bitmap
+        ::SetEvent(a.done.get());
+        return 0;
+    };
+    UniqueKernelHandle thread(::CreateThread(nullptr, 0, run, shared, 0, nullptr));
+    if (!thread) {
+        delete shared;
+        make_ = std::move(ahead->make);
+        return;
+    }
+    ahead_ = std::move(ahead);
+}
+
 const Picture& Picture::Made() const {
-    if (!make_) return *this;
+    std::shared_ptr<Picture> ahead;
+    if (ahead_) {
+        ::WaitForSingleObject(ahead_->done.get(), INFINITE);
+        ahead = std::move(ahead_->made);
+        ahead_.reset();
+    } else if (!make_) {
+        return *this;
+    }
     const auto make = std::move(make_);
     make_ = nullptr;
     // Only a bitmap of the promised size takes the place of the pending pixels.
-    if (std::shared_ptr<Picture> made = make();
+    if (std::shared_ptr<Picture> made = ahead ? std::move(ahead) : make();
         made && made->kind_ == Kind::Bitmap && made->width_ == width_ && made->height_ == height_) {
         const Picture& source = made->Made();
         bitmap_.reset(source.bitmap_.release());

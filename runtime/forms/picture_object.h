@@ -30,6 +30,10 @@ public:
     // needs them (its handle, its alpha or a drawing), so a picture nobody shows costs no decoding.
     // When `make` gives no bitmap of that size, the picture stays an empty one (no handle).
     static std::shared_ptr<Picture> Deferred(int width, int height, std::function<std::shared_ptr<Picture>()> make);
+    // For a deferred picture whose pixels will be needed soon: starts making them on a thread of
+    // their own, and the first use waits for them there. A picture already made, or one that is
+    // not deferred, is left as it is; where no thread can start, the first use makes them as ever.
+    void MakeAhead() const;
 
     Kind kind() const { return kind_; }
     HBITMAP Bitmap() const { return kind_ == Kind::Bitmap ? Made().bitmap_.get() : nullptr; }
@@ -55,6 +59,8 @@ private:
     const Picture& Made() const;
     Kind kind_ = Kind::None;
     mutable std::function<std::shared_ptr<Picture>()> make_;  // pending until first needed
+    struct Ahead;
+    mutable std::shared_ptr<Ahead> ahead_;  // the making under way on its own thread
     mutable UniqueBitmap bitmap_;
     mutable UniqueBitmap blend_;  // the premultiplied copy that Render blends, for pictures with alpha
     UniqueIcon icon_;

@@ -3,6 +3,7 @@
 // pictures with alpha blend over what they cover, and a form carries its window icon.
 #include <functional>
 #include <gtest/gtest.h>
+#include <atomic>
 #include "runtime/core/dib_info.h"
 #include "runtime/core/handles.h"
 #include "runtime/forms/form.h"
@@ -299,6 +300,61 @@ TEST(DeferredPicture, MakesItsPixelsOnceWhenFirstNeededAndDrawsAsTheMadePicture)
         EXPECT_EQ(px[0] & 0xFFFFFF, 0xFFFFFFu);
     }
     EXPECT_FALSE(rt::Picture::Deferred(0, 1, [] { return std::shared_ptr<rt::Picture>(); }));
+}
+
+// Made ahead, a picture's pixels come from a thread of their own while the caller goes on; the
+// first use waits for them. A picture dropped before its thread ends leaves nothing behind.
+TEST(DeferredPicture, MadeAheadOnAThreadOfItsOwnTheFirstUseWaitsForThePixels) {
+    const uint32_t pixels[] = {0xFFFF0000, 0x80000080, 0x00000000};
+    rt::UniqueKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    rt::UniqueKernelHandle finished(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    std::atomic<DWORD> makingThread{0};
+    std::atomic<int> made{0};
+    auto make = [&] {
+        makingThread = ::GetCurrentThreadId();
+        ::WaitForSingleObject(release.get(), 10000);  // held until the test lets it go on
+        ++made;
+        auto pixelsMade = rt::Picture::FromPremultipliedPixels(3, 1, pixels);
+        ::SetEvent(finished.get());
+        return pixelsMade;
+    };
+    auto picture = rt::Picture::Deferred(3, 1, make);
+    picture->MakeAhead();
+    picture->MakeAhead();  // already under way: nothing more
+    EXPECT_EQ(made, 0) << "the caller did not wait";
+    ::SetEvent(release.get());
+    EXPECT_TRUE(picture->HasAlpha());
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(makingThread.load(), ::GetCurrentThreadId());
+    EXPECT_EQ(BitmapPixel(*picture, 1), 0x800000FFu);
+    picture->MakeAhead();  // made: nothing more
+    EXPECT_EQ(made, 1);
+
+    // Dropped while its pixels are being made: the thread finishes alone.
+    ::ResetEvent(release.get());
+    ::ResetEvent(finished.get());
+    auto dropped = rt::Picture::Deferred(3, 1, make);
+    dropped->MakeAhead();
+    dropped.reset();
+    ::SetEvent(release.get());
+    EXPECT_EQ(::WaitForSingleObject(finished.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(made, 2);
+}
+
+// A form about to be shown starts making its picture before it makes its windows.
+TEST(DeferredPicture, AFormShownMakesItsPictureAheadOfItsWindows) {
+    const uint32_t pixels[] = {0xFF0000FF};
+    std::atomic<DWORD> makingThread{0};
+    auto picture = rt::Picture::Deferred(1, 1, [&] {
+        makingThread = ::GetCurrentThreadId();
+        return rt::Picture::FromPremultipliedPixels(1, 1, pixels);
+    });
+    rt::Form form(L"AheadForm", {{L"Picture", picture}, {L"BorderStyle", 0}}, std::vector<rt::ControlSpec>{});
+    form.Show();
+    EXPECT_NE(picture->Bitmap(), nullptr);
+    EXPECT_NE(makingThread.load(), 0u);
+    EXPECT_NE(makingThread.load(), ::GetCurrentThreadId());
+    form.Unload();
 }
 
 TEST(FormIcon, TheDesignIconIsTheWindowsIcon) {
