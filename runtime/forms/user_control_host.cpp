@@ -429,6 +429,10 @@ LRESULT UserControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
         case WM_ERASEBKGND:
             return 1;
+        case WM_NCPAINT:
+            // Nothing to draw outside the client area: the frame paint is left out (window_class.h).
+            if (!HasNonClientPart(hwnd)) return 0;
+            break;
         case WM_PAINT: {
             // A transparent control's ground may have changed beneath it since its last paint.
             if (initialized_ && (needsPaint_ || (surface_.groundFromContainer_ && !surface_.refreshing_))) {

@@ -17,4 +17,10 @@ bool RegisterRuntimeClass(const wchar_t* name, WNDPROC proc, UINT style) {
     return ::RegisterClassExW(&wc) != 0;
 }
 
+bool HasNonClientPart(HWND hwnd) {
+    RECT window, client;
+    if (!::GetWindowRect(hwnd, &window) || !::GetClientRect(hwnd, &client)) return true;
+    return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
+}
+
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include "runtime/core/start_timeline.h"
 #include "runtime/core/window_subclass.h"
 #include "runtime/forms/mouse_events.h"
+#include "runtime/forms/window_class.h"
 #include "runtime/forms/window_links.h"
 
 namespace rt {
@@ -12,13 +13,6 @@ namespace {
 // Messages that the system's controls answer by drawing at once, not in a later paint.
 bool DrawsAtOnce(UINT message) {
     return message == WM_SETTEXT || message == WM_ENABLE || message == BM_SETCHECK || message == BM_SETSTATE;
-}
-
-// Whether the window has a part outside its client area (a border, an edge, a scroll bar).
-bool HasNonClientPart(HWND hwnd) {
-    RECT window, client;
-    if (!::GetWindowRect(hwnd, &window) || !::GetClientRect(hwnd, &client)) return true;
-    return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
 }
 
 }  // namespace
@@ -101,8 +95,7 @@ LRESULT CALLBACK WindowedControl::SubclassProc(HWND hwnd, UINT message, WPARAM w
 
 bool WindowedControl::OnOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_SETFOCUS) ParentForm().NoteFocus(*this);  // and the window's class hears it too
-    // Without a part outside its client area the window has nothing to draw there: the class's
-    // frame paint would only ask the window system for a device context, at every first paint.
+    // Nothing to draw outside the client area: the class's frame paint is left out (window_class.h).
     if (message == WM_NCPAINT && !HasNonClientPart(window_.get())) {
         result = 0;
         return true;
