@@ -115,8 +115,10 @@ void LauncherForm::OnLoad() {
     FillStatusRows(*this);
     timeline::Mark("load: status rows");
     // From here on a step that fails is passed over.
-    common::ApplyTrayMenuCaptions();
-    timeline::Mark("load: tray menu form");
+    // The hidden tray menu form (two top-level windows) is nothing the window's first paint shows:
+    // it is loaded and captioned right after, when the window next takes its turn.
+    RunLater([] { common::ApplyTrayMenuCaptions(); });
+    timeline::Mark("load: tray menu form left for later");
     common::ApplyLauncherCaptions();
     timeline::Mark("load: launcher captions");
     const std::wstring folder = InstallFolder();

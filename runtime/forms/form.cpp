@@ -17,6 +17,8 @@ namespace rt {
 namespace {
 
 const wchar_t kFormClass[] = L"RtForm";
+// Private to the form's class: the form's next task left for later (RunLater).
+constexpr UINT kRunLater = WM_USER + 0x100;
 const wchar_t kOwnerClass[] = L"RtHiddenOwner";
 
 std::vector<Form*>& Registry() {
@@ -348,6 +350,12 @@ void Form::StackControls(const std::vector<Control*>& made) const {
     LightweightLayer::WindowsMade(made);
 }
 
+void Form::RunLater(std::function<void()> task) {
+    if (!IsLoaded() || !task) return;
+    later_.push_back(std::move(task));
+    if (!::PostMessageW(hwnd_.get(), kRunLater, 0, 0)) later_.pop_back();
+}
+
 void Form::DragByLeftButton(int16_t button) {
     if (button != kLeftButton || !Hwnd()) return;
     ::ReleaseCapture();
@@ -476,6 +484,7 @@ bool Form::Unload(int16_t unloadMode) {
     ::SetMenu(hwnd_.get(), nullptr);  // the menu bar is ours to destroy, not the window's
     layer_->Attach(nullptr);
     hwnd_.reset();
+    later_.clear();  // their messages went with the window
     menuBar_.reset();
     mouse_.reset();
     backBrush_.reset();
@@ -762,6 +771,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETOBJECT:
             if (AnswerAccessibleObject(hwnd, wParam, lParam, result)) return result;
             break;
+        case kRunLater:
+            if (!later_.empty()) {
+                // Taken out first: the task may unload the form, or leave more for later.
+                const std::function<void()> task = std::move(later_.front());
+                later_.pop_front();
+                task();
+            }
+            return 0;
         case WM_ERASEBKGND: return 1;  // the paint covers it all
         case WM_PAINT: {
             // The form's surface and its lightweight controls, in one paint.

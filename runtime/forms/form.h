@@ -19,6 +19,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -135,6 +136,11 @@ public:
     bool IsVisible() const;
     bool IsModal() const { return modalDepth_ > 0; }
     HWND Hwnd() const { return hwnd_.get(); }
+    // Runs `task` when the loaded form's window next takes its turn in the thread's messages, after
+    // the messages already waiting: for work that what is under way (a load, ahead of the form's
+    // first paint) does not need. Tasks run in the order given; those of a form that is unloaded
+    // first never run, nor any given while it is not loaded.
+    void RunLater(std::function<void()> task);
 
     // --- controls ---
     const std::vector<Control*>& Controls() const { return order_; }
@@ -337,6 +343,7 @@ private:
     int modalDepth_ = 0;
     std::vector<Form*> modalOwners_;  // the forms this form's modal showing disabled
     bool everShown_ = false;
+    std::deque<std::function<void()>> later_;  // RunLater's tasks, one posted message each
     bool showing_ = false;  // ShowWindow is under way: the focus comes after it
     std::unique_ptr<MouseState> mouse_;
     std::unique_ptr<LightweightLayer> layer_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <mmsystem.h>
+#include "common/language.h"
 #include "controls/shell_open.h"
 #include "harness/harness.h"
 #include "sound_folder.h"
@@ -137,6 +138,20 @@ TEST_F(MainWindowTest, TheHotSpotStartsThePagesToolWithTheLaunchSound) {
     ASSERT_EQ(sounds.waves.size(), 4u);
     EXPECT_EQ(sounds.waves[1].name, sounds_folder_.Launch());
     EXPECT_EQ(sounds.waves[3].name, sounds_folder_.Launch());
+}
+
+TEST(MainWindowStart, TheTrayMenuFormLoadsCaptionedOnceTheShownWindowsMessagesRun) {
+    rt::RecordingProgramEnd end;
+    rt::ScopedProgramEnd endScope(end);
+    LauncherForm form;
+    launcher::SysTrayForm tray;
+    form.Show();
+    // The window's first paint does not need it: it comes at the window's next turn.
+    EXPECT_FALSE(tray.IsLoaded());
+    formtest::PumpMessages();
+    ASSERT_TRUE(tray.IsLoaded());
+    EXPECT_FALSE(tray.IsVisible());
+    EXPECT_EQ(tray.FindControl(L"OpenMarrowfeMC")->GetProperty(L"Caption")->AsString(), common::LangText(611));
 }
 
 TEST_F(MainWindowTest, TheMinimiseAndCloseButtonsAndUnloadingEndAsTheyShould) {

@@ -217,6 +217,23 @@ TEST(Form, AHandlerMayUnloadItsOwnForm) {
     EXPECT_TRUE(after);
 }
 
+TEST(Form, WorkLeftForLaterRunsInOrderAfterTheWaitingMessagesAndNotOnceTheFormIsGone) {
+    PanelForm form;
+    form.Load();
+    std::vector<std::wstring> ran;
+    ::PostMessageW(form.Hwnd(), WM_NULL, 0, 0);
+    form.RunLater([&] { ran.push_back(L"first"); });
+    form.RunLater([&] { ran.push_back(L"second"); });
+    EXPECT_TRUE(ran.empty()) << "left to the form's next turn in the thread's messages";
+    formtest::PumpMessages();
+    EXPECT_EQ(ran, (std::vector<std::wstring>{L"first", L"second"}));
+    form.RunLater([&] { ran.push_back(L"after the unload"); });
+    ASSERT_TRUE(form.Unload());
+    form.Load();
+    formtest::PumpMessages();
+    EXPECT_EQ(ran.size(), 2u);
+}
+
 TEST(Form, HandlersOfMissingControlsOrOfEventsTheKindNeverRaisesFailLoudly) {
     const rt::ControlSpec table[] = {{rt::kCommandButton, L"Save", {0, 0, 1200, 375}},
                                      {rt::kLabel, L"Hint", {0, 400, 1200, 255}},
