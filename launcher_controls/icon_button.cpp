@@ -523,9 +523,13 @@ void IconButton::Settle(POINT at) {
 }
 
 void IconButton::Settle() {
-    // Where the pointer is matters only to an enabled poll without a hover face.
+    // Where the pointer is matters only to an enabled poll without a hover face, of a button on
+    // screen: no pointer is near a hidden one (Near), and asking where it is takes a round trip to
+    // the window server, at every step of a start that makes the buttons before showing them.
     POINT at{LONG_MIN, LONG_MIN};
-    if (poll_ && polling_ && settings_.enabled && !hover_ && !::GetCursorPos(&at)) at = POINT{LONG_MIN, LONG_MIN};
+    const HWND h = Sited() ? GetSurface().Hwnd() : nullptr;
+    if (poll_ && polling_ && settings_.enabled && !hover_ && h && ::IsWindowVisible(h) && !::GetCursorPos(&at))
+        at = POINT{LONG_MIN, LONG_MIN};
     Settle(at);
 }
 
