@@ -208,7 +208,7 @@ void IconButton::Paint() {
 }
 
 void IconButton::Show() {
-    if (iconOwed_) Redraw();
+    if (faceOwed_) Paint();
     Settle();
 }
 
@@ -343,9 +343,7 @@ void IconButton::ApplyRegion(int w, int h, int r) {
 }
 
 void IconButton::DrawIcon(HDC dc, int w, int h) {
-    // A hidden button's buffer is not seen: its icon file is read and drawn when it shows.
-    iconOwed_ = settings_.icon && !Site().Extender().Visible();
-    if (!settings_.icon || iconOwed_) return;
+    if (!settings_.icon) return;
     cImage32* image = icons_.Get(settings_.iconSource);
     if (!image) return;
     SIZE fitted{};
@@ -394,8 +392,10 @@ void IconButton::Redraw() {
     Step([&] {
         if (settings_.font && surface.GetFont() != settings_.font) surface.SetFont(settings_.font);
     });
-    if (surface.RedrawsWait()) {
-        // Drawn once when the form's load ends; what a redraw leaves besides its picture stays.
+    // Drawn once when the form's load ends, or when a hidden button shows (its buffer is not seen:
+    // its face, its icon file read, is drawn then); what a redraw leaves besides its picture stays.
+    faceOwed_ = !Site().Extender().Visible();
+    if (surface.RedrawsWait() || faceOwed_) {
         if (settings_.theme == 3) surface.SetBackColor(ib::kTheme3Background);
         return;
     }

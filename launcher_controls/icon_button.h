@@ -147,7 +147,7 @@ private:
     bool hover_ = false;
     bool focused_ = false;
     bool loading_ = false;
-    bool iconOwed_ = false;  // the last redraw left the icon out: the button was hidden
+    bool faceOwed_ = false;  // the last redraw left the face out: the button was hidden
     icon_button::IconCache icons_;
     rt::Timer* poll_ = nullptr;
     bool polling_ = false;

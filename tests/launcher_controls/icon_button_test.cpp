@@ -445,6 +445,20 @@ TEST_F(Icons, AHiddenButtonDecodesItsIconWhenShownWithTheFileAsItIsThen) {
     EXPECT_EQ(b.IconDecodes(), 2u) << "showing paints from the icon already read";
 }
 
+TEST_F(Icons, AHiddenButtonDrawsItsFaceOnlyOnceItShows) {
+    IconForm f({Button(L"B", 0, 0, {{L"Theme", 5}, {L"IconSource", path_}, {L"Icon", true}, {L"Visible", false}})},
+               true);
+    rt::UserControlHost& host = f.Host(L"B");
+    const COLORREF back = rt::TranslateOleColor(host.GetSurface().BackColor());
+    ASSERT_NE(Rgb(back), Rgb(kNormal));
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 50, 14)), Rgb(back)) << "nothing of a hidden button is seen";
+    f.Get(L"B").SetCaption(L"");
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 50, 14)), Rgb(back));
+    host.SetVisible(true);
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 50, 14)), Rgb(kNormal));
+    EXPECT_EQ(Rgb(f.Pixel(L"B", 6, 6)), Rgb(RGB(200, 30, 40)));
+}
+
 // --- keys and focus, sent to the window as the system delivers them ---
 
 class Keys : public ::testing::Test {
