@@ -32,7 +32,7 @@ constexpr int kRuns = 7;
 struct Times {
     double shown = -1;    // the window is visible
     double painted = -1;  // and completely painted
-    int windows = 0;      // the program's windows then
+    int windows = 0;      // the program's windows once its start is over
     int visibleChildren = 0, hiddenChildren = 0;  // of its window
     int alpha = -1;       // the window's constant opacity when it is layered
     bench::StartTimeline timeline;
@@ -89,7 +89,6 @@ Times TimeToFirstPaint(const std::wstring& program, const std::wstring& folder, 
         if (found && times.shown < 0 && ::IsWindowVisible(found)) times.shown = bench::Seconds() - start;
         if (found && bench::CompletelyPainted(found, &unpainted)) {
             times.painted = bench::Seconds() - start;
-            times.windows = bench::CountWindowsOf(pi.dwProcessId);
             ::EnumChildWindows(found, &CountChild, reinterpret_cast<LPARAM>(&times));
             BYTE alpha = 0;
             DWORD flags = 0;
@@ -102,7 +101,12 @@ Times TimeToFirstPaint(const std::wstring& program, const std::wstring& folder, 
         if (::WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;
     }
     // The timeline is written when the program first finds nothing to do: at its first complete paint.
-    if (times.painted >= 0) times.timeline = bench::ReadStartTimeline(timeline, start);
+    if (times.painted >= 0) {
+        times.timeline = bench::ReadStartTimeline(timeline, start);
+        // Counted once the start is over: windows its start leaves until after the first paint are
+        // its windows all the same, and the count does not depend on when the poll saw the paint.
+        times.windows = bench::CountWindowsOf(pi.dwProcessId);
+    }
     ::TerminateProcess(pi.hProcess, 0);
     ::WaitForSingleObject(pi.hProcess, 10000);
     ::CloseHandle(pi.hThread);
