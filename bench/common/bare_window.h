@@ -8,6 +8,8 @@
 namespace bench {
 
 struct BareWindowSteps {
+    // Runs once the window's class is registered (the program's first calls to the window system).
+    std::function<void()> registered;
     // Runs once the window is made, before it is shown.
     std::function<void(HWND)> beforeShowing;
     // Runs once it is shown.
@@ -26,6 +28,7 @@ inline int RunBareWindow(HINSTANCE instance, WNDPROC proc, const wchar_t* classN
     wc.hbrBackground = background;
     wc.lpszClassName = className;
     ::RegisterClassW(&wc);
+    if (steps.registered) steps.registered();
     const int w = 700, h = 543;
     HWND hwnd = ::CreateWindowExW(0, className, title, WS_POPUP, (::GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                                   (::GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);

@@ -83,6 +83,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
     }
     timeline::Mark("command line");
     bench::BareWindowSteps steps;
+    steps.registered = [] { timeline::Mark("class registered (the first calls to the window system)"); };
     steps.beforeShowing = [&](HWND hwnd) {
         timeline::Mark("window made");
         MakeWindows(hwnd, windows);
