@@ -123,22 +123,23 @@ void Picture::MakeAhead() const {
     ahead->make = std::move(make_);
     make_ = nullptr;
     auto* shared = new std::shared_ptr<Ahead>(ahead);
-    auto run = [](void* p) -> DWORD {
-        const std::unique_ptr<std::shared_ptr<Ahead>> own(static_cast<std::shared_ptr<Ahead>*>(p));
-        Ahead& a = **own;
-        a.made = a.make();
-        a.make = nullptr;
-        ::GdiFlush();  // its drawing is done before another thread uses the bitmap
-        ::SetEvent(a.done.get());
-        return 0;
-    };
-    UniqueKernelHandle thread(::CreateThread(nullptr, 0, run, shared, 0, nullptr));
+    UniqueKernelHandle thread(::CreateThread(nullptr, 0, &Picture::MakeOnThread, shared, 0, nullptr));
     if (!thread) {
         delete shared;
         make_ = std::move(ahead->make);
         return;
     }
     ahead_ = std::move(ahead);
+}
+
+DWORD WINAPI Picture::MakeOnThread(void* shared) {
+    const std::unique_ptr<std::shared_ptr<Ahead>> own(static_cast<std::shared_ptr<Ahead>*>(shared));
+    Ahead& a = **own;
+    a.made = a.make();
+    a.make = nullptr;
+    ::GdiFlush();  // its drawing is done before another thread uses the bitmap
+    ::SetEvent(a.done.get());
+    return 0;
 }
 
 const Picture& Picture::Made() const {

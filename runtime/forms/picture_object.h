@@ -61,6 +61,7 @@ private:
     mutable std::function<std::shared_ptr<Picture>()> make_;  // pending until first needed
     struct Ahead;
     mutable std::shared_ptr<Ahead> ahead_;  // the making under way on its own thread
+    static DWORD WINAPI MakeOnThread(void* shared);  // takes a std::shared_ptr<Ahead>* made by new
     mutable UniqueBitmap bitmap_;
     mutable UniqueBitmap blend_;  // the premultiplied copy that Render blends, for pictures with alpha
     UniqueIcon icon_;
