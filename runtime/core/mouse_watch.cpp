@@ -8,10 +8,14 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4D57;  // one link per watched window, whatever the number of watches
 
-// Whether a window's new place can put another window under a pointer that stays where it is.
-bool PlaceChanged(const WINDOWPOS& pos) {
+// Whether a window's new place can put another window under a pointer that stays where it is. A
+// window that is not on screen puts nothing there, unless it has just been hidden: what lay beneath
+// it shows now. Asking where the pointer is costs a round trip to the window system, and windows
+// are made and placed before they are shown.
+bool PlaceChanged(HWND hwnd, const WINDOWPOS& pos) {
     constexpr UINT kNothing = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
-    return (pos.flags & kNothing) != kNothing || (pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0;
+    if ((pos.flags & kNothing) == kNothing && (pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) == 0) return false;
+    return (pos.flags & SWP_HIDEWINDOW) || ::IsWindowVisible(hwnd);
 }
 
 }  // namespace
@@ -74,7 +78,7 @@ LRESULT CALLBACK MouseWatch::Hook(int code, WPARAM message, LPARAM info) {
 
 LRESULT CALLBACK MouseWatch::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                              DWORD_PTR) {
-    const bool changed = (message == WM_WINDOWPOSCHANGED && PlaceChanged(*reinterpret_cast<const WINDOWPOS*>(lParam))) ||
+    const bool changed = (message == WM_WINDOWPOSCHANGED && PlaceChanged(hwnd, *reinterpret_cast<const WINDOWPOS*>(lParam))) ||
                          (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE);
     const LRESULT result = NextSubclass(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {

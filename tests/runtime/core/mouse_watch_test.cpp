@@ -1,6 +1,7 @@
 // The mouse watch: each mouse message the thread takes tells where it happened, to every live watch;
-// a watched window's moves, new sizes, showing and activation tell where the pointer is, other
-// changes of the window do not, and a watch that ends leaves the window alone.
+// a watched window's moves, new sizes, showing, hiding and activation tell where the pointer is,
+// other changes of the window, and changes while it is not on screen, do not, and a watch that ends
+// leaves the window alone.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -78,10 +79,12 @@ TEST(MouseWatch, AWatchedWindowsNewPlaceTellsWhereThePointerIs) {
             bool tells;
         };
         const Change changes[] = {
+            {"moved while not on screen", nullptr, 45, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false},
+            {"restacked while not on screen", HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false},
+            {"shown", nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW, true},
             {"moved", nullptr, 50, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, true},
             {"resized", nullptr, 0, 0, 80, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, true},
-            {"shown", nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW, true},
-            {"restacked", HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, true},
+            {"restacked", HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, true},
             {"its frame drawn again, nothing moved", nullptr, 0, 0, 0, 0,
              SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, false},
             {"hidden", nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW, true},
@@ -103,7 +106,7 @@ TEST(MouseWatch, AWatchedWindowsNewPlaceTellsWhereThePointerIs) {
         EXPECT_GE(told, 1) << "activated";
     }
     told = 0;
-    ::SetWindowPos(h, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(h, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     EXPECT_EQ(told, 0) << "the watch has ended";
 }
 
@@ -115,7 +118,7 @@ TEST(MouseWatch, AWindowDestroyedWhileWatchedEndsItsPartOnly) {
     watch.WatchWindow(second.get());
     first.reset();
     told = 0;
-    ::SetWindowPos(second.get(), nullptr, 70, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(second.get(), nullptr, 70, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     EXPECT_EQ(told, 1);
 }
 
