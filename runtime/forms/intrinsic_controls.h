@@ -46,6 +46,21 @@ private:
     Control& control_;
 };
 
+// Registers BackColor, ForeColor, Font and the font's parts by name for control `c`, which has
+// BackColor, ForeColor, GetFont and their setters.
+template <typename C>
+void AddColorAndFontProperties(PropertyTable& p, C& c) {
+    p.Add(L"BackColor", [&c] { return PropertyValue(c.BackColor()); }, [&c](const PropertyValue& v) { c.SetBackColor(v.AsColor()); });
+    p.Add(L"ForeColor", [&c] { return PropertyValue(c.ForeColor()); }, [&c](const PropertyValue& v) { c.SetForeColor(v.AsColor()); });
+    p.Add(L"Font", [&c] { return PropertyValue(c.GetFont()); },
+          [&c](const PropertyValue& v) { if (auto f = v.AsFont()) c.SetFont(f->Clone()); });
+    p.Add(L"FontName", [&c] { return PropertyValue(c.GetFont()->Name()); }, [&c](const PropertyValue& v) { c.GetFont()->SetName(v.AsString()); });
+    p.Add(L"FontSize", [&c] { return PropertyValue(c.GetFont()->Size()); }, [&c](const PropertyValue& v) { c.GetFont()->SetSize(v.AsDouble()); });
+    p.Add(L"FontBold", [&c] { return PropertyValue(c.GetFont()->Bold()); }, [&c](const PropertyValue& v) { c.GetFont()->SetBold(v.AsBool()); });
+    p.Add(L"FontItalic", [&c] { return PropertyValue(c.GetFont()->Italic()); }, [&c](const PropertyValue& v) { c.GetFont()->SetItalic(v.AsBool()); });
+    p.Add(L"FontUnderline", [&c] { return PropertyValue(c.GetFont()->Underline()); }, [&c](const PropertyValue& v) { c.GetFont()->SetUnderline(v.AsBool()); });
+}
+
 // A control with a window of its own: colours, font, mouse events (MouseDown, MouseMove,
 // MouseUp, Click, DblClick for the kinds that raise them) and the parent notifications.
 class WindowedControl : public Control {

@@ -19,15 +19,7 @@ std::wstring WithoutAccessMarks(const std::wstring& caption) {
 
 Label::Label(Form& form, const ControlSpec& spec) : GraphicalControl(form, spec) {
     auto& p = Properties();
-    p.Add(L"BackColor", [this] { return PropertyValue(backColor_); }, [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
-    p.Add(L"ForeColor", [this] { return PropertyValue(foreColor_); }, [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
-    p.Add(L"Font", [this] { return PropertyValue(GetFont()); },
-          [this](const PropertyValue& v) { if (auto f = v.AsFont()) SetFont(f->Clone()); });
-    p.Add(L"FontName", [this] { return PropertyValue(GetFont()->Name()); }, [this](const PropertyValue& v) { GetFont()->SetName(v.AsString()); });
-    p.Add(L"FontSize", [this] { return PropertyValue(GetFont()->Size()); }, [this](const PropertyValue& v) { GetFont()->SetSize(v.AsDouble()); });
-    p.Add(L"FontBold", [this] { return PropertyValue(GetFont()->Bold()); }, [this](const PropertyValue& v) { GetFont()->SetBold(v.AsBool()); });
-    p.Add(L"FontItalic", [this] { return PropertyValue(GetFont()->Italic()); }, [this](const PropertyValue& v) { GetFont()->SetItalic(v.AsBool()); });
-    p.Add(L"FontUnderline", [this] { return PropertyValue(GetFont()->Underline()); }, [this](const PropertyValue& v) { GetFont()->SetUnderline(v.AsBool()); });
+    AddColorAndFontProperties(p, *this);
     AddPointerProperties();
     p.Add(L"Caption", [this] { return PropertyValue(caption_); }, [this](const PropertyValue& v) { SetCaption(v.AsString()); });
     p.AddChecked(L"Alignment", [this] { return PropertyValue(alignment_); }, [this](const PropertyValue& v) {

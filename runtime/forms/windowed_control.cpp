@@ -209,15 +209,7 @@ void WindowedControl::Repaint() {
 
 void WindowedControl::AddColorAndFontProperties() {
     auto& p = Properties();
-    p.Add(L"BackColor", [this] { return PropertyValue(backColor_); }, [this](const PropertyValue& v) { SetBackColor(v.AsColor()); });
-    p.Add(L"ForeColor", [this] { return PropertyValue(foreColor_); }, [this](const PropertyValue& v) { SetForeColor(v.AsColor()); });
-    p.Add(L"Font", [this] { return PropertyValue(GetFont()); },
-          [this](const PropertyValue& v) { if (auto f = v.AsFont()) SetFont(f->Clone()); });
-    p.Add(L"FontName", [this] { return PropertyValue(GetFont()->Name()); }, [this](const PropertyValue& v) { GetFont()->SetName(v.AsString()); });
-    p.Add(L"FontSize", [this] { return PropertyValue(GetFont()->Size()); }, [this](const PropertyValue& v) { GetFont()->SetSize(v.AsDouble()); });
-    p.Add(L"FontBold", [this] { return PropertyValue(GetFont()->Bold()); }, [this](const PropertyValue& v) { GetFont()->SetBold(v.AsBool()); });
-    p.Add(L"FontItalic", [this] { return PropertyValue(GetFont()->Italic()); }, [this](const PropertyValue& v) { GetFont()->SetItalic(v.AsBool()); });
-    p.Add(L"FontUnderline", [this] { return PropertyValue(GetFont()->Underline()); }, [this](const PropertyValue& v) { GetFont()->SetUnderline(v.AsBool()); });
+    rt::AddColorAndFontProperties(p, *this);
     p.AddChecked(L"MousePointer", [this] { return PropertyValue(mousePointer_); }, [this](const PropertyValue& v) {
         // A value beyond 16 bits is refused rather than cut to its low bits.
         if (!FitsSetting<int16_t>(v)) return false;
